@@ -1,0 +1,8 @@
+// The demo: grows into the calendar gallery as the package grows.
+#include <iostream>
+
+int main()
+{
+    std::cout << "Qorv Calendar demo\n";
+    return 0;
+}

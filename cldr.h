@@ -1,0 +1,2 @@
+#pragma once
+// Qorv Calendar: every class of the package.

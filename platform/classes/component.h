@@ -1,0 +1,113 @@
+#pragma once
+// The object model: TObject (class identity), TPersistent (assignment),
+// TComponent (ownership, names, state flags and removal notices).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+    // The registered class name ("TButPanel"); the C++ type name when the
+    // class is not registered.
+    std::string ClassName() const;
+};
+
+class TPersistent : public TObject {
+public:
+    // Copies Source into this object; raises EConvertError when the two
+    // classes do not know each other.
+    virtual void Assign(const TPersistent* Source);
+
+protected:
+    // Asked by Assign when this class does not know Source: copy this into Dest.
+    virtual void AssignTo(TPersistent* Dest) const;
+};
+
+enum TComponentStateFlag : uint8_t {
+    csLoading = 1 << 0,     // being read from a form file
+    csReading = 1 << 1,     // its properties are being read
+    csWriting = 1 << 2,     // being written to a form file
+    csDestroying = 1 << 3,  // its destructor has begun
+    csDesigning = 1 << 4,   // in the form designer
+};
+
+class TComponentState {
+public:
+    bool Contains(TComponentStateFlag F) const { return (FBits & F) != 0; }
+    void Include(TComponentStateFlag F) { FBits = static_cast<uint8_t>(FBits | F); }
+    void Exclude(TComponentStateFlag F) { FBits = static_cast<uint8_t>(FBits & ~F); }
+    bool Empty() const { return FBits == 0; }
+
+private:
+    uint8_t FBits = 0;
+};
+
+enum class TOperation { opInsert, opRemove };
+using enum TOperation;
+
+class TComponent : public TPersistent {
+public:
+    explicit TComponent(TComponent* AOwner);
+    // Notifies the owner (and through it the siblings) and every component
+    // that asked for a free notification, then frees the owned components.
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return FOwner; }
+    int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+    TComponent* Components(int Index) const;
+    // Index among the owner's components, -1 without an owner.
+    int ComponentIndex() const;
+    TComponent* FindComponent(const std::string& AName) const;
+
+    const std::string& Name() const { return FName; }
+    // Raises EComponentError for a name that is no identifier or that the
+    // owner already gives another component.
+    virtual void SetName(const std::string& NewName);
+    intptr_t Tag() const { return FTag; }
+    void SetTag(intptr_t Value) { FTag = Value; }
+
+    TComponentState ComponentState() const { return FComponentState; }
+    // Puts the component and everything it owns in (or out of) design mode.
+    void SetDesigning(bool Value);
+    // The form reader switches these around a read.
+    void SetLoading(bool Value);
+
+    void InsertComponent(TComponent* AComponent);
+    void RemoveComponent(TComponent* AComponent);
+    // AComponent will hear Notification(this, opRemove) when this goes away
+    // (and this will hear of AComponent likewise).
+    void FreeNotification(TComponent* AComponent);
+    void RemoveFreeNotification(TComponent* AComponent);
+
+    // Called after a form file has set every property of the component.
+    virtual void Loaded();
+    // A component was inserted into or is being removed from the owner's
+    // family, or a free-notification partner is going away. The base passes
+    // the notice on to every owned component.
+    virtual void Notification(TComponent* AComponent, TOperation Operation);
+
+protected:
+    void Destroying() { FComponentState.Include(csDestroying); }
+
+private:
+    void Insert(TComponent* AComponent);
+    void Remove(TComponent* AComponent);
+    void DestroyComponents();
+
+    TComponent* FOwner = nullptr;
+    std::vector<TComponent*> FComponents;
+    std::vector<TComponent*> FFreeNotifies;
+    std::string FName;
+    intptr_t FTag = 0;
+    TComponentState FComponentState;
+};
+
+// True for a Pascal-style identifier: a letter or '_' then letters, digits, '_'.
+bool IsValidIdent(const std::string& Ident);
+
+} // namespace vcl
