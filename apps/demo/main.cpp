@@ -1,8 +1,74 @@
 // The demo: grows into the calendar gallery as the package grows.
+//   qorv_demo             the locale's date settings and a few sample readings
+//   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
 #include <iostream>
+#include <string>
+#include <vector>
 
-int main()
+#include "dates/date_rules.h"
+#include "platform/sysutils/date_format.h"
+#include "platform/sysutils/exceptions.h"
+#include "platform/sysutils/format_settings.h"
+
+namespace {
+
+// Reads Text as the calendar's date edit does, with today as the fallback
+// and the pivot; false when the text is rejected.
+bool ShowTypedDate(const std::string& Text)
+{
+    const vcl::TDateTime today = vcl::Date();
+    const std::string format = cldr::AlignDateFormat(vcl::ShortDateFormat());
+    std::cout << "  '" << Text << "' -> ";
+    try {
+        int code = 0;
+        const vcl::TDateTime date = cldr::CorrectString_toDate(today, Text, code, today);
+        if (code == 0) {
+            std::cout << vcl::FormatDateTime(format, date) << " (" << vcl::FormatDateTime("dddd", date) << ")\n";
+            return true;
+        }
+        std::cout << "rejected: not day, month and year as " << vcl::ShortDateFormat() << "\n";
+    } catch (const vcl::EConvertError& e) {
+        std::cout << "rejected: " << e.Message() << "\n";
+    }
+    return false;
+}
+
+void ShowLocale()
+{
+    const std::string locale = vcl::LocaleNameFromEnvironment();
+    std::cout << "Locale: " << (locale.empty() ? "(none set: en-US)" : locale) << "\n"
+              << "Short date pattern: " << vcl::ShortDateFormat() << ", separator '" << vcl::DateSeparator() << "'\n"
+              << "Months:";
+    for (int month = 1; month <= 12; ++month)
+        std::cout << ' ' << vcl::LongMonthNames(month);
+    std::cout << "\nDays:";
+    for (int day = 1; day <= 7; ++day)
+        std::cout << ' ' << vcl::ShortDayNames(day);
+    std::cout << "\n";
+}
+
+int DateDemo(const std::vector<std::string>& Texts)
+{
+    bool allRead = true;
+    if (Texts.empty()) {
+        ShowLocale();
+        std::cout << "Sample readings (today " << vcl::DateToStr(vcl::Date()) << "):\n";
+        for (const std::string& text : {vcl::DateToStr(vcl::Date()), vcl::DateToStr(vcl::EncodeDate(2005, 3, 5)),
+                                        std::string("5.3.05"), std::string("3/5/05"), std::string("2005-03-05"),
+                                        std::string("31.4.1999"), std::string("abc")})
+            ShowTypedDate(text);
+        return 0;
+    }
+    std::cout << "Typed dates, read by " << vcl::ShortDateFormat() << ":\n";
+    for (const std::string& text : Texts)
+        allRead = ShowTypedDate(text) && allRead;
+    return allRead ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
 {
     std::cout << "Qorv Calendar demo\n";
-    return 0;
+    return DateDemo(std::vector<std::string>(argv + 1, argv + argc));
 }

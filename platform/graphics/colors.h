@@ -2,6 +2,7 @@
 // Colours as 0x00BBGGRR. A value with the top bit set names a system colour
 // (0x80000000 | index); ColorToRGB resolves it through one table.
 #include <cstdint>
+#include <string>
 
 namespace vcl {
 
@@ -31,7 +32,10 @@ constexpr TColor clScrollBar = SystemColor(0), clBackground = SystemColor(1),
                  clGrayText = SystemColor(17), clBtnText = SystemColor(18),
                  clInactiveCaptionText = SystemColor(19), clBtnHighlight = SystemColor(20),
                  cl3DDkShadow = SystemColor(21), cl3DLight = SystemColor(22),
-                 clInfoText = SystemColor(23), clInfoBk = SystemColor(24);
+                 clInfoText = SystemColor(23), clInfoBk = SystemColor(24),
+                 clHotLight = SystemColor(26), clGradientActiveCaption = SystemColor(27),
+                 clGradientInactiveCaption = SystemColor(28), clMenuHighlight = SystemColor(29),
+                 clMenuBar = SystemColor(30);
 
 static_assert(clBtnFace == -2147483633);
 
@@ -41,5 +45,15 @@ TColor ColorToRGB(TColor Color);
 uint32_t ColorToPixel(TColor Color);
 // The colour of a surface pixel (alpha dropped).
 TColor PixelToColor(uint32_t Pixel);
+
+// The identifier of a named colour ("clBtnFace", "clNone"); false for others.
+bool ColorToIdent(TColor Color, std::string& Ident);
+// The colour an identifier names, case-insensitively; false for others.
+bool IdentToColor(const std::string& Ident, TColor& Color);
+// The identifier, or "$00BBGGRR" for a colour without one.
+std::string ColorToString(TColor Color);
+// An identifier or an integer (decimal, or hex after '$' or "0x"); raises
+// EConvertError for anything else.
+TColor StringToColor(const std::string& Text);
 
 } // namespace vcl

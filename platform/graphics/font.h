@@ -1,0 +1,89 @@
+#pragma once
+// A font description: face name, size, colour and style. The text engine
+// (font_engine.h) turns it into glyphs; a TFont itself holds no system
+// resource, so it is cheap to create, copy and compare.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "platform/classes/component.h"
+#include "platform/classes/events.h"
+#include "platform/graphics/colors.h"
+
+namespace vcl {
+
+enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of TFontStyle, one bit per style.
+class TFontStyles {
+public:
+    constexpr TFontStyles() = default;
+    constexpr TFontStyles(std::initializer_list<TFontStyle> Styles)
+    {
+        for (TFontStyle s : Styles)
+            Include(s);
+    }
+
+    constexpr bool Contains(TFontStyle S) const { return (FBits & Bit(S)) != 0; }
+    constexpr void Include(TFontStyle S) { FBits = static_cast<uint8_t>(FBits | Bit(S)); }
+    constexpr void Exclude(TFontStyle S) { FBits = static_cast<uint8_t>(FBits & ~Bit(S)); }
+    constexpr bool Empty() const { return FBits == 0; }
+    constexpr uint8_t Bits() const { return FBits; }
+    static constexpr TFontStyles FromBits(uint8_t Bits)
+    {
+        TFontStyles s;
+        s.FBits = static_cast<uint8_t>(Bits & 0x0F);
+        return s;
+    }
+    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
+
+private:
+    static constexpr uint8_t Bit(TFontStyle S) { return static_cast<uint8_t>(1u << S); }
+    uint8_t FBits = 0;
+};
+
+class TFont : public TPersistent {
+public:
+    // Sizes are in points at this resolution.
+    static constexpr int PixelsPerInch = 96;
+
+    const std::string& Name() const { return FName; }
+    // An empty name is ignored; a name no installed face has falls back to a sans face.
+    void SetName(const std::string& Value);
+    // Points, derived from Height: -Height * 72 / 96, rounded.
+    int Size() const;
+    void SetSize(int Value);
+    // Pixels: negative for the em height (what Size sets), positive for the
+    // line height (ascent + descent); 0 asks for the default size.
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles Value);
+
+    // Fired after every change of a property (a store of the same value is no change).
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+    // From another TFont: copies every property, then fires OnChange once
+    // when anything differed.
+    void Assign(const TPersistent* Source) override;
+
+    friend bool operator==(const TFont& A, const TFont& B)
+    {
+        return A.FName == B.FName && A.FHeight == B.FHeight && A.FColor == B.FColor && A.FStyle == B.FStyle;
+    }
+
+protected:
+    virtual void Changed();
+
+private:
+    std::string FName = "MS Sans Serif";
+    int FHeight = -11;   // 8 points
+    TColor FColor = clWindowText;
+    TFontStyles FStyle;
+    TNotifyEvent FOnChange;
+};
+
+} // namespace vcl
