@@ -2,37 +2,37 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cxxabi.h>
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
+#include "platform/classes/list.h"
+#include "platform/classes/typinfo.h"
 #include "platform/sysutils/exceptions.h"
 
 namespace vcl {
 
 namespace {
 
-std::string DemangledName(const std::type_info& Type)
-{
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(Type.name(), nullptr, nullptr, &status),
-                                                     &std::free);
-    std::string full = status == 0 && name ? name.get() : Type.name();
-    const auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
-}
-
 void Erase(std::vector<TComponent*>& List, TComponent* Item)
 {
     List.erase(std::remove(List.begin(), List.end(), Item), List.end());
+}
+
+bool Contains(const std::vector<TComponent*>& List, const TComponent* Item)
+{
+    return std::find(List.begin(), List.end(), Item) != List.end();
 }
 
 } // namespace
 
 std::string TObject::ClassName() const
 {
-    return DemangledName(typeid(*this));
+    const TClassInfo* info = FindClassInfo(typeid(*this));
+    return info ? info->Name() : TypeName(typeid(*this));
+}
+
+const TClassInfo* TObject::ClassInfo() const
+{
+    return NearestClassInfo(typeid(*this));
 }
 
 void TPersistent::Assign(const TPersistent* Source)
@@ -49,6 +49,8 @@ void TPersistent::AssignTo(TPersistent* Dest) const
     throw EConvertError("Cannot assign a " + ClassName() + " to a " + Dest->ClassName());
 }
 
+void TPersistent::DefineProperties(TFiler* /*Filer*/) {}
+
 bool IsValidIdent(const std::string& Ident)
 {
     if (Ident.empty())
@@ -60,6 +62,13 @@ bool IsValidIdent(const std::string& Ident)
         const auto u = static_cast<unsigned char>(c);
         return std::isalnum(u) || u == '_';
     });
+}
+
+bool SameIdent(const std::string& A, const std::string& B)
+{
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
 TComponent::TComponent(TComponent* AOwner)
@@ -86,7 +95,7 @@ TComponent::~TComponent()
 TComponent* TComponent::Components(int Index) const
 {
     if (Index < 0 || Index >= ComponentCount())
-        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+        RaiseListIndexError(Index);
     return FComponents[static_cast<size_t>(Index)];
 }
 
@@ -104,10 +113,7 @@ TComponent* TComponent::FindComponent(const std::string& AName) const
     if (AName.empty())
         return nullptr;
     for (TComponent* c : FComponents) {
-        const std::string& n = c->FName;
-        if (n.size() == AName.size() && std::equal(n.begin(), n.end(), AName.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
+        if (SameIdent(c->FName, AName))
             return c;
     }
     return nullptr;
@@ -145,8 +151,22 @@ void TComponent::SetLoading(bool Value)
         FComponentState.Exclude(csLoading);
 }
 
+void TComponent::ValidateInsert(TComponent* AComponent) const
+{
+    for (const TComponent* c = this; c; c = c->FOwner) {
+        if (c == AComponent)
+            throw EComponentError("A component cannot own itself or its owner");
+    }
+    const TComponent* other = FindComponent(AComponent->FName);
+    if (other && other != AComponent)
+        throw EComponentError("A component named " + AComponent->FName + " already exists");
+}
+
 void TComponent::InsertComponent(TComponent* AComponent)
 {
+    ValidateInsert(AComponent);
+    if (AComponent->FOwner == this)
+        return;
     if (AComponent->FOwner)
         AComponent->FOwner->RemoveComponent(AComponent);
     Insert(AComponent);
@@ -157,18 +177,21 @@ void TComponent::InsertComponent(TComponent* AComponent)
 
 void TComponent::RemoveComponent(TComponent* AComponent)
 {
+    if (!AComponent || AComponent->FOwner != this)
+        return;
     Notification(AComponent, opRemove);
     Remove(AComponent);
 }
 
 void TComponent::FreeNotification(TComponent* AComponent)
 {
-    if (!AComponent || AComponent == this)
+    // A component on its way out takes no new partners: it could not tell them.
+    if (!AComponent || AComponent == this || FComponentState.Contains(csDestroying) ||
+        AComponent->FComponentState.Contains(csDestroying))
         return;
-    if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), AComponent) == FFreeNotifies.end())
+    if (!Contains(FFreeNotifies, AComponent))
         FFreeNotifies.push_back(AComponent);
-    if (std::find(AComponent->FFreeNotifies.begin(), AComponent->FFreeNotifies.end(), this) ==
-        AComponent->FFreeNotifies.end())
+    if (!Contains(AComponent->FFreeNotifies, this))
         AComponent->FFreeNotifies.push_back(this);
 }
 
@@ -196,6 +219,46 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
     }
 }
 
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+    if (Root != this)
+        return;
+    // A copy: Proc may be a writer that touches nothing, or a caller that does.
+    const std::vector<TComponent*> owned = FComponents;
+    for (TComponent* c : owned) {
+        if (!c->GetParentComponent())
+            Proc(c);
+    }
+}
+
+void TComponent::SetParentComponent(TComponent* /*Value*/) {}
+
+std::any TComponent::MethodAddress(const std::string& MethodName)
+{
+    const TClassInfo* info = ClassInfo();
+    const TMethodInfo* method = info ? info->FindMethod(MethodName) : nullptr;
+    return method ? method->Bind(this) : std::any();
+}
+
+std::string TComponent::EventMethodName(const std::string& EventName) const
+{
+    for (const auto& [event, method] : FEventMethodNames) {
+        if (SameIdent(event, EventName))
+            return method;
+    }
+    return {};
+}
+
+void TComponent::SetEventMethodName(const std::string& EventName, const std::string& MethodName)
+{
+    const auto it = std::find_if(FEventMethodNames.begin(), FEventMethodNames.end(),
+                                 [&EventName](const auto& entry) { return SameIdent(entry.first, EventName); });
+    if (it != FEventMethodNames.end())
+        FEventMethodNames.erase(it);
+    if (!MethodName.empty())
+        FEventMethodNames.emplace_back(EventName, MethodName);
+}
+
 void TComponent::Insert(TComponent* AComponent)
 {
     FComponents.push_back(AComponent);
@@ -210,9 +273,10 @@ void TComponent::Remove(TComponent* AComponent)
 
 void TComponent::DestroyComponents()
 {
+    // Newest first; the others hear of each one before it goes.
     while (!FComponents.empty()) {
         TComponent* last = FComponents.back();
-        Remove(last);
+        RemoveComponent(last);
         delete last;
     }
 }
