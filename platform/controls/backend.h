@@ -1,0 +1,26 @@
+#pragma once
+// What stands between the application and a screen. The loop paints into
+// each form's back buffer and hands finished frames to the backend; the
+// backend turns the user's input into calls of the application's input
+// functions (InputMouseDown ... InputText). The headless backend is the
+// default; a desktop backend shows each form in a real window.
+#include <cstdint>
+
+namespace vcl {
+
+class TForm;
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+
+    // The form's back buffer holds a new frame.
+    virtual void Present(TForm& Form) = 0;
+    // A form became visible or hidden.
+    virtual void FormShown(TForm& Form) = 0;
+    virtual void FormHidden(TForm& Form) = 0;
+    // Waits at most TimeoutMs for input and delivers it; true when some came.
+    virtual bool WaitEvent(uint64_t TimeoutMs) = 0;
+};
+
+} // namespace vcl

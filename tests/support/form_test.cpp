@@ -1,0 +1,130 @@
+#include "tests/support/form_test.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/graphics/font_engine.h"
+#include "platform/sysutils/datetime.h"
+
+using namespace vcl;
+
+namespace {
+
+TFormatSettings TestSettings()
+{
+    TFormatSettings settings;   // en-US
+    settings.ShortDateFormat = "M/d/yyyy";
+    settings.DateSeparator = '/';
+    return settings;
+}
+
+std::string Hex(TColor Color)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(Color));
+    return text;
+}
+
+// <suite>.<test>.png for the running test.
+std::string FailurePngPath()
+{
+    const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "pixel";
+    for (char& c : name) {
+        if (c == '/')
+            c = '_';
+    }
+    return TestOutputPath(name + ".png");
+}
+
+testing::AssertionResult ComparePixel(const TPixelSurface& Pixels, int X, int Y, TColor Color, TBitmap& Snapshot)
+{
+    if (!Pixels.Bounds().Contains({X, Y}))
+        return testing::AssertionFailure() << "pixel (" << X << ", " << Y << ") is outside the " << Pixels.Width()
+                                           << " x " << Pixels.Height() << " image";
+    const TColor actual = PixelToColor(Pixels.At(X, Y));
+    const TColor expected = ColorToRGB(Color);
+    if (actual == expected)
+        return testing::AssertionSuccess();
+    const std::string path = FailurePngPath();
+    Snapshot.SaveToFile(path);
+    return testing::AssertionFailure() << "pixel (" << X << ", " << Y << ") is " << Hex(actual) << ", expected "
+                                       << Hex(expected) << "; image saved to " << path;
+}
+
+} // namespace
+
+TFormTest::TFormTest(int FormWidth, int FormHeight)
+    : FFormWidth(FormWidth),
+      FFormHeight(FormHeight),
+      FClock(EncodeDate(2024, 5, 15) + EncodeTime(9, 0, 0, 0), 1'000'000),
+      FClockScope(FClock),
+      FSettingsScope(TestSettings())
+{
+}
+
+TFormTest::~TFormTest() = default;
+
+void TFormTest::SetUp()
+{
+    UseFixedFontFile(FontFile);
+    FForm = std::make_unique<TForm>(nullptr);
+    FForm->SetBounds(0, 0, FFormWidth, FFormHeight);
+    FForm->Show();
+    ProcessMessages();
+}
+
+void TFormTest::TearDown()
+{
+    FForm.reset();
+    Application()->SetOnException(nullptr);
+    ProcessMessages();
+    UseSystemFonts();
+}
+
+void TFormTest::PressMouse(TControl* Control)
+{
+    PressMouse(Control, Control->ClientWidth() / 2, Control->ClientHeight() / 2);
+}
+
+void TFormTest::PressMouse(TControl* Control, int X, int Y, TMouseButton Button)
+{
+    Application()->MouseDown(Control, X, Y, Button);
+}
+
+void TFormTest::ReleaseMouse(TControl* Control)
+{
+    ReleaseMouse(Control, Control->ClientWidth() / 2, Control->ClientHeight() / 2);
+}
+
+void TFormTest::ReleaseMouse(TControl* Control, int X, int Y, TMouseButton Button)
+{
+    Application()->MouseUp(Control, X, Y, Button);
+}
+
+void TFormTest::ClickAt(TControl* Control, int X, int Y, TMouseButton Button)
+{
+    Application()->Click(Control, X, Y, Button);
+}
+
+std::string TestOutputPath(const std::string& FileName)
+{
+    const char* env = std::getenv("QORV_TEST_OUTPUT");
+    const std::filesystem::path dir =
+        env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "qorv-test-output";
+    std::filesystem::create_directories(dir);
+    return (dir / FileName).string();
+}
+
+testing::AssertionResult PixelIs(TForm& Form, int X, int Y, TColor Color)
+{
+    TBitmap snapshot;
+    Form.PaintTo(snapshot);
+    return ComparePixel(snapshot.Surface(), X, Y, Color, snapshot);
+}
+
+testing::AssertionResult PixelIs(TBitmap& Bitmap, int X, int Y, TColor Color)
+{
+    return ComparePixel(Bitmap.Surface(), X, Y, Color, Bitmap);
+}
