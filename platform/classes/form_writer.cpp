@@ -54,8 +54,10 @@ std::string HexBytes(const std::vector<uint8_t>& Bytes, int Indent)
     constexpr size_t bytesPerLine = 32;
     std::string text = "{";
     for (size_t i = 0; i < Bytes.size(); ++i) {
-        if (i % bytesPerLine == 0)
-            text += "\n" + Indentation(Indent + 1);
+        if (i % bytesPerLine == 0) {
+            text += '\n';
+            text += Indentation(Indent + 1);
+        }
         text += digits[Bytes[i] >> 4];
         text += digits[Bytes[i] & 0x0F];
     }
@@ -75,8 +77,10 @@ std::string QuoteString(const std::string& Value)
             text += '\'';
             quoted = !quoted;
         }
-        if (control)
-            text += "#" + std::to_string(byte);
+        if (control) {
+            text += '#';
+            text += std::to_string(byte);
+        }
         else
             text += c == '\'' ? std::string("''") : std::string(1, c);
     }
@@ -108,14 +112,20 @@ std::string FormatFilerValue(const TFilerValue& Value, int Indent)
     case vaIdent: return Value.AsIdent();
     case vaSet: {
         std::string text = "[";
-        for (const std::string& name : Value.AsSet())
-            text += (text.size() > 1 ? ", " : "") + name;
+        for (const std::string& name : Value.AsSet()) {
+            if (text.size() > 1)
+                text += ", ";
+            text += name;
+        }
         return text + "]";
     }
     case vaList: {
         std::string text = "(";
-        for (const TFilerValue& item : Value.AsList())
-            text += "\n" + Indentation(Indent + 1) + FormatFilerValue(item, Indent + 1);
+        for (const TFilerValue& item : Value.AsList()) {
+            text += '\n';
+            text += Indentation(Indent + 1);
+            text += FormatFilerValue(item, Indent + 1);
+        }
         return text + ")";
     }
     case vaBinary: return HexBytes(Value.AsBinary(), Indent);
