@@ -41,6 +41,7 @@ public:
     void TypeText(const std::string& Text);
 
     HWND Capture() const { return FCapture; }
+    void SetCapture(HWND Wnd) { FCapture = Wnd; }
     void ReleaseCapture() { FCapture = 0; }
     // Modifiers of the input being handled, with the buttons held.
     TShiftState KeyboardState() const;

@@ -89,6 +89,18 @@ HWND GetCapture()
     return Application()->Input().Capture();
 }
 
+HWND SetCapture(HWND Wnd)
+{
+    const HWND previous = Application()->Input().Capture();
+    Application()->Input().SetCapture(Wnd);
+    return previous;
+}
+
+void ReleaseCapture()
+{
+    Application()->Input().ReleaseCapture();
+}
+
 TShiftState KeyboardShiftState()
 {
     return Application()->Input().KeyboardState();

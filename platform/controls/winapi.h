@@ -42,6 +42,10 @@ bool IsWindow(HWND Wnd);
 HWND GetFocus();
 // The window that gets the mouse from a press until the buttons are released.
 HWND GetCapture();
+// Sends the mouse to Wnd instead: a drop-down list takes it while open.
+// The release of the last button held ends it, as a release always does.
+HWND SetCapture(HWND Wnd);
+void ReleaseCapture();
 // The modifier keys and mouse buttons held during the input being handled.
 TShiftState KeyboardShiftState();
 
