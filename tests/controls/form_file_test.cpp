@@ -7,6 +7,8 @@
 
 #include "controls/but_panel.h"
 #include "controls/calendar_lighted.h"
+#include "controls/package_classes.h"
+#include "platform/classes/typinfo.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
 #include "tests/support/form_test.h"
@@ -110,6 +112,35 @@ TEST_F(FormFileTest, RowHeightIsStoredOnlyWhenSetApartFromTheHeight)
     EXPECT_EQ(WriteComponentToText(grid.get()).find("DefaultRowHeight"), std::string::npos);
     grid->SetDefaultRowHeight(20);
     EXPECT_NE(WriteComponentToText(grid.get()).find("DefaultRowHeight = 20"), std::string::npos);
+}
+
+// A form holding one of every class the package registers reads back to
+// the same text: each class is creatable by name and each published property
+// writes what it reads.
+TEST_F(FormFileTest, EveryRegisteredClassRoundTripsInsideAForm)
+{
+    cldr::RegisterPackageClasses();
+    const char* const classNames[] = {"TPanel", "TEdit", "TComboBox", "TSpinEdit", "TMemo",
+                                      "TCalendar", "TCalendarLighted", "TButPanel"};
+    auto panel = std::make_unique<TPanel>(nullptr);
+    panel->SetName("Host");
+    int top = 0;
+    for (const char* name : classNames) {
+        SCOPED_TRACE(name);
+        const TClassInfo* info = GetClass(name);
+        ASSERT_NE(info, nullptr);
+        ASSERT_TRUE(info->CanCreate());
+        auto* control = dynamic_cast<TControl*>(info->Create(panel.get()));
+        ASSERT_NE(control, nullptr);
+        control->SetName(std::string(name).substr(1) + "1");
+        control->SetParent(panel.get());
+        control->SetTop(top += 3);
+    }
+    const std::string text = WriteComponentToText(panel.get());
+    const std::unique_ptr<TComponent> copy = ReadComponentFromText(text);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->ComponentCount(), static_cast<int>(std::size(classNames)));
+    EXPECT_EQ(WriteComponentToText(copy.get()), text) << text;
 }
 
 } // namespace
