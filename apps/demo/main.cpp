@@ -1,14 +1,23 @@
-// The demo: grows into the calendar gallery as the package grows.
-//   qorv_demo             the locale's date settings and a few sample readings
+// The demo:
+//   qorv_demo             the gallery in a window (where there is a display),
+//                         else the locale's date settings, sample readings and
+//                         the gallery saved as gallery.png
+//   qorv_demo --png FILE  the gallery saved as FILE (PNG), no window
 //   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "apps/demo/gallery.h"
+#include "controls/package_classes.h"
 #include "dates/date_rules.h"
+#include "platform/controls/application.h"
 #include "platform/sysutils/date_format.h"
 #include "platform/sysutils/exceptions.h"
 #include "platform/sysutils/format_settings.h"
+#ifdef QORV_DESKTOP
+#include "platform/controls/sdl_backend.h"
+#endif
 
 namespace {
 
@@ -65,10 +74,47 @@ int DateDemo(const std::vector<std::string>& Texts)
     return allRead ? 0 : 1;
 }
 
+bool UseWindows()
+{
+#ifdef QORV_DESKTOP
+    return vcl::UseDesktopBackend();
+#else
+    return false;
+#endif
+}
+
+int SaveGallery(const std::string& Path)
+{
+    const auto form = demo::CreateGalleryForm(vcl::Date());
+    form->Show();
+    vcl::Application()->ProcessMessages();
+    form->SaveToFile(Path);
+    std::cout << "Gallery saved as " << Path << "\n";
+    return 0;
+}
+
+int ShowGallery()
+{
+    const auto form = demo::CreateGalleryForm(vcl::Date());
+    vcl::Application()->SetMainForm(form.get());
+    form->Show();
+    vcl::Application()->Run();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::cout << "Qorv Calendar demo\n";
-    return DateDemo(std::vector<std::string>(argv + 1, argv + argc));
+    cldr::RegisterPackageClasses();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--png")
+        return SaveGallery(args[1]);
+    if (!args.empty())
+        return DateDemo(args);
+    if (UseWindows())
+        return ShowGallery();
+    DateDemo(args);
+    return SaveGallery("gallery.png");
 }
