@@ -25,32 +25,12 @@ TDateTime TimeOfDay(TDateTime Value)
 
 void RegisterAll()
 {
-    RegisterClass<TCalendar, TCustomControl>("TCalendar")
-        .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
-        .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clWindow)
-        .Stored(&ColorIsStored)
-        .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Property("Font", &PublishedFont, nullptr)
-        .Stored(&FontIsStored)
+    auto calendar = RegisterClass<TCalendar, TCustomControl>("TCalendar");
+    PublishStandardProperties(calendar, clWindow, true)
         .Property("GridLineWidth", &TCalendar::GridLineWidth, &TCalendar::SetGridLineWidth, 1)
-        .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
-        .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
-        .Property("StartOfWeek", &TCalendar::StartOfWeek, &TCalendar::SetStartOfWeek, 0)
-        .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
-        .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
-        .Property("OnChange", &TCalendar::OnChange, &TCalendar::SetOnChange)
-        .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick)
-        .Property("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
-        .Property("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter)
-        .Property("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit)
-        .Property("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown)
-        .Property("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress)
-        .Property("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp)
-        .Property("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
-        .Property("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-        .Property("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
+        .Property("StartOfWeek", &TCalendar::StartOfWeek, &TCalendar::SetStartOfWeek, 0);
+    PublishStandardEvents(calendar, TKeyEvents::With)
+        .Property("OnChange", &TCalendar::OnChange, &TCalendar::SetOnChange);
 }
 
 } // namespace

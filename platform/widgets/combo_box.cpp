@@ -62,37 +62,17 @@ void RegisterAll()
 {
     RegisterClass<TCustomComboBox, TCustomControl>("TCustomComboBox");
     // Style before Items before Text before ItemIndex: each is read with the ones before it in place.
-    RegisterClass<TComboBox, TCustomComboBox>("TComboBox")
-        .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
-        .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clWindow)
-        .Stored(&ColorIsStored)
+    auto combo = RegisterClass<TComboBox, TCustomComboBox>("TComboBox");
+    PublishStandardProperties(combo, clWindow, true)
         .Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8)
-        .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Property("Font", &PublishedFont, nullptr)
-        .Stored(&FontIsStored)
-        .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
-        .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
         .Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, csDropDown)
         .Property("Items", &PublishedItems, nullptr)
         .Property("Text", &TControl::Text, &TControl::SetText, std::string())
-        .Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1)
-        .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
-        .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
+        .Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1);
+    PublishStandardEvents(combo, TKeyEvents::With)
         .Property("OnChange", &TCustomComboBox::OnChange, &TCustomComboBox::SetOnChange)
-        .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick)
         .Property("OnCloseUp", &TCustomComboBox::OnCloseUp, &TCustomComboBox::SetOnCloseUp)
-        .Property("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
-        .Property("OnDropDown", &TCustomComboBox::OnDropDown, &TCustomComboBox::SetOnDropDown)
-        .Property("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter)
-        .Property("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit)
-        .Property("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown)
-        .Property("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress)
-        .Property("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp)
-        .Property("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
-        .Property("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-        .Property("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
+        .Property("OnDropDown", &TCustomComboBox::OnDropDown, &TCustomComboBox::SetOnDropDown);
 }
 
 } // namespace

@@ -91,35 +91,16 @@ size_t WordEnd(std::string_view Text, size_t Pos)
 void RegisterAll()
 {
     RegisterClass<TCustomEdit, TCustomControl>("TCustomEdit");
-    RegisterClass<TEdit, TCustomEdit>("TEdit")
-        .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
-        .Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
-        .Property("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true)
-        .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clWindow)
-        .Stored(&ColorIsStored)
-        .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Property("Font", &PublishedFont, nullptr)
-        .Stored(&FontIsStored)
+    // AutoSize before Font: a font read later must not resize a fixed height.
+    auto edit = RegisterClass<TEdit, TCustomEdit>("TEdit")
+                    .Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
+                    .Property("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true);
+    PublishStandardProperties(edit, clWindow, true)
         .Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
-        .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
-        .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
         .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
-        .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
-        .Property("Text", &TControl::Text, &TControl::SetText, std::string())
-        .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
-        .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange)
-        .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick)
-        .Property("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
-        .Property("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter)
-        .Property("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit)
-        .Property("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown)
-        .Property("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress)
-        .Property("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp)
-        .Property("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
-        .Property("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-        .Property("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
+        .Property("Text", &TControl::Text, &TControl::SetText, std::string());
+    PublishStandardEvents(edit, TKeyEvents::With)
+        .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
 }
 
 } // namespace

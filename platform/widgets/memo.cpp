@@ -155,33 +155,13 @@ TStrings* PublishedLines(TCustomMemo& Memo)
 void RegisterAll()
 {
     RegisterClass<TCustomMemo, TCustomEdit>("TCustomMemo");
-    RegisterClass<TMemo, TCustomMemo>("TMemo")
-        .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
-        .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clWindow)
-        .Stored(&ColorIsStored)
-        .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Property("Font", &PublishedFont, nullptr)
-        .Stored(&FontIsStored)
+    auto memo = RegisterClass<TMemo, TCustomMemo>("TMemo");
+    PublishStandardProperties(memo, clWindow, true)
         .Property("Lines", &PublishedLines, nullptr)
         .Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
-        .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
-        .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
-        .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
-        .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
-        .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
-        .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange)
-        .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick)
-        .Property("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
-        .Property("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter)
-        .Property("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit)
-        .Property("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown)
-        .Property("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress)
-        .Property("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp)
-        .Property("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
-        .Property("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-        .Property("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
+        .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false);
+    PublishStandardEvents(memo, TKeyEvents::With)
+        .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
 }
 
 } // namespace

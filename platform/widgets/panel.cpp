@@ -20,32 +20,15 @@ void DrawBevel(TCanvas& Canvas, TRect& Rect, TBevelCut Cut, int Width)
 void RegisterAll()
 {
     RegisterClass<TCustomPanel, TCustomControl>("TCustomPanel");
-    RegisterClass<TPanel, TCustomPanel>("TPanel")
-        .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
+    auto panel = RegisterClass<TPanel, TCustomPanel>("TPanel");
+    PublishStandardProperties(panel, clBtnFace, false)
         .Property("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, taCenter)
         .Property("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone)
         .Property("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvRaised)
         .Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1)
         .Property("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 0)
-        .Property("Caption", &TControl::Caption, &TControl::SetCaption, std::string())
-        .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clBtnFace)
-        .Stored(&ColorIsStored)
-        .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Property("Font", &PublishedFont, nullptr)
-        .Stored(&FontIsStored)
-        .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
-        .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
-        .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false)
-        .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
-        .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick)
-        .Property("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
-        .Property("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter)
-        .Property("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit)
-        .Property("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
-        .Property("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-        .Property("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp)
+        .Property("Caption", &TControl::Caption, &TControl::SetCaption, std::string());
+    PublishStandardEvents(panel, TKeyEvents::Without)
         .Property("OnResize", &TControl::OnResize, &TControl::SetOnResize);
 }
 

@@ -23,38 +23,19 @@ bool ReadInteger(const std::string& Text, int& Value)
 
 void RegisterAll()
 {
-    RegisterClass<TSpinEdit, TCustomEdit>("TSpinEdit")
-        .Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
-        .Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
-        .Property("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true)
-        .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clWindow)
-        .Stored(&ColorIsStored)
-        .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
-        .Property("Font", &PublishedFont, nullptr)
-        .Stored(&FontIsStored)
+    // AutoSize before Font, and Value after the range it is clamped to.
+    auto spin = RegisterClass<TSpinEdit, TCustomEdit>("TSpinEdit")
+                    .Property("AutoSelect", &TCustomEdit::AutoSelect, &TCustomEdit::SetAutoSelect, true)
+                    .Property("AutoSize", &TCustomEdit::AutoSize, &TCustomEdit::SetAutoSize, true);
+    PublishStandardProperties(spin, clWindow, true)
         .Property("Increment", &TSpinEdit::Increment, &TSpinEdit::SetIncrement, 1)
         .Property("MaxLength", &TCustomEdit::MaxLength, &TCustomEdit::SetMaxLength, 0)
         .Property("MaxValue", &TSpinEdit::MaxValue, &TSpinEdit::SetMaxValue, 0)
         .Property("MinValue", &TSpinEdit::MinValue, &TSpinEdit::SetMinValue, 0)
-        .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
-        .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
         .Property("ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly, false)
-        .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true)
-        .Property("Value", &TSpinEdit::Value, &TSpinEdit::SetValue)   // after the range it is clamped to
-        .Property("Visible", &TControl::Visible, &TControl::SetVisible, true)
-        .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange)
-        .Property("OnClick", &TControl::OnClick, &TControl::SetOnClick)
-        .Property("OnDblClick", &TControl::OnDblClick, &TControl::SetOnDblClick)
-        .Property("OnEnter", &TWinControl::OnEnter, &TWinControl::SetOnEnter)
-        .Property("OnExit", &TWinControl::OnExit, &TWinControl::SetOnExit)
-        .Property("OnKeyDown", &TWinControl::OnKeyDown, &TWinControl::SetOnKeyDown)
-        .Property("OnKeyPress", &TWinControl::OnKeyPress, &TWinControl::SetOnKeyPress)
-        .Property("OnKeyUp", &TWinControl::OnKeyUp, &TWinControl::SetOnKeyUp)
-        .Property("OnMouseDown", &TControl::OnMouseDown, &TControl::SetOnMouseDown)
-        .Property("OnMouseMove", &TControl::OnMouseMove, &TControl::SetOnMouseMove)
-        .Property("OnMouseUp", &TControl::OnMouseUp, &TControl::SetOnMouseUp);
+        .Property("Value", &TSpinEdit::Value, &TSpinEdit::SetValue);
+    PublishStandardEvents(spin, TKeyEvents::With)
+        .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
 }
 
 } // namespace
