@@ -8,6 +8,7 @@
 #include "platform/classes/typinfo.h"
 #include "platform/controls/control_events.h"
 #include "platform/sysutils/datetime.h"
+#include "platform/classes/set.h"
 
 namespace cldr {
 
@@ -15,33 +16,7 @@ namespace cldr {
 enum TDayOfWeek : uint8_t { SunDay, Monday, TuesDay, WednesDay, ThursDay, FriDay, SaturDay };
 
 // A set of TDayOfWeek in one byte, bit n for day n: {SunDay, SaturDay} is 0x41.
-class TLightDay {
-public:
-    constexpr TLightDay() = default;
-    constexpr TLightDay(std::initializer_list<TDayOfWeek> Days)
-    {
-        for (TDayOfWeek d : Days)
-            Include(d);
-    }
-
-    constexpr bool Contains(TDayOfWeek D) const { return (FBits & Bit(D)) != 0; }
-    constexpr void Include(TDayOfWeek D) { FBits = static_cast<uint8_t>(FBits | Bit(D)); }
-    constexpr void Exclude(TDayOfWeek D) { FBits = static_cast<uint8_t>(FBits & ~Bit(D)); }
-    constexpr bool Empty() const { return FBits == 0; }
-    constexpr uint8_t Bits() const { return FBits; }
-    // Bit 7 names no day and is dropped.
-    static constexpr TLightDay FromBits(uint8_t Bits)
-    {
-        TLightDay set;
-        set.FBits = static_cast<uint8_t>(Bits & 0x7F);
-        return set;
-    }
-    friend constexpr bool operator==(TLightDay, TLightDay) = default;
-
-private:
-    static constexpr uint8_t Bit(TDayOfWeek D) { return static_cast<uint8_t>(1u << D); }
-    uint8_t FBits = 0;
-};
+using TLightDay = vcl::TSet<TDayOfWeek, 7>;
 
 // A press or double click on a day: the day (at midnight for a press, the
 // grid's current date for a double click) and, for a press, the button.

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/classes/set.h"
+
 namespace vcl {
 
 class TClassInfo;
@@ -39,23 +41,14 @@ protected:
 };
 
 enum TComponentStateFlag : uint8_t {
-    csLoading = 1 << 0,     // being read from a form file
-    csReading = 1 << 1,     // its properties are being read
-    csWriting = 1 << 2,     // being written to a form file
-    csDestroying = 1 << 3,  // its destructor has begun
-    csDesigning = 1 << 4,   // in the form designer
+    csLoading,     // being read from a form file
+    csReading,     // its properties are being read
+    csWriting,     // being written to a form file
+    csDestroying,  // its destructor has begun
+    csDesigning,   // in the form designer
 };
 
-class TComponentState {
-public:
-    bool Contains(TComponentStateFlag F) const { return (FBits & F) != 0; }
-    void Include(TComponentStateFlag F) { FBits = static_cast<uint8_t>(FBits | F); }
-    void Exclude(TComponentStateFlag F) { FBits = static_cast<uint8_t>(FBits & ~F); }
-    bool Empty() const { return FBits == 0; }
-
-private:
-    uint8_t FBits = 0;
-};
+using TComponentState = TSet<TComponentStateFlag, 5>;
 
 enum class TOperation { opInsert, opRemove };
 using enum TOperation;

@@ -16,6 +16,7 @@
 #include "platform/graphics/font.h"
 #include "platform/graphics/types.h"
 #include "platform/sysutils/exceptions.h"
+#include "platform/classes/set.h"
 
 namespace vcl {
 
@@ -32,26 +33,12 @@ enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 enum TControlStyleFlag : uint8_t {
-    csAcceptsControls = 1 << 0,   // may parent other controls in the designer
-    csClickEvents = 1 << 1,       // a press and release inside fires Click
-    csDoubleClicks = 1 << 2,      // takes WM_xBUTTONDBLCLK; otherwise it arrives as a second press
+    csAcceptsControls,  // may parent other controls in the designer
+    csClickEvents,      // a press and release inside fires Click
+    csDoubleClicks,     // takes WM_xBUTTONDBLCLK; otherwise it arrives as a second press
 };
 
-class TControlStyle {
-public:
-    constexpr TControlStyle() = default;
-    constexpr TControlStyle(std::initializer_list<TControlStyleFlag> Flags)
-    {
-        for (TControlStyleFlag f : Flags)
-            Include(f);
-    }
-    constexpr bool Contains(TControlStyleFlag F) const { return (FBits & F) != 0; }
-    constexpr void Include(TControlStyleFlag F) { FBits = static_cast<uint8_t>(FBits | F); }
-    constexpr void Exclude(TControlStyleFlag F) { FBits = static_cast<uint8_t>(FBits & ~F); }
-
-private:
-    uint8_t FBits = 0;
-};
+using TControlStyle = TSet<TControlStyleFlag, 3>;
 
 class TControl : public TComponent {
 public:

@@ -8,6 +8,7 @@
 
 #include "platform/controls/messages.h"
 #include "platform/graphics/types.h"
+#include "platform/classes/set.h"
 
 namespace vcl {
 
@@ -19,31 +20,7 @@ enum TShiftStateFlag : uint8_t { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMidd
 
 // A set of TShiftStateFlag: the modifier keys and mouse buttons held, and
 // ssDouble for the second press of a double click.
-class TShiftState {
-public:
-    constexpr TShiftState() = default;
-    constexpr TShiftState(std::initializer_list<TShiftStateFlag> Flags)
-    {
-        for (TShiftStateFlag f : Flags)
-            Include(f);
-    }
-
-    constexpr bool Contains(TShiftStateFlag F) const { return (FBits & Bit(F)) != 0; }
-    constexpr void Include(TShiftStateFlag F) { FBits = static_cast<uint8_t>(FBits | Bit(F)); }
-    constexpr void Exclude(TShiftStateFlag F) { FBits = static_cast<uint8_t>(FBits & ~Bit(F)); }
-    constexpr bool Empty() const { return FBits == 0; }
-    constexpr uint8_t Bits() const { return FBits; }
-    friend constexpr TShiftState operator+(TShiftState A, TShiftState B)
-    {
-        A.FBits = static_cast<uint8_t>(A.FBits | B.FBits);
-        return A;
-    }
-    friend constexpr bool operator==(TShiftState, TShiftState) = default;
-
-private:
-    static constexpr uint8_t Bit(TShiftStateFlag F) { return static_cast<uint8_t>(1u << F); }
-    uint8_t FBits = 0;
-};
+using TShiftState = TSet<TShiftStateFlag, 7>;
 
 // The MK_ flags of a mouse message as a shift state (Alt is not among them:
 // it comes from the keyboard state).

@@ -9,38 +9,14 @@
 #include "platform/classes/component.h"
 #include "platform/classes/events.h"
 #include "platform/graphics/colors.h"
+#include "platform/classes/set.h"
 
 namespace vcl {
 
 enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
 // A set of TFontStyle, one bit per style.
-class TFontStyles {
-public:
-    constexpr TFontStyles() = default;
-    constexpr TFontStyles(std::initializer_list<TFontStyle> Styles)
-    {
-        for (TFontStyle s : Styles)
-            Include(s);
-    }
-
-    constexpr bool Contains(TFontStyle S) const { return (FBits & Bit(S)) != 0; }
-    constexpr void Include(TFontStyle S) { FBits = static_cast<uint8_t>(FBits | Bit(S)); }
-    constexpr void Exclude(TFontStyle S) { FBits = static_cast<uint8_t>(FBits & ~Bit(S)); }
-    constexpr bool Empty() const { return FBits == 0; }
-    constexpr uint8_t Bits() const { return FBits; }
-    static constexpr TFontStyles FromBits(uint8_t Bits)
-    {
-        TFontStyles s;
-        s.FBits = static_cast<uint8_t>(Bits & 0x0F);
-        return s;
-    }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-private:
-    static constexpr uint8_t Bit(TFontStyle S) { return static_cast<uint8_t>(1u << S); }
-    uint8_t FBits = 0;
-};
+using TFontStyles = TSet<TFontStyle, 4>;
 
 class TFont : public TPersistent {
 public:

@@ -16,6 +16,7 @@
 #include "platform/classes/events.h"
 #include "platform/controls/custom_control.h"
 #include "platform/sysutils/datetime.h"
+#include "platform/classes/set.h"
 
 namespace vcl {
 
@@ -23,23 +24,7 @@ enum TGridDrawStateFlag : uint8_t { gdSelected, gdFocused, gdFixed };
 
 // How a cell is to be drawn: selected (the current date), focused (selected
 // while the grid has the focus), fixed (the day-name row).
-class TGridDrawState {
-public:
-    constexpr TGridDrawState() = default;
-    constexpr TGridDrawState(std::initializer_list<TGridDrawStateFlag> Flags)
-    {
-        for (TGridDrawStateFlag f : Flags)
-            Include(f);
-    }
-    constexpr bool Contains(TGridDrawStateFlag F) const { return (FBits & Bit(F)) != 0; }
-    constexpr void Include(TGridDrawStateFlag F) { FBits = static_cast<uint8_t>(FBits | Bit(F)); }
-    constexpr bool Empty() const { return FBits == 0; }
-    friend constexpr bool operator==(TGridDrawState, TGridDrawState) = default;
-
-private:
-    static constexpr uint8_t Bit(TGridDrawStateFlag F) { return static_cast<uint8_t>(1u << F); }
-    uint8_t FBits = 0;
-};
+using TGridDrawState = TSet<TGridDrawStateFlag, 3>;
 
 class TCalendar : public TCustomControl {
 public:
