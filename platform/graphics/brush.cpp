@@ -33,10 +33,5 @@ void TBrush::Assign(const TPersistent* Source)
     Changed();
 }
 
-void TBrush::Changed()
-{
-    if (FOnChange)
-        FOnChange(this);
-}
 
 } // namespace vcl

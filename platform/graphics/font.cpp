@@ -76,10 +76,5 @@ void TFont::Assign(const TPersistent* Source)
     Changed();
 }
 
-void TFont::Changed()
-{
-    if (FOnChange)
-        FOnChange(this);
-}
 
 } // namespace vcl

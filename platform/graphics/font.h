@@ -6,10 +6,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/classes/component.h"
-#include "platform/classes/events.h"
-#include "platform/graphics/colors.h"
 #include "platform/classes/set.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/graphics_object.h"
 
 namespace vcl {
 
@@ -18,7 +17,7 @@ enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 // A set of TFontStyle, one bit per style.
 using TFontStyles = TSet<TFontStyle, 4>;
 
-class TFont : public TPersistent {
+class TFont : public TGraphicsObject {
 public:
     // Sizes are in points at this resolution.
     static constexpr int PixelsPerInch = 96;
@@ -38,10 +37,6 @@ public:
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles Value);
 
-    // Fired after every change of a property (a store of the same value is no change).
-    const TNotifyEvent& OnChange() const { return FOnChange; }
-    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
-
     // From another TFont: copies every property, then fires OnChange once
     // when anything differed.
     void Assign(const TPersistent* Source) override;
@@ -51,15 +46,11 @@ public:
         return A.FName == B.FName && A.FHeight == B.FHeight && A.FColor == B.FColor && A.FStyle == B.FStyle;
     }
 
-protected:
-    virtual void Changed();
-
 private:
     std::string FName = "MS Sans Serif";
     int FHeight = -11;   // 8 points
     TColor FColor = clWindowText;
     TFontStyles FStyle;
-    TNotifyEvent FOnChange;
 };
 
 } // namespace vcl

@@ -41,10 +41,5 @@ void TPen::Assign(const TPersistent* Source)
     Changed();
 }
 
-void TPen::Changed()
-{
-    if (FOnChange)
-        FOnChange(this);
-}
 
 } // namespace vcl

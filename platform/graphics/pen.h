@@ -2,16 +2,15 @@
 // The pen a canvas draws lines and outlines with.
 #include <cstdint>
 
-#include "platform/classes/component.h"
-#include "platform/classes/events.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/graphics_object.h"
 
 namespace vcl {
 
 // Dashed styles apply to 1-pixel pens; wider pens always draw solid.
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 
-class TPen : public TPersistent {
+class TPen : public TGraphicsObject {
 public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value);
@@ -21,22 +20,14 @@ public:
     TPenStyle Style() const { return FStyle; }
     void SetStyle(TPenStyle Value);
 
-    // Fired after every change of a property.
-    const TNotifyEvent& OnChange() const { return FOnChange; }
-    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
-
     // From another TPen: copies every property, then fires OnChange once
     // when anything differed.
     void Assign(const TPersistent* Source) override;
-
-protected:
-    virtual void Changed();
 
 private:
     TColor FColor = clBlack;
     int FWidth = 1;
     TPenStyle FStyle = psSolid;
-    TNotifyEvent FOnChange;
 };
 
 } // namespace vcl
