@@ -4,6 +4,7 @@
 //                         the gallery saved as gallery.png
 //   qorv_demo --png FILE  the gallery saved as FILE (PNG), no window
 //   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ int SaveGallery(const std::string& Path)
     form->Show();
     vcl::Application()->ProcessMessages();
     form->SaveToFile(Path);
-    std::cout << "Gallery saved as " << Path << "\n";
+    std::cout << "Gallery saved as " << std::filesystem::absolute(Path).string() << "\n";
     return 0;
 }
 

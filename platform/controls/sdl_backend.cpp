@@ -13,6 +13,18 @@ namespace vcl {
 
 namespace {
 
+// Without a display SDL falls back to drivers that draw into memory only; a
+// program would then run with no window to see. They count only when asked
+// for by name (SDL_VIDEODRIVER), as tests do.
+bool ShowsOnScreen(const char* Driver)
+{
+    const std::string driver = Driver ? Driver : "";
+    if (driver != "offscreen" && driver != "dummy")
+        return true;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested && driver == requested;
+}
+
 constexpr int WheelDelta = 120;   // one notch
 
 TShiftState ShiftOf(Uint16 Mod)
@@ -187,8 +199,14 @@ TSdlBackend::TSdlBackend()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The click that brings a window to the front also counts.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const std::string reason = SDL_GetError();
+    std::string reason;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        reason = SDL_GetError();
+    else if (!ShowsOnScreen(SDL_GetCurrentVideoDriver())) {
+        reason = std::string("only the ") + SDL_GetCurrentVideoDriver() + " driver, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!reason.empty()) {
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
             SDL_Quit();
         throw EOutOfResources("SDL cannot open a display: " + reason);
