@@ -51,6 +51,8 @@ struct TTypeInfoOf<TCloseEvent> {
 inline TFont* PublishedFont(TControl& Control) { return Control.Font(); }
 inline bool FontIsStored(TControl& Control) { return !Control.ParentFont(); }
 inline bool ColorIsStored(TControl& Control) { return !Control.ParentColor(); }
+// A tab order means something only among the children of a parent.
+inline bool TabOrderIsStored(TControl& Control) { return Control.Parent() != nullptr; }
 
 // The properties that every standard control publishes, in the order form
 // files write them: Align, Color, Enabled, Font, ParentColor, ParentFont,
@@ -69,6 +71,7 @@ TClassBuilder<T>& PublishStandardProperties(TClassBuilder<T>& Builder, TColor De
         .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
         .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
         .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+        .Stored(&TabOrderIsStored)
         .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, DefaultTabStop)
         .Property("Visible", &TControl::Visible, &TControl::SetVisible, true);
 }

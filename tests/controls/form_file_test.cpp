@@ -48,7 +48,7 @@ TEST_F(FormFileTest, NewComponentsStoreOnlyTheirBoundsAndTheWeekEnd)
     auto grid = std::make_unique<TCalendarLighted>(nullptr);
     const std::string gridText = WriteComponentToText(grid.get());
     EXPECT_EQ(StoredNames(gridText),
-              (std::vector<std::string>{"Left", "Top", "Width", "Height", "TabOrder", "WeekEnd"}))
+              (std::vector<std::string>{"Left", "Top", "Width", "Height", "WeekEnd"}))
         << gridText;
     EXPECT_NE(gridText.find("WeekEnd = [SunDay, SaturDay]"), std::string::npos) << gridText;
 
