@@ -52,7 +52,7 @@ void PaintLightedGrid(benchmark::State& State)
     }
     State.counters["lighted"] = static_cast<double>(setup.Grid->CountDate());
 }
-BENCHMARK(PaintLightedGrid)->Arg(0)->Arg(31)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintLightedGrid)->MinWarmUpTime(0.2)->Arg(0)->Arg(31)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 // Building the list through AddDate, day after day: each call keeps it sorted.
 void AddDatesInOrder(benchmark::State& State)
