@@ -45,65 +45,61 @@ public:
         SetCaption("Qorv Calendar gallery");
         SetBounds(0, 0, 520, 262);
         CreateChildren();
+        const TDateParts today = DecodeDate(Today);
         for (int day : {3, 11, 12, 17, 24})
-            LightDay(day);
+            FGrid->AddDate(EncodeDate(today.Year, today.Month, day));
         ShowDate(Today);
     }
 
 private:
     void CreateChildren()
     {
-        FTitle = Child<TPanel>(8, 8, 229, 30);
+        FTitle = Child<TPanel>("Title", 8, 8, 229, 30);
         FTitle->SetBevelOuter(bvLowered);
-        Arrow(12, 11, true);
-        Arrow(208, 11, false);
-        FGrid = Child<TCalendarLighted>(8, 44, 229, 209);
+        Arrow("PrevMonth", 12, 11, true);
+        Arrow("NextMonth", 208, 11, false);
+        FGrid = Child<TCalendarLighted>("Grid", 8, 44, 229, 209);
         FGrid->SetOnDateClick([this](TObject*, TDateTime Date, TMouseButton) { ToggleDay(Date); });
         FGrid->SetOnChange([this](TObject*) { ShowDate(FGrid->CalendarDate()); });
 
-        FDateEdit = Child<TEdit>(252, 12, 160, 22);
+        FDateEdit = Child<TEdit>("DateEdit", 252, 12, 160, 22);
         FDateEdit->SetOnKeyPress([this](TObject*, char& Key) {
             if (Key == '\r')
                 ReadTypedDate();
         });
-        FMonthCombo = Child<TComboBox>(252, 44, 160, 22);
+        FMonthCombo = Child<TComboBox>("MonthCombo", 252, 44, 160, 22);
         FMonthCombo->SetStyle(csDropDownList);
         FMonthCombo->SetDropDownCount(12);
         for (int month = 1; month <= 12; ++month)
             FMonthCombo->Items()->Add(LongMonthNames(month));
         FMonthCombo->SetOnChange([this](TObject*) { MoveTo(FMonthCombo->ItemIndex() + 1, FGrid->GetDateElement(1)); });
-        FYearSpin = Child<TSpinEdit>(420, 44, 88, 22);
+        FYearSpin = Child<TSpinEdit>("YearSpin", 420, 44, 88, 22);
         FYearSpin->SetMinValue(1900);
         FYearSpin->SetMaxValue(2100);
         FYearSpin->SetOnChange([this](TObject*) { MoveTo(FGrid->GetDateElement(2), FYearSpin->Value()); });
-        FLog = Child<TMemo>(252, 76, 256, 177);
+        FLog = Child<TMemo>("Log", 252, 76, 256, 177);
         FLog->SetReadOnly(true);
         Log("Click a day to light it or put it out.");
         Log("Type a date and press Enter to go there.");
     }
 
     template <class T>
-    T* Child(int Left, int Top, int Width, int Height)
+    T* Child(const std::string& Name, int Left, int Top, int Width, int Height)
     {
         auto* control = new T(this);   // owned: freed with the form
+        control->SetName(Name);
         control->SetParent(this);
         control->SetBounds(Left, Top, Width, Height);
         return control;
     }
 
-    void Arrow(int Left, int Top, bool PointsLeft)
+    void Arrow(const std::string& Name, int Left, int Top, bool PointsLeft)
     {
-        auto* arrow = Child<TButPanel>(Left, Top, 21, 24);
+        auto* arrow = Child<TButPanel>(Name, Left, Top, 21, 24);
         TBitmap glyph;
         DrawArrow(glyph, PointsLeft);
         arrow->SetGlyph(&glyph);
         arrow->SetOnTick([this, PointsLeft](TObject*) { StepMonth(PointsLeft ? -1 : 1); });
-    }
-
-    void LightDay(int Day)
-    {
-        const TDateParts today = DecodeDate(Date());
-        FGrid->AddDate(EncodeDate(today.Year, today.Month, Day));
     }
 
     void ToggleDay(TDateTime Day)

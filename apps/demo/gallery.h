@@ -8,7 +8,9 @@
 
 namespace demo {
 
-// The gallery form, shown at Today; the caller keeps it alive while it runs.
+// The gallery form, showing Today with five days of its month lighted. Its
+// children are named: Title, PrevMonth, NextMonth, Grid, DateEdit,
+// MonthCombo, YearSpin and Log.
 std::unique_ptr<vcl::TForm> CreateGalleryForm(vcl::TDateTime Today);
 
 } // namespace demo
