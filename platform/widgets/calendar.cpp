@@ -172,7 +172,7 @@ bool TCalendar::MouseToCell(int X, int Y, int& ACol, int& ARow) const
     if (X < 0 || Y < 0 || colPitch <= 0 || rowPitch <= 0)
         return false;
     const int col = X / colPitch, row = Y / rowPitch;
-    if (col >= ColCount || row >= RowCount || !CellRect(col, row).Contains({X, Y}))
+    if (col >= ColCount || row >= RowCount)
         return false;
     ACol = col;
     ARow = row;

@@ -68,7 +68,8 @@ public:
     int GridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(int Value);
     TRect CellRect(int ACol, int ARow) const;
-    // The cell under a client point; false (and -1, -1) outside every cell.
+    // The cell under a client point, the grid line right and below a cell
+    // counting as the cell's; false (and -1, -1) outside the grid.
     bool MouseToCell(int X, int Y, int& ACol, int& ARow) const;
     // What DefaultRowHeight is after a size change to the present height.
     int RowHeightForSize() const;

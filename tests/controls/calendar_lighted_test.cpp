@@ -149,6 +149,18 @@ TEST_F(CalendarLightedTest, PressOnADayFiresDateClickWithThatDayAndButton)
     }
 }
 
+// The grid lines right and below a cell belong to it, in the base's selection
+// as in the hit test: the day reported is the day selected.
+TEST_F(CalendarLightedTest, PressOnAGridLineSelectsTheDayItReports)
+{
+    TDateTime reported = 0;
+    Grid()->SetOnDateClick([&](TObject*, TDateTime Date, TMouseButton) { reported = Date; });
+    const TRect cell = Grid()->CellRect(4, 3);   // the 17th
+    Press(cell.Right, cell.Bottom);               // the lines' crossing below and right of it
+    EXPECT_EQ(reported, EncodeDate(2024, 5, 17));
+    EXPECT_EQ(Grid()->CalendarDate(), EncodeDate(2024, 5, 17));
+}
+
 TEST_F(CalendarLightedTest, PressOnADayRepaintsAlsoWithoutAHandler)
 {
     Grid()->SetFocus();
