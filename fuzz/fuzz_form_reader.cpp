@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "cldr.h"
-#include "platform/classes/form_reader.h"
-#include "platform/sysutils/exceptions.h"
+#include "cldr/cldr.h"
+#include "vcl/classes/form_reader.h"
+#include "vcl/sysutils/exceptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "dates/date_rules.h"
-#include "platform/sysutils/date_format.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/format_settings.h"
+#include "cldr/dates/date_rules.h"
+#include "vcl/sysutils/date_format.h"
+#include "vcl/sysutils/exceptions.h"
+#include "vcl/sysutils/format_settings.h"
 
 namespace {
 

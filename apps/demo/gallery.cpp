@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "cldr.h"
-#include "platform/sysutils/date_format.h"
-#include "platform/sysutils/format_settings.h"
-#include "platform/widgets/combo_box.h"
-#include "platform/widgets/edit.h"
-#include "platform/widgets/memo.h"
-#include "platform/widgets/panel.h"
-#include "platform/widgets/spin_edit.h"
+#include "cldr/cldr.h"
+#include "vcl/sysutils/date_format.h"
+#include "vcl/sysutils/format_settings.h"
+#include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/edit.h"
+#include "vcl/widgets/memo.h"
+#include "vcl/widgets/panel.h"
+#include "vcl/widgets/spin_edit.h"
 
 namespace demo {
 

@@ -3,8 +3,8 @@
 // a person would use them.
 #include <memory>
 
-#include "platform/controls/form.h"
-#include "platform/sysutils/datetime.h"
+#include "vcl/controls/form.h"
+#include "vcl/sysutils/datetime.h"
 
 namespace demo {
 

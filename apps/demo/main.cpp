@@ -4,20 +4,22 @@
 //                         the gallery saved as gallery.png
 //   qorv_demo --png FILE  the gallery saved as FILE (PNG), no window
 //   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/demo/gallery.h"
-#include "controls/package_classes.h"
-#include "dates/date_rules.h"
-#include "platform/controls/application.h"
-#include "platform/sysutils/date_format.h"
-#include "platform/sysutils/exceptions.h"
-#include "platform/sysutils/format_settings.h"
-#ifdef QORV_DESKTOP
-#include "platform/controls/sdl_backend.h"
+#include "cldr/controls/package_classes.h"
+#include "cldr/dates/date_rules.h"
+#include "vcl/controls/application.h"
+#include "vcl/sysutils/date_format.h"
+#include "vcl/sysutils/exceptions.h"
+#include "vcl/sysutils/format_settings.h"
+#include "vcl/version.h"
+#if QORV_HAS_DESKTOP_BACKEND
+#include "vcl/controls/sdl_backend.h"
 #endif
 
 namespace {
@@ -63,9 +65,13 @@ int DateDemo(const std::vector<std::string>& Texts)
     if (Texts.empty()) {
         ShowLocale();
         std::cout << "Sample readings (today " << vcl::DateToStr(vcl::Date()) << "):\n";
+        std::vector<std::string> samples;
         for (const std::string& text : {vcl::DateToStr(vcl::Date()), vcl::DateToStr(vcl::EncodeDate(2005, 3, 5)),
                                         std::string("5.3.05"), std::string("3/5/05"), std::string("2005-03-05"),
                                         std::string("31.4.1999"), std::string("abc")})
+            if (std::find(samples.begin(), samples.end(), text) == samples.end())   // the locale's own may repeat one
+                samples.push_back(text);
+        for (const std::string& text : samples)
             ShowTypedDate(text);
         return 0;
     }
@@ -77,11 +83,15 @@ int DateDemo(const std::vector<std::string>& Texts)
 
 bool UseWindows()
 {
-#ifdef QORV_DESKTOP
-    return vcl::UseDesktopBackend();
+#if QORV_HAS_DESKTOP_BACKEND
+    std::string reason;
+    if (vcl::UseDesktopBackend(&reason))
+        return true;
+    std::cout << "No window: " << reason << "\n";
 #else
-    return false;
+    std::cout << "No window: this build has no desktop backend (SDL2 was not found)\n";
 #endif
+    return false;
 }
 
 int SaveGallery(const std::string& Path)

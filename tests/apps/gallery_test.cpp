@@ -6,14 +6,14 @@
 #include <string>
 
 #include "apps/demo/gallery.h"
-#include "cldr.h"
-#include "platform/controls/application.h"
-#include "platform/controls/messages.h"
-#include "platform/widgets/combo_box.h"
-#include "platform/widgets/edit.h"
-#include "platform/widgets/memo.h"
-#include "platform/widgets/panel.h"
-#include "platform/widgets/spin_edit.h"
+#include "cldr/cldr.h"
+#include "vcl/controls/application.h"
+#include "vcl/controls/messages.h"
+#include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/edit.h"
+#include "vcl/widgets/memo.h"
+#include "vcl/widgets/panel.h"
+#include "vcl/widgets/spin_edit.h"
 #include "tests/support/form_test.h"
 
 using namespace vcl;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/graphics/font_engine.h"
-#include "platform/sysutils/datetime.h"
+#include "vcl/graphics/font_engine.h"
+#include "vcl/sysutils/datetime.h"
 
 using namespace vcl;
 

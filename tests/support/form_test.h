@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/controls/application.h"
-#include "platform/controls/form.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/sysutils/clock.h"
-#include "platform/sysutils/format_settings.h"
+#include "vcl/controls/application.h"
+#include "vcl/controls/form.h"
+#include "vcl/graphics/bitmap.h"
+#include "vcl/sysutils/clock.h"
+#include "vcl/sysutils/format_settings.h"
 
 class TFormTest : public testing::Test {
 public:

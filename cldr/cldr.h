@@ -1,0 +1,12 @@
+#pragma once
+// Qorv Calendar (namespace cldr): every class of the package, and the
+// toolkit it is built on (vcl/vcl.h).
+#include "vcl/vcl.h"
+
+#include "cldr/controls/but_panel.h"
+#include "cldr/controls/calendar_lighted.h"
+#include "cldr/controls/calendar_types.h"
+#include "cldr/controls/package_classes.h"
+#include "cldr/dates/cache_months.h"
+#include "cldr/dates/date_rules.h"
+#include "cldr/dates/list_dates.h"

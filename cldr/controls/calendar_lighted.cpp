@@ -1,0 +1,166 @@
+#include "cldr/controls/calendar_lighted.h"
+
+#include "cldr/dates/date_rules.h"
+#include "vcl/graphics/canvas.h"
+#include "vcl/graphics/graphics_classes.h"
+#include "vcl/sysutils/strutils.h"
+
+namespace cldr {
+
+using namespace vcl;
+
+namespace {
+
+constexpr int YearElement = 1, MonthElement = 2;
+
+// DefaultRowHeight follows the height: a form stores it only when it was set apart from that.
+bool RowHeightIsStored(TCalendarLighted& Grid)
+{
+    return Grid.DefaultRowHeight() != Grid.RowHeightForSize();
+}
+
+void RegisterAll()
+{
+    using C = TCalendarLighted;
+    RegisterClass<C, TCalendar>("TCalendarLighted")
+        .Property("ColorLight", TypeInfoColor(), &C::ColorLight, &C::SetColorLight, clYellow)
+        .Property("ColorLightSelect", TypeInfoColor(), &C::ColorLightSelect, &C::SetColorLightSelect, clLime)
+        .Property("ColorLightSunday", TypeInfoColor(), &C::ColorLightSunday, &C::SetColorLightSunday, clRed)
+        .Property("ColorSunday", TypeInfoColor(), &C::ColorSunday, &C::SetSundayColor, RGB(252, 137, 206))
+        .Republish("StartOfWeek", 1)
+        .Property("DefaultRowHeight", &C::DefaultRowHeight, &C::SetDefaultRowHeight, 24)
+        .Stored(&RowHeightIsStored)
+        .Property("WeekEnd", &C::GetWeekEnd, &C::SetWeekEnd)
+        .Property("OnDateClick", &C::OnDateClick, &C::SetOnDateClick)
+        .Property("OnDateDblClick", &C::OnDateDblClick, &C::SetOnDateDblClick);
+}
+
+} // namespace
+
+void RegisterCalendarLightedClasses()
+{
+    static const bool registered = (RegisterCalendarClasses(), RegisterAll(), true);
+    (void)registered;
+}
+
+TCalendarLighted::TCalendarLighted(TComponent* AOwner) : TCalendar(AOwner)
+{
+    SetStartOfWeek(1);   // weeks begin on Monday
+    SetBounds(Left(), Top(), 122, 115);
+    SetOnDblClick([this](TObject* Sender) { DbClick(Sender); });
+}
+
+void TCalendarLighted::AddDate(TDateTime Date)
+{
+    FDates.AddDate(Date);   // keeps the list ascending
+    Change();
+}
+
+void TCalendarLighted::RemoveDate(TDateTime Date)
+{
+    FDates.RemoveDate(Date);
+    Change();
+}
+
+bool TCalendarLighted::DateIsInList(TDateTime Date) const
+{
+    return Date >= 1.0 && FDates.DateIsInList(Date);
+}
+
+void TCalendarLighted::GetLastClick(TMouseButton& Button, TShiftState& Shift, int& X, int& Y) const
+{
+    Button = FLastButton;
+    Shift = FLastShift;
+    X = FLastX;
+    Y = FLastY;
+}
+
+bool TCalendarLighted::StringIsDataVal(const std::string& Text, TDateTime& Value)
+{
+    return cldr::StringIsDataVal(Text, Value);
+}
+
+bool TCalendarLighted::HitTest(int X, int Y, int& ACol, int& ARow) const
+{
+    const int colWidth = Width() / ColCount;
+    const int rowPitch = DefaultRowHeight() + GridLineWidth();
+    if (colWidth == 0 || rowPitch == 0)
+        return false;
+    ACol = X / colWidth;
+    ARow = Y / rowPitch;
+    return true;
+}
+
+// The last press is kept wherever it lands; only a press on a day fires.
+void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FLastX = X;
+    FLastY = Y;
+    FLastShift = Shift;
+    FLastButton = Button;
+    TCalendar::MouseDown(Button, Shift, X, Y);
+    int col = 0, row = 0;
+    if (!HitTest(X, Y, col, row))
+        return;
+    const std::string text = Trim(GetCellText(col, row));
+    if (text.empty() || row == 0)
+        return;
+    if (FOnDateClick) {
+        const TDateTime day = EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), StrToInt(text));
+        FOnDateClick(this, day, Button);
+    }
+    Invalidate();
+}
+
+// The base has already moved the current date to the pressed day.
+void TCalendarLighted::DbClick(TObject*)
+{
+    TMouseButton button = mbLeft;
+    TShiftState shift;
+    int x = 0, y = 0;
+    GetLastClick(button, shift, x, y);
+    int col = 0, row = 0;
+    if (!HitTest(x, y, col, row))
+        return;
+    if (!GetCellText(col, row).empty() && row != 0 && FOnDateDblClick)
+        FOnDateDblClick(this, CalendarDate());
+}
+
+bool TCalendarLighted::DayBrush(TDateTime Day, TGridDrawState AState, TColor& Brush) const
+{
+    const bool weekEnd = FWeekEnd.Contains(static_cast<TDayOfWeek>(DayOfWeek(Day) - 1));
+    const bool lighted = DateIsInList(Day);
+    if (weekEnd && !Enabled())
+        return false;
+    if (AState.Contains(gdSelected)) {
+        Brush = FColorLightSelect;
+        return lighted;
+    }
+    if (weekEnd)
+        Brush = lighted ? FColorLightSunday : FColorSunday;
+    else
+        Brush = lighted ? FColorLight : Color();
+    return true;
+}
+
+// Day cells are painted again over the base's painting in the colour the
+// table above gives; the font stays as the base set it.
+void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
+{
+    TCalendar::DrawCell(ACol, ARow, ARect, AState);
+    const std::string text = GetCellText(ACol, ARow);
+    int day = 0, code = 0;
+    Val(text, day, code);
+    if (code != 0)
+        return;
+    const TDateTime date = EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), day);
+    TCanvas* canvas = Canvas();
+    TColor brush = canvas->Brush()->Color();
+    if (DayBrush(date, AState, brush))
+        canvas->Brush()->SetColor(brush);
+    const int x = ARect.Left + (ARect.Width() - canvas->TextWidth(text)) / 2;
+    const int y = ARect.Top + (ARect.Height() - canvas->TextHeight(text)) / 2;
+    canvas->TextRect(ARect, x, y, text);   // fills the whole cell first
+}
+
+} // namespace cldr

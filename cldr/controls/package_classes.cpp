@@ -1,0 +1,16 @@
+#include "cldr/controls/package_classes.h"
+
+#include "cldr/controls/but_panel.h"
+#include "cldr/controls/calendar_lighted.h"
+#include "vcl/widgets/widgets_classes.h"
+
+namespace cldr {
+
+void RegisterPackageClasses()
+{
+    vcl::RegisterWidgetsClasses();
+    RegisterCalendarLightedClasses();
+    RegisterButPanelClasses();
+}
+
+} // namespace cldr

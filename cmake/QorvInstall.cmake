@@ -1,0 +1,40 @@
+# cmake --install: headers, libraries, a CMake package (find_package(QorvCalendar)
+# gives qorv::vcl and qorv::cldr) and a pkg-config file (qorv-calendar).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/QorvCalendar)
+get_property(libraries GLOBAL PROPERTY QORV_LIBRARIES)
+install(TARGETS ${libraries} EXPORT QorvCalendarTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/vcl ${PROJECT_SOURCE_DIR}/cldr
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_BINARY_DIR}/include/vcl/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vcl)
+install(EXPORT QorvCalendarTargets NAMESPACE qorv:: DESTINATION ${config_dir})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/QorvCalendarConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/QorvCalendarConfig.cmake INSTALL_DESTINATION ${config_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/QorvCalendarConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/QorvCalendarConfig.cmake ${PROJECT_BINARY_DIR}/QorvCalendarConfigVersion.cmake
+              ${CMAKE_CURRENT_LIST_DIR}/QorvDependencies.cmake
+  DESTINATION ${config_dir})
+
+# pkg-config: the libraries from the top layer down, and the system
+# libraries they need (public also for a static build).
+set(pc_libs "")
+set(pc_requires "freetype2 fontconfig libpng icu-uc icu-i18n")
+foreach(library IN ITEMS cldr_controls cldr_dates vcl_sdl vcl_widgets vcl_controls vcl_graphics vcl_classes vcl_sysutils)
+  if(TARGET ${library})
+    string(APPEND pc_libs " -lqorv_${library}")
+  endif()
+endforeach()
+if(QORV_HAS_DESKTOP_BACKEND)
+  string(APPEND pc_requires " sdl2")
+endif()
+# The prefix is found from the file's own place, so the prefix can move.
+file(RELATIVE_PATH pc_prefix_from_pcfiledir /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/qorv-calendar.pc.in ${PROJECT_BINARY_DIR}/qorv-calendar.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/qorv-calendar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

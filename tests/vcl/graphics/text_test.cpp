@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/vcl/graphics/graphics_fixture.h"
+#include "vcl/graphics/canvas.h"
+#include "vcl/graphics/font.h"
+#include "vcl/graphics/font_engine.h"
+
+namespace vcl::test {
+namespace {
+
+class TextTest : public GraphicsTest {
+protected:
+    TextTest() { Bitmap().SetSize(60, 24); }
+
+    // Pixels that differ from white, within R or outside it.
+    int Changed(const TRect& R, bool Inside)
+    {
+        int count = 0;
+        for (int y = 0; y < Bitmap().Height(); ++y)
+            for (int x = 0; x < Bitmap().Width(); ++x)
+                count += R.Contains({x, y}) == Inside && Canvas().Pixel(x, y) != clWhite;
+        return count;
+    }
+};
+
+TEST_F(TextTest, TextIsBlendedInTheFontColourOverTheBrushBox)
+{
+    Canvas().Font()->SetColor(clRed);
+    Canvas().Brush()->SetColor(clYellow);
+    Canvas().TextOut(3, 2, "Hg");
+    const TSize extent = Canvas().TextExtent("Hg");
+    const TRect box = Bounds(3, 2, extent.cx, extent.cy);
+    EXPECT_EQ(Canvas().PenPos(), (TPoint{3 + extent.cx, 2}));
+    EXPECT_EQ(Changed(box, false), 0);
+    int solid = 0, blended = 0;
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        for (int x = box.Left; x < box.Right; ++x) {
+            const TColor c = Canvas().Pixel(x, y);
+            // Red over yellow: red stays full, green fades, blue stays off.
+            ASSERT_EQ(GetRValue(c), 255) << x << "," << y;
+            ASSERT_EQ(GetBValue(c), 0) << x << "," << y;
+            solid += c == clRed;
+            blended += c != clRed && c != clYellow;
+        }
+    }
+    EXPECT_GT(solid, 10);     // the stems of H
+    EXPECT_GT(blended, 0);    // antialiased edges of g
+}
+
+TEST_F(TextTest, ClearBrushKeepsTheBackgroundAroundTheGlyphs)
+{
+    Canvas().Brush()->SetColor(clBlue);
+    Canvas().FillRect({0, 0, 60, 24});
+    Canvas().Brush()->SetStyle(bsClear);
+    Canvas().Font()->SetColor(clWhite);
+    Canvas().TextOut(2, 2, "o");
+    EXPECT_EQ(Canvas().Pixel(2, 2), clBlue);   // the line box corner
+    int light = 0;
+    for (int x = 0; x < 60; ++x)
+        light += GetRValue(Canvas().Pixel(x, 2 + Canvas().TextHeight("o") / 2 + 1)) > 128;
+    EXPECT_GT(light, 0);
+}
+
+TEST_F(TextTest, TextRectFillsAndDrawsOnlyInsideItsRectangle)
+{
+    struct Case {
+        const char* Name;
+        TPoint At;   // where the text starts, partly outside the rectangle
+    };
+    const Case cases[] = {{"left and above", {6, 0}}, {"right and below", {20, 12}}};
+    const TRect r{10, 4, 30, 16};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Canvas().Brush()->SetColor(clWhite);
+        Canvas().FillRect({0, 0, 60, 24});
+        Canvas().Brush()->SetColor(clYellow);
+        Canvas().Font()->SetColor(clBlack);
+        Canvas().TextRect(r, c.At.X, c.At.Y, "WWWWWW");
+        EXPECT_EQ(Changed(r, false), 0);
+        int yellow = 0, dark = 0;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            for (int x = r.Left; x < r.Right; ++x) {
+                // Black blended over yellow: red and green fall together, blue stays off.
+                const TColor p = Canvas().Pixel(x, y);
+                ASSERT_TRUE(GetRValue(p) == GetGValue(p) && GetBValue(p) == 0) << x << "," << y;
+                yellow += p == clYellow;
+                dark += GetRValue(p) < 64;
+            }
+        }
+        EXPECT_GT(yellow, 0);
+        EXPECT_GT(dark, 0);
+    }
+}
+
+TEST_F(TextTest, MeasuresAreStableAndAddUpWithoutKerning)
+{
+    TCanvas& canvas = Canvas();
+    EXPECT_GT(canvas.TextWidth("WWW"), canvas.TextWidth("iii"));
+    EXPECT_EQ(canvas.TextWidth(""), 0);
+    EXPECT_EQ(canvas.TextWidth("AV"), canvas.TextWidth("A") + canvas.TextWidth("V"));
+    // The line height of the default font (8 points) with the test face;
+    // layouts measured in other tests depend on it.
+    EXPECT_EQ(canvas.TextHeight(""), 14);
+    EXPECT_EQ(canvas.TextHeight("Wg"), canvas.TextHeight("."));
+    EXPECT_EQ(canvas.TextExtent("Wg"), (TSize{canvas.TextWidth("Wg"), 14}));
+    // One code point per UTF-8 sequence; each byte of a malformed one is a
+    // replacement character.
+    EXPECT_EQ(canvas.TextWidth("\u00e9\u00e9"), 2 * canvas.TextWidth("\u00e9"));
+    EXPECT_NE(canvas.TextWidth("\u00e9"), canvas.TextWidth("\u00c3\u00a9"));
+    const int replacement = canvas.TextWidth("\xff");
+    EXPECT_GT(replacement, 0);
+    struct Case {
+        const char* Text;
+        int Replacements;
+    };
+    const Case malformed[] = {
+        {"\xf8\x80\x80", 3},   // no such lead byte
+        {"\xc0\xaf", 2},        // an overlong '/'
+        {"\xed\xa0\x80", 3},   // a surrogate
+        {"\xe2\x82", 2},        // cut short
+    };
+    for (const Case& c : malformed)
+        EXPECT_EQ(canvas.TextWidth(c.Text), c.Replacements * replacement) << c.Text;
+}
+
+TEST_F(TextTest, MeasuresGrowWithTheFontSize)
+{
+    TFont* font = Canvas().Font();
+    int lastHeight = 0, lastWidth = 0;
+    for (int size = 6; size <= 50; ++size) {
+        SCOPED_TRACE(size);
+        font->SetSize(size);
+        const int height = Canvas().TextHeight("0"), width = Canvas().TextWidth("September");
+        EXPECT_GE(height, lastHeight);
+        EXPECT_GE(width, lastWidth);
+        lastHeight = height, lastWidth = width;
+    }
+    EXPECT_GT(lastHeight, 50);
+    // A positive Height asks for that line height.
+    font->SetHeight(20);
+    EXPECT_NEAR(Canvas().TextHeight("0"), 20, 1);
+}
+
+TEST_F(TextTest, StylesChangeTheRendering)
+{
+    const TRect box = Bounds(2, 2, Canvas().TextWidth("Hill"), Canvas().TextHeight("Hill"));
+    auto draw = [&](TFontStyles Style) {
+        Canvas().Brush()->SetColor(clWhite);
+        Canvas().FillRect({0, 0, 60, 24});
+        Canvas().Font()->SetStyle(Style);
+        Canvas().TextOut(box.Left, box.Top, "Hill");
+    };
+    auto ink = [&] {
+        int total = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 60; ++x)
+                total += 255 - GetGValue(Canvas().Pixel(x, y));
+        return total;
+    };
+    // Rows that are solid black across the whole text: only a bar makes one.
+    auto bars = [&] {
+        int rows = 0;
+        for (int y = box.Top; y < box.Bottom; ++y) {
+            bool solid = true;
+            for (int x = box.Left; x < box.Right; ++x)
+                solid = solid && Canvas().Pixel(x, y) == clBlack;
+            rows += solid;
+        }
+        return rows;
+    };
+    draw({});
+    const int regular = ink();
+    EXPECT_EQ(bars(), 0);
+    draw({fsBold});
+    EXPECT_GT(ink(), regular * 5 / 4);
+    draw({fsItalic});
+    EXPECT_NE(ink(), regular);
+    for (TFontStyle bar : {fsUnderline, fsStrikeOut}) {
+        SCOPED_TRACE(bar);
+        draw({bar});
+        EXPECT_EQ(bars(), 1);
+    }
+}
+
+TEST(FontTest, SizeAndHeightAreOneSettingAt96PixelsPerInch)
+{
+    struct Case {
+        int Size, Height;
+    };
+    const Case cases[] = {{8, -11}, {9, -12}, {10, -13}, {11, -15}, {12, -16}, {6, -8}, {50, -67}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Size);
+        TFont font;
+        font.SetSize(c.Size);
+        EXPECT_EQ(font.Height(), c.Height);
+        font.SetHeight(0);
+        font.SetHeight(c.Height);
+        EXPECT_EQ(font.Size(), c.Size);
+    }
+    TFont font;
+    EXPECT_EQ(font.Size(), 8);
+    EXPECT_EQ(font.Name(), "MS Sans Serif");
+}
+
+TEST(FontTest, ChangesAreReportedOnceEach)
+{
+    TFont font;
+    int changes = 0;
+    font.SetOnChange([&](TObject* Sender) {
+        EXPECT_EQ(Sender, &font);
+        ++changes;
+    });
+    font.SetSize(8);   // already 8: no change
+    font.SetName("");  // ignored
+    font.SetColor(clRed);
+    font.SetStyle({fsBold});
+    EXPECT_EQ(changes, 2);
+
+    TFont other;
+    other.SetName("Arial");
+    other.SetSize(14);
+    font.Assign(&other);
+    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(font == other);
+    font.Assign(&other);
+    EXPECT_EQ(changes, 3);
+    TPen pen;
+    EXPECT_THROW(font.Assign(&pen), EConvertError);
+}
+
+// Runs against the machine's fonts through fontconfig.
+class SystemFontTest : public testing::Test {
+protected:
+    SystemFontTest() { UseSystemFonts(); }
+    ~SystemFontTest() override { UseFixedFontFile(TestFontFile); }
+};
+
+TEST_F(SystemFontTest, SecondFontOfTheSameNameAndSizeHitsTheCaches)
+{
+    const TFontEngineStats& stats = FontEngine().Stats();
+    TCanvas first;
+    first.Font()->SetName("DejaVu Sans");
+    first.Font()->SetSize(61);
+    const int width = first.TextWidth("cache");
+    const TFontEngineStats afterFirst = stats;
+
+    TCanvas second;
+    second.Font()->SetName("DejaVu Sans");
+    second.Font()->SetSize(61);
+    EXPECT_EQ(second.TextWidth("cache"), width);
+    EXPECT_EQ(stats.FontconfigLookups, afterFirst.FontconfigLookups);
+    EXPECT_EQ(stats.SizesCreated, afterFirst.SizesCreated);
+    EXPECT_EQ(stats.GlyphsRendered, afterFirst.GlyphsRendered);
+
+    second.Font()->SetSize(62);   // the same file, a new size
+    second.TextWidth("cache");
+    EXPECT_EQ(stats.FontconfigLookups, afterFirst.FontconfigLookups);
+    EXPECT_EQ(stats.FacesOpened, afterFirst.FacesOpened);
+    EXPECT_EQ(stats.SizesCreated, afterFirst.SizesCreated + 1);
+}
+
+TEST_F(SystemFontTest, UnknownNamesFallBackToTheSansFace)
+{
+    TFont unknown, sans;
+    unknown.SetName("MS Sans Serif");
+    sans.SetName("sans-serif");
+    EXPECT_EQ(FontEngine().TextWidth(unknown, "Fallback"), FontEngine().TextWidth(sans, "Fallback"));
+    EXPECT_EQ(FontEngine().Metrics(unknown).LineHeight(), FontEngine().Metrics(sans).LineHeight());
+}
+
+TEST(FontEngineTest, FixedFileMustOpen)
+{
+    EXPECT_THROW(UseFixedFontFile("/nonexistent/font.ttf"), EOutOfResources);
+    UseFixedFontFile(TestFontFile);
+}
+
+} // namespace
+} // namespace vcl::test

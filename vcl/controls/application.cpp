@@ -1,0 +1,304 @@
+#include "vcl/controls/application.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "vcl/controls/form.h"
+#include "vcl/controls/headless_backend.h"
+#include "vcl/sysutils/clock.h"
+#include "vcl/sysutils/exceptions.h"
+
+namespace vcl {
+
+namespace {
+
+// How often one pass repaints windows that a paint invalidated again.
+constexpr int PaintRounds = 4;
+// The longest wait for input when no timer is due sooner.
+constexpr uint64_t IdleWaitMs = 100;
+
+} // namespace
+
+TApplication* Application()
+{
+    static TApplication application;
+    return &application;
+}
+
+TApplication::TApplication() : TComponent(nullptr), FBackend(std::make_unique<THeadlessBackend>()) {}
+
+TApplication::~TApplication()
+{
+    while (ComponentCount() > 0)
+        delete Components(ComponentCount() - 1);
+}
+
+void TApplication::ProcessMessages()
+{
+    while (DispatchPosted()) {
+    }
+    DispatchTimers();
+    PaintPending();
+}
+
+void TApplication::HandleMessage()
+{
+    bool worked = false;
+    while (DispatchPosted())
+        worked = true;
+    worked = DispatchTimers() || worked;
+    PaintPending();
+    if (!worked && FQueue.Empty())
+        WaitForEvent();
+}
+
+void TApplication::Run()
+{
+    while (!FTerminated)
+        HandleMessage();
+    FTerminated = false;
+}
+
+void TApplication::HandleException(const std::exception& E)
+{
+    if (!FOnException) {
+        std::cerr << E.what() << std::endl;
+        return;
+    }
+    try {
+        FOnException(this, E);
+    } catch (const std::exception& nested) {
+        std::cerr << nested.what() << std::endl;
+    }
+}
+
+void TApplication::Guard(const std::function<void()>& Action)
+{
+    try {
+        Action();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    } catch (...) {
+        HandleException(Exception("An exception of an unknown type was raised"));
+    }
+}
+
+void TApplication::SetActiveForm(TForm* Form)
+{
+    FActiveForm = Form;
+}
+
+void TApplication::SetBackend(std::unique_ptr<TBackend> Value)
+{
+    FBackend = Value ? std::move(Value) : std::make_unique<THeadlessBackend>();
+}
+
+void TApplication::ActivateLastForm()
+{
+    FActiveForm = nullptr;
+    const std::vector<HWND>& roots = FWindows.Roots();
+    for (auto it = roots.rbegin(); it != roots.rend() && !FActiveForm; ++it) {
+        const TWindowEntry* entry = FWindows.Find(*it);
+        if (entry->Visible)
+            FActiveForm = dynamic_cast<TForm*>(entry->Control);
+    }
+}
+
+void TApplication::FormDestroyed(TForm* Form)
+{
+    if (FActiveForm == Form)
+        ActivateLastForm();
+    if (FMainForm == Form)
+        FMainForm = nullptr;
+}
+
+void TApplication::Deliver(HWND Wnd, TMessage& Message)
+{
+    TWindowEntry* entry = FWindows.Find(Wnd);
+    if (!entry)
+        return;
+    if (entry->Control)
+        entry->Control->WndProc(Message);
+    else if (entry->Method)
+        entry->Method(Message);
+}
+
+bool TApplication::DispatchPosted()
+{
+    auto posted = FQueue.Take();
+    if (!posted)
+        return false;
+    Guard([&] { Deliver(posted->Wnd, posted->Message); });
+    return true;
+}
+
+bool TApplication::DispatchTimers()
+{
+    const uint64_t now = MonotonicMs();
+    bool any = false;
+    for (const TTimerList::TTimerKey& key : FTimers.Due(now)) {
+        // A handler may have killed or restarted a timer that was due.
+        if (!FTimers.Consume(key, now))
+            continue;
+        any = true;
+        TMessage message{WM_TIMER, key.Id, 0, 0};
+        Guard([&] { Deliver(key.Wnd, message); });
+    }
+    return any;
+}
+
+void TApplication::PaintPending()
+{
+    // A paint handler that asks for an update gets it from the running pass.
+    if (FPainting)
+        return;
+    struct TPaintingScope {
+        bool& Flag;
+        explicit TPaintingScope(bool& F) : Flag(F) { Flag = true; }
+        ~TPaintingScope() { Flag = false; }
+    } scope(FPainting);
+    for (int round = 0; round < PaintRounds && FWindows.TakePaintRequest(); ++round) {
+        const std::vector<HWND> roots = FWindows.Roots();
+        for (HWND root : roots) {
+            const TWindowEntry* entry = FWindows.Find(root);
+            if (!entry || !entry->Surface || !entry->Visible)
+                continue;
+            const TRect painted = PaintTree(root, {}, entry->Surface->Bounds(), {});
+            entry = FWindows.Find(root);
+            if (auto* form = entry ? dynamic_cast<TForm*>(entry->Control) : nullptr; form && !painted.IsEmpty())
+                FBackend->Present(*form);
+        }
+    }
+}
+
+// Paints the window where it waits or where Inherited (what was painted
+// below it, top-level coordinates) overlaps it, then its children bottom to
+// top, each also over what the ones before it painted. Origin is the
+// window's client origin, Clip the part of it its parents leave visible.
+// Returns what was painted.
+TRect TApplication::PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Inherited)
+{
+    TWindowEntry* entry = FWindows.Find(Wnd);
+    const TRect dirty = UnionRect(Inherited, entry->Invalid.Offset(Origin.X, Origin.Y)).Intersect(Clip);
+    entry->Invalid = {};
+    if (!dirty.IsEmpty()) {
+        entry->Update = dirty.Offset(-Origin.X, -Origin.Y);
+        TMessage message{WM_PAINT, 0, 0, 0};
+        Guard([&] { Deliver(Wnd, message); });
+        entry = FWindows.Find(Wnd);
+        if (!entry)
+            return dirty;
+        entry->Update = {};
+    }
+    TRect painted = dirty;
+    const std::vector<HWND> children = entry->Children;
+    for (HWND child : children) {
+        const TWindowEntry* c = FWindows.Find(child);
+        if (!c || !c->Visible)
+            continue;
+        const TRect clip = c->Bounds.Offset(Origin.X, Origin.Y).Intersect(Clip);
+        if (clip.IsEmpty())
+            continue;
+        const TPoint origin{Origin.X + c->Bounds.Left, Origin.Y + c->Bounds.Top};
+        painted = UnionRect(painted, PaintTree(child, origin, clip, painted));
+    }
+    return painted;
+}
+
+void TApplication::WaitForEvent()
+{
+    uint64_t timeout = IdleWaitMs;
+    if (const auto due = FTimers.NextDue()) {
+        const uint64_t now = MonotonicMs();
+        timeout = *due > now ? std::min(*due - now, IdleWaitMs) : 0;
+    }
+    FBackend->WaitEvent(timeout);
+}
+
+void TApplication::InputMouseDown(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift)
+{
+    if (Form && Form->HandleAllocated())
+        FInput.MouseDown(Form->Handle(), P, Button, Shift);
+}
+
+void TApplication::InputMouseUp(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift)
+{
+    if (Form && Form->HandleAllocated())
+        FInput.MouseUp(Form->Handle(), P, Button, Shift);
+}
+
+void TApplication::InputMouseMove(TForm* Form, TPoint P, TShiftState Shift)
+{
+    if (Form && Form->HandleAllocated())
+        FInput.MouseMove(Form->Handle(), P, Shift);
+}
+
+void TApplication::InputMouseWheel(TForm* Form, TPoint P, int Delta, TShiftState Shift)
+{
+    if (Form && Form->HandleAllocated())
+        FInput.MouseWheel(Form->Handle(), P, Delta, Shift);
+}
+
+void TApplication::InputKeyDown(WORD Key, TShiftState Shift) { FInput.KeyDown(Key, Shift); }
+void TApplication::InputKeyUp(WORD Key, TShiftState Shift) { FInput.KeyUp(Key, Shift); }
+void TApplication::InputText(const std::string& Text) { FInput.TypeText(Text); }
+
+// The form under Control, with P turned from Control's client coordinates into the form's.
+TForm* TApplication::FormAt(TControl* Control, TPoint& P)
+{
+    TForm* form = GetParentForm(Control);
+    if (!form)
+        throw EInvalidOperation("The control " + Control->Name() + " is not on a form");
+    P = Control->ClientToScreen(P);
+    return form;
+}
+
+void TApplication::MouseDown(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift)
+{
+    TPoint p{X, Y};
+    TForm* form = FormAt(Control, p);
+    InputMouseDown(form, p, Button, Shift);
+}
+
+void TApplication::MouseUp(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift)
+{
+    TPoint p{X, Y};
+    TForm* form = FormAt(Control, p);
+    InputMouseUp(form, p, Button, Shift);
+}
+
+void TApplication::MouseMove(TControl* Control, int X, int Y, TShiftState Shift)
+{
+    TPoint p{X, Y};
+    TForm* form = FormAt(Control, p);
+    InputMouseMove(form, p, Shift);
+}
+
+void TApplication::MouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift)
+{
+    TPoint p{X, Y};
+    TForm* form = FormAt(Control, p);
+    InputMouseWheel(form, p, Delta, Shift);
+}
+
+void TApplication::Click(TControl* Control, int X, int Y, TMouseButton Button, TShiftState Shift)
+{
+    TPoint p{X, Y};
+    TForm* form = FormAt(Control, p);
+    InputMouseDown(form, p, Button, Shift);
+    InputMouseUp(form, p, Button, Shift);
+}
+
+void TApplication::DoubleClick(TControl* Control, int X, int Y)
+{
+    Click(Control, X, Y);
+    Click(Control, X, Y);
+}
+
+void TApplication::PressKey(WORD Key, TShiftState Shift)
+{
+    InputKeyDown(Key, Shift);
+    InputKeyUp(Key, Shift);
+}
+
+} // namespace vcl

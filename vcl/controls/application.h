@@ -1,0 +1,129 @@
+#pragma once
+// TApplication: the message loop and everything it serves — the window
+// table, posted messages, timers, input, painting and the backend.
+//
+// One pass of the loop (ProcessMessages):
+//   1. every posted message, in order (also those posted meanwhile);
+//   2. every due timer, one WM_TIMER each;
+//   3. every window waiting to be painted, parents before children, then
+//      the frame of each painted form to the backend.
+// An exception that escapes a handler goes to HandleException and the
+// loop goes on. Input is delivered at once, as if the loop had just
+// fetched it; what it posts or invalidates waits for the next pass.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "vcl/classes/component.h"
+#include "vcl/controls/backend.h"
+#include "vcl/controls/control_events.h"
+#include "vcl/controls/input_router.h"
+#include "vcl/controls/message_queue.h"
+#include "vcl/controls/messages.h"
+#include "vcl/controls/timer_list.h"
+#include "vcl/controls/window_table.h"
+
+namespace vcl {
+
+class TControl;
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    // Frees the components it owns while the window table still stands.
+    ~TApplication() override;
+
+    void ProcessMessages();
+    // One pass; when it found nothing to do, waits for the backend's next
+    // input or the next timer.
+    void HandleMessage();
+    // Passes until Terminate; returns with Terminated cleared, so the
+    // application can run again.
+    void Run();
+    void Terminate() { FTerminated = true; }
+    bool Terminated() const { return FTerminated; }
+
+    const TExceptionEvent& OnException() const { return FOnException; }
+    void SetOnException(TExceptionEvent Value) { FOnException = std::move(Value); }
+    // OnException when assigned, otherwise the message on standard error.
+    virtual void HandleException(const std::exception& E);
+    // Runs Action; what it throws goes to HandleException.
+    void Guard(const std::function<void()>& Action);
+
+    // Closing the main form ends Run.
+    TForm* MainForm() const { return FMainForm; }
+    void SetMainForm(TForm* Form) { FMainForm = Form; }
+    // The form that gets the keys: the one shown or clicked last.
+    TForm* ActiveForm() const { return FActiveForm; }
+    void SetActiveForm(TForm* Form);
+    // The visible form made last, or none.
+    void ActivateLastForm();
+
+    TBackend& Backend() { return *FBackend; }
+    void SetBackend(std::unique_ptr<TBackend> Value);
+
+    // Input as a backend delivers it: points in the form's client coordinates.
+    void InputMouseDown(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift);
+    void InputMouseUp(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift);
+    void InputMouseMove(TForm* Form, TPoint P, TShiftState Shift);
+    void InputMouseWheel(TForm* Form, TPoint P, int Delta, TShiftState Shift);
+    void InputKeyDown(WORD Key, TShiftState Shift);
+    void InputKeyUp(WORD Key, TShiftState Shift);
+    void InputText(const std::string& Text);
+
+    // Input for tests and scripts: points relative to Control, which must be
+    // on a form (EInvalidOperation otherwise), turned into form coordinates
+    // and routed like real input.
+    void MouseDown(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    void MouseUp(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    void MouseMove(TControl* Control, int X, int Y, TShiftState Shift = {});
+    void MouseWheel(TControl* Control, int X, int Y, int Delta, TShiftState Shift = {});
+    // Press and release at one point.
+    void Click(TControl* Control, int X, int Y, TMouseButton Button = mbLeft, TShiftState Shift = {});
+    // Two clicks at one point and one moment: the second press is a double click.
+    void DoubleClick(TControl* Control, int X, int Y);
+    // Key down and up; Shift holds the modifiers.
+    void PressKey(WORD Key, TShiftState Shift = {});
+    // UTF-8 text, character by character, to the focus window.
+    void Type(const std::string& Text) { InputText(Text); }
+
+    // The window layer's own services, for winapi.h and the controls.
+    TWindowTable& WindowTable() { return FWindows; }
+    TTimerList& Timers() { return FTimers; }
+    TMessageQueue& Queue() { return FQueue; }
+    TInputRouter& Input() { return FInput; }
+    // Sends the message to the window's procedure (nothing for a lost window).
+    void Deliver(HWND Wnd, TMessage& Message);
+    // Paints what waits to be painted in every visible form (nothing more
+    // when called from inside a paint).
+    void PaintPending();
+    // A form is going away: forget it.
+    void FormDestroyed(TForm* Form);
+
+private:
+    bool DispatchPosted();
+    bool DispatchTimers();
+    TRect PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Inherited);
+    void WaitForEvent();
+    TForm* FormAt(TControl* Control, TPoint& P);
+
+    TWindowTable FWindows;
+    TTimerList FTimers;
+    TMessageQueue FQueue;
+    TInputRouter FInput{*this};
+    std::unique_ptr<TBackend> FBackend;
+    TForm* FMainForm = nullptr;
+    TForm* FActiveForm = nullptr;
+    bool FTerminated = false;
+    bool FPainting = false;
+    TExceptionEvent FOnException;
+};
+
+// The application, made on first use and freed at exit. Forms and controls
+// must be freed before that.
+TApplication* Application();
+
+} // namespace vcl

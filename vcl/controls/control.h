@@ -1,0 +1,224 @@
+#pragma once
+// TControl: what every visible control has — geometry relative to its
+// parent, visibility, enabled state, font and colour (which follow the
+// parent's while ParentFont / ParentColor hold), one text, the mouse events
+// and the message handlers that turn window messages into them. The window
+// itself belongs to TWinControl.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "vcl/classes/component.h"
+#include "vcl/classes/events.h"
+#include "vcl/controls/control_events.h"
+#include "vcl/controls/messages.h"
+#include "vcl/graphics/colors.h"
+#include "vcl/graphics/font.h"
+#include "vcl/graphics/types.h"
+#include "vcl/sysutils/exceptions.h"
+#include "vcl/classes/set.h"
+
+namespace vcl {
+
+class TWinControl;
+
+// A control used against its state: focusing a hidden one, a parent loop.
+class EInvalidOperation : public Exception {
+    using Exception::Exception;
+};
+
+// How a control fills its parent: stacked at an edge in creation order
+// (alTop, then alBottom, alLeft, alRight), alClient takes what is left.
+enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
+enum TControlStyleFlag : uint8_t {
+    csAcceptsControls,  // may parent other controls in the designer
+    csClickEvents,      // a press and release inside fires Click
+    csDoubleClicks,     // takes WM_xBUTTONDBLCLK; otherwise it arrives as a second press
+};
+
+using TControlStyle = TSet<TControlStyleFlag, 3>;
+
+class TControl : public TComponent {
+public:
+    ~TControl() override;
+
+    // Geometry, in the parent's client coordinates. Sizes below 0 become 0.
+    int Left() const { return FLeft; }
+    void SetLeft(int Value) { SetBounds(Value, FTop, FWidth, FHeight); }
+    int Top() const { return FTop; }
+    void SetTop(int Value) { SetBounds(FLeft, Value, FWidth, FHeight); }
+    int Width() const { return FWidth; }
+    void SetWidth(int Value) { SetBounds(FLeft, FTop, Value, FHeight); }
+    int Height() const { return FHeight; }
+    void SetHeight(int Value) { SetBounds(FLeft, FTop, FWidth, Value); }
+    virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    void SetBoundsRect(const TRect& R) { SetBounds(R.Left, R.Top, R.Width(), R.Height()); }
+    // Controls here have no frame: the client area is the whole control.
+    virtual TRect ClientRect() const { return {0, 0, FWidth, FHeight}; }
+    int ClientWidth() const { return ClientRect().Width(); }
+    void SetClientWidth(int Value) { SetWidth(Value); }
+    int ClientHeight() const { return ClientRect().Height(); }
+    void SetClientHeight(int Value) { SetHeight(Value); }
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign Value);
+
+    // Screen coordinates are those of the top-level form's client area.
+    TPoint ClientOrigin() const;
+    TPoint ClientToScreen(TPoint P) const;
+    TPoint ScreenToClient(TPoint P) const;
+
+    TWinControl* Parent() const { return FParent; }
+    // Raises EInvalidOperation when AParent is this control or inside it.
+    virtual void SetParent(TWinControl* AParent);
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Whether the control and every parent up to a top-level window are visible.
+    bool Showing() const;
+    virtual bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Value);
+
+    // Owned. Changing it turns ParentFont off; a change reaches the
+    // children that follow this font.
+    TFont* Font() { return &FFont; }
+    const TFont* Font() const { return &FFont; }
+    void SetFont(const TFont* Value) { FFont.Assign(Value); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool Value);
+
+    // One text, shown as a caption or edited as text; a change sends CM_TEXTCHANGED.
+    const std::string& Caption() const { return FText; }
+    void SetCaption(const std::string& Value) { SetText(Value); }
+    const std::string& Text() const { return FText; }
+    void SetText(const std::string& Value);
+
+    // A reference only (cleared when that component goes away).
+    TComponent* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TComponent* Value);
+
+    TControlStyle ControlStyle() const { return FControlStyle; }
+    void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
+
+    // Asks for a repaint of the whole control by the loop.
+    virtual void Invalidate() = 0;
+    // Paints at once what waits to be painted.
+    virtual void Update() = 0;
+    void Repaint();
+    void BringToFront();
+    void SendToBack();
+
+    // Runs the message through WndProc at once, with or without a window.
+    LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
+    // The window procedure: turns double clicks into presses for controls
+    // without csDoubleClicks, then dispatches to the message handlers.
+    // Descendants may override it and call the inherited one.
+    virtual void WndProc(TMessage& Message);
+    // Where a message without a handler ends: a wheel turn goes on to the parent.
+    virtual void DefaultHandler(TMessage& Message);
+
+    const TNotifyEvent& OnClick() const { return FOnClick; }
+    void SetOnClick(TNotifyEvent Value) { FOnClick = std::move(Value); }
+    const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+    void SetOnDblClick(TNotifyEvent Value) { FOnDblClick = std::move(Value); }
+    const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+    void SetOnMouseDown(TMouseEvent Value) { FOnMouseDown = std::move(Value); }
+    const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+    void SetOnMouseUp(TMouseEvent Value) { FOnMouseUp = std::move(Value); }
+    const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+    void SetOnMouseMove(TMouseMoveEvent Value) { FOnMouseMove = std::move(Value); }
+    const TMouseWheelEvent& OnMouseWheel() const { return FOnMouseWheel; }
+    void SetOnMouseWheel(TMouseWheelEvent Value) { FOnMouseWheel = std::move(Value); }
+    const TNotifyEvent& OnResize() const { return FOnResize; }
+    void SetOnResize(TNotifyEvent Value) { FOnResize = std::move(Value); }
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+
+protected:
+    explicit TControl(TComponent* AOwner);
+
+    // Dispatches a message to its handler; descendants with handlers of
+    // their own extend it and pass the rest on.
+    virtual void Dispatch(TMessage& Message);
+
+    // The dynamic handlers: each fires its event.
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    // True when the turn was used; otherwise it goes on to the parent.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    virtual void Resize();
+    // Sends CM_CHANGED: the control's value changed.
+    virtual void Changed();
+
+    // Message handlers; overrides call the inherited one.
+    virtual void WMLButtonDown(TMessage& Message);
+    virtual void WMLButtonUp(TMessage& Message);
+    virtual void WMLButtonDblClk(TMessage& Message);
+    virtual void WMRButtonDown(TMessage& Message);
+    virtual void WMRButtonUp(TMessage& Message);
+    virtual void WMRButtonDblClk(TMessage& Message);
+    virtual void WMMButtonDown(TMessage& Message);
+    virtual void WMMButtonUp(TMessage& Message);
+    virtual void WMMButtonDblClk(TMessage& Message);
+    virtual void WMMouseMove(TMessage& Message);
+    virtual void WMMouseWheel(TMessage& Message);
+    virtual void CMFontChanged(TMessage& Message);
+    virtual void CMColorChanged(TMessage& Message);
+    virtual void CMParentFontChanged(TMessage& Message);
+    virtual void CMParentColorChanged(TMessage& Message);
+    virtual void CMTextChanged(TMessage& Message);
+    virtual void CMEnabledChanged(TMessage& Message);
+    virtual void CMVisibleChanged(TMessage& Message);
+    virtual void CMMouseEnter(TMessage& Message);
+    virtual void CMMouseLeave(TMessage& Message);
+
+    // Hooks for the window: the bounds, visibility or enabled state changed.
+    virtual void BoundsChanged(const TRect& OldBounds, bool Resized) = 0;
+    virtual void VisibleChanged() = 0;
+    virtual void EnabledChanged() = 0;
+    virtual void ParentChanged(TWinControl* OldParent) = 0;
+    // The enabled state of the window itself (Enabled may be overridden).
+    bool EnabledFlag() const { return FEnabled; }
+
+private:
+    friend class TWinControl;
+
+    void FontChanged();
+    void AdoptParentFont();
+    void AdoptParentColor();
+    void DoMouseDown(const TMessage& Message, TMouseButton Button, TShiftState Extra);
+    void DoMouseUp(const TMessage& Message, TMouseButton Button);
+
+    TWinControl* FParent = nullptr;
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    TAlign FAlign = alNone;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TFont FFont;
+    bool FParentFont = true;
+    TColor FColor = clWindow;
+    bool FParentColor = true;
+    std::string FText;
+    TComponent* FPopupMenu = nullptr;
+    TControlStyle FControlStyle{csClickEvents, csDoubleClicks};
+    bool FClicked = false;   // a left press began inside; its release may click
+    TNotifyEvent FOnClick, FOnDblClick, FOnResize;
+    TMouseEvent FOnMouseDown, FOnMouseUp;
+    TMouseMoveEvent FOnMouseMove;
+    TMouseWheelEvent FOnMouseWheel;
+};
+
+} // namespace vcl

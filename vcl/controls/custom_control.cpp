@@ -1,0 +1,41 @@
+#include "vcl/controls/custom_control.h"
+
+#include "vcl/controls/application.h"
+
+namespace vcl {
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+TCanvas* TCustomControl::Canvas()
+{
+    if (!FPainting) {
+        FWindowDC = HandleAllocated() ? Application()->WindowTable().WindowDC(Handle(), false) : TDeviceContext{};
+        FCanvas.SetHandle(&FWindowDC);
+    }
+    return &FCanvas;
+}
+
+void TCustomControl::Paint() {}
+
+void TCustomControl::PaintWindow(HDC DC)
+{
+    // The paint's context lives only as long as this paint.
+    struct TPaintScope {
+        TCustomControl& Control;
+        TPaintScope(TCustomControl& C, HDC DC) : Control(C)
+        {
+            Control.FCanvas.SetHandle(DC);
+            Control.FPainting = true;
+        }
+        ~TPaintScope()
+        {
+            Control.FPainting = false;
+            Control.FCanvas.SetHandle(nullptr);
+        }
+    } scope(*this, DC);
+    FCanvas.Font()->Assign(Font());
+    FCanvas.Brush()->SetColor(Color());
+    Paint();
+}
+
+} // namespace vcl

@@ -1,0 +1,176 @@
+#include "vcl/controls/form.h"
+
+#include <algorithm>
+
+#include "vcl/controls/application.h"
+#include "vcl/controls/winapi.h"
+
+namespace vcl {
+
+TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetVisible(false);
+    SetParentFont(false);
+    SetColor(clBtnFace);
+    SetBounds(0, 0, 320, 240);
+    HandleNeeded();
+}
+
+TForm::~TForm()
+{
+    // The controls go while the form's focus bookkeeping still stands.
+    Destroying();
+    DestroyControls();
+    if (Visible() && HandleAllocated())
+        Application()->Backend().FormHidden(*this);
+    DestroyHandle();   // before the back buffer goes
+    Application()->FormDestroyed(this);
+}
+
+void TForm::Close()
+{
+    TCloseAction action = caHide;
+    if (FOnClose)
+        FOnClose(this, action);
+    if (action != caHide)
+        return;
+    Hide();
+    if (Application()->MainForm() == this)
+        Application()->Terminate();
+}
+
+void TForm::SetActiveControl(TWinControl* Control)
+{
+    if (!Control) {
+        SetFocusedControl(nullptr);
+        return;
+    }
+    if (GetParentForm(Control) != this)
+        throw EInvalidOperation("The control " + Control->Name() + " is not on this form");
+    Control->SetFocus();
+}
+
+void TForm::CollectTabStops(const TWinControl* Parent, std::vector<TWinControl*>& List)
+{
+    for (TWinControl* w : Parent->FTabList) {
+        if (!w->Visible() || !w->EnabledFlag())
+            continue;
+        if (w->TabStop() && w->CanFocus())
+            List.push_back(w);
+        CollectTabStops(w, List);
+    }
+}
+
+void TForm::SelectNext(TWinControl* Current, bool GoForward)
+{
+    std::vector<TWinControl*> stops;
+    CollectTabStops(this, stops);
+    if (stops.empty())
+        return;
+    const auto it = std::find(stops.begin(), stops.end(), Current);
+    const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(stops.size());
+    std::ptrdiff_t next;
+    if (it == stops.end())
+        next = GoForward ? 0 : count - 1;
+    else
+        next = ((it - stops.begin()) + (GoForward ? 1 : count - 1)) % count;
+    stops[static_cast<size_t>(next)]->SetFocus();
+}
+
+// Chains are kept as window handles: a handler may free a control on them.
+// A handler that moves the focus again ends this move.
+void TForm::SetFocusedControl(TWinControl* Control)
+{
+    if (Visible())
+        Application()->SetActiveForm(this);
+    if (Control == FFocused)
+        return;
+    TWinControl* old = FFocused;
+    const unsigned move = ++FFocusMoves;
+    FFocused = Control;
+    std::vector<HWND> exits, enters;
+    for (TWinControl* c = old; c && c != this; c = c->Parent()) {
+        if (!c->ContainsControl(Control) && c->HandleAllocated())
+            exits.push_back(c->Handle());
+    }
+    for (TWinControl* c = Control; c && c != this; c = c->Parent()) {
+        if (!c->ContainsControl(old))
+            enters.insert(enters.begin(), c->Handle());
+    }
+    const HWND oldWnd = old && old->HandleAllocated() ? old->Handle() : Handle();
+    const HWND newWnd = Control ? Control->Handle() : Handle();
+    SendMessage(oldWnd, WM_KILLFOCUS, newWnd);
+    if (FFocusMoves != move)
+        return;
+    SendMessage(newWnd, WM_SETFOCUS, oldWnd);
+    for (const std::vector<HWND>* chain : {&exits, &enters}) {
+        for (HWND wnd : *chain) {
+            if (FFocusMoves != move)
+                return;
+            SendMessage(wnd, chain == &exits ? CM_EXIT : CM_ENTER);
+        }
+    }
+}
+
+void TForm::ControlRemoved(const TControl* Control)
+{
+    for (const TControl* c = FFocused; c; c = c->Parent()) {
+        if (c == Control) {
+            FFocused = nullptr;
+            ++FFocusMoves;
+            return;
+        }
+    }
+}
+
+void TForm::PaintTo(TBitmap& Bitmap)
+{
+    Application()->PaintPending();
+    Bitmap.SetSize(FBuffer.Width(), FBuffer.Height());
+    Bitmap.Surface().Pixels() = FBuffer.Pixels();
+}
+
+void TForm::SaveToFile(const std::string& Path)
+{
+    TBitmap bitmap;
+    PaintTo(bitmap);
+    bitmap.SaveToFile(Path);
+}
+
+void TForm::Paint()
+{
+    if (FOnPaint)
+        FOnPaint(this);
+}
+
+void TForm::VisibleChanged()
+{
+    TCustomControl::VisibleChanged();
+    if (!HandleAllocated())
+        return;
+    TApplication* app = Application();
+    if (!Visible()) {
+        app->Backend().FormHidden(*this);
+        if (app->ActiveForm() == this)
+            app->ActivateLastForm();
+        return;
+    }
+    app->SetActiveForm(this);
+    app->Backend().FormShown(*this);
+    if (FOnShow)
+        FOnShow(this);
+}
+
+void TForm::WMSize(TMessage& Message)
+{
+    FBuffer.Resize(Width(), Height(), ColorToPixel(Color()));
+    Invalidate();
+    TCustomControl::WMSize(Message);
+}
+
+void TForm::WMClose(TMessage&)
+{
+    Close();
+}
+
+} // namespace vcl

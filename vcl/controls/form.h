@@ -1,0 +1,76 @@
+#pragma once
+// TForm: a top-level window with its own back buffer, into which it and its
+// controls paint. It keeps the focus among its controls: moving it sends
+//   WM_KILLFOCUS to the old control, WM_SETFOCUS to the new one, then
+//   CM_EXIT to each control that held the old one but not the new one, innermost first,
+//   CM_ENTER to each control that holds the new one but not the old one, outermost first.
+// A form starts hidden; Show makes it visible and the active form, which
+// gets the keys.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/controls/custom_control.h"
+#include "vcl/graphics/bitmap.h"
+#include "vcl/graphics/device_context.h"
+
+namespace vcl {
+
+enum TCloseAction : uint8_t { caNone, caHide };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+class TForm : public TCustomControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    // Asks OnClose (caHide by default), then hides the form; closing the
+    // application's main form ends Run.
+    void Close();
+
+    // The control with the focus, nullptr when the form itself has it.
+    TWinControl* ActiveControl() const { return FFocused; }
+    // Moves the focus to Control (nullptr: to the form itself).
+    void SetActiveControl(TWinControl* Control);
+    // Moves the focus to the tab stop after (or before) Current, in tab
+    // order through nested controls, wrapping around.
+    void SelectNext(TWinControl* Current, bool GoForward);
+
+    // The back buffer as painted so far.
+    const TPixelSurface& Pixels() const { return FBuffer; }
+    // Paints what waits to be painted, then copies the form's pixels.
+    void PaintTo(TBitmap& Bitmap);
+    // PNG or BMP by the extension (see TBitmap::SaveToFile).
+    void SaveToFile(const std::string& Path);
+
+    const TNotifyEvent& OnShow() const { return FOnShow; }
+    void SetOnShow(TNotifyEvent Value) { FOnShow = std::move(Value); }
+    const TCloseEvent& OnClose() const { return FOnClose; }
+    void SetOnClose(TCloseEvent Value) { FOnClose = std::move(Value); }
+    const TNotifyEvent& OnPaint() const { return FOnPaint; }
+    void SetOnPaint(TNotifyEvent Value) { FOnPaint = std::move(Value); }
+
+protected:
+    void Paint() override;
+    TPixelSurface* BackBuffer() override { return &FBuffer; }
+    void VisibleChanged() override;
+    void WMSize(TMessage& Message) override;
+    void WMClose(TMessage& Message) override;
+
+private:
+    friend class TWinControl;
+
+    void SetFocusedControl(TWinControl* Control);
+    // The tab stops inside Parent that can take the focus, depth first in tab order.
+    static void CollectTabStops(const TWinControl* Parent, std::vector<TWinControl*>& List);
+    // Control leaves the form: the focus must not stay inside it.
+    void ControlRemoved(const TControl* Control);
+
+    TWinControl* FFocused = nullptr;
+    unsigned FFocusMoves = 0;   // tells a focus chain that a handler moved the focus again
+    TPixelSurface FBuffer;
+    TNotifyEvent FOnShow, FOnPaint;
+    TCloseEvent FOnClose;
+};
+
+} // namespace vcl

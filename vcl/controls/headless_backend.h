@@ -1,0 +1,18 @@
+#pragma once
+// The backend without a screen: frames stay in the forms' back buffers,
+// input comes only from the application's input functions (tests inject it).
+#include "vcl/controls/backend.h"
+
+namespace vcl {
+
+class THeadlessBackend : public TBackend {
+public:
+    void Present(TForm&) override {}
+    void FormShown(TForm&) override {}
+    void FormHidden(TForm&) override {}
+    // No input ever comes: sleeps (in real time) up to the timeout, at most
+    // a short slice, so that Run keeps serving timers and posted messages.
+    bool WaitEvent(uint64_t TimeoutMs) override;
+};
+
+} // namespace vcl

@@ -1,0 +1,33 @@
+#pragma once
+// Posted messages, first in first out. A message whose window is gone by the
+// time it comes up is dropped by the loop.
+#include <deque>
+#include <optional>
+
+#include "vcl/controls/messages.h"
+
+namespace vcl {
+
+class TMessageQueue {
+public:
+    struct TPosted {
+        HWND Wnd;
+        TMessage Message;
+    };
+
+    void Post(HWND Wnd, const TMessage& Message) { FMessages.push_back({Wnd, Message}); }
+    std::optional<TPosted> Take()
+    {
+        if (FMessages.empty())
+            return std::nullopt;
+        TPosted posted = FMessages.front();
+        FMessages.pop_front();
+        return posted;
+    }
+    bool Empty() const { return FMessages.empty(); }
+
+private:
+    std::deque<TPosted> FMessages;
+};
+
+} // namespace vcl

@@ -1,0 +1,416 @@
+#include "vcl/controls/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "vcl/controls/application.h"
+#include "vcl/controls/form.h"
+#include "vcl/sysutils/exceptions.h"
+
+namespace vcl {
+
+namespace {
+
+// Without a display SDL falls back to drivers that draw into memory only; a
+// program would then run with no window to see. They count only when asked
+// for by name (SDL_VIDEODRIVER), as tests do.
+bool ShowsOnScreen(const char* Driver)
+{
+    const std::string driver = Driver ? Driver : "";
+    if (driver != "offscreen" && driver != "dummy")
+        return true;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    return requested && driver == requested;
+}
+
+// Without a driver asked for by name, the display the environment names
+// picks SDL's driver, so that SDL does not probe for a Wayland compositor
+// (which prints its own complaint) where only X runs. Empty when there is
+// nothing to show windows on.
+std::string DisplayProblem()
+{
+    if (SDL_getenv("SDL_VIDEODRIVER") || SDL_getenv("WAYLAND_DISPLAY"))
+        return {};
+    if (SDL_getenv("DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return {};
+    }
+    return "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
+constexpr int WheelDelta = 120;   // one notch
+
+TShiftState ShiftOf(Uint16 Mod)
+{
+    TShiftState shift;
+    if (Mod & KMOD_SHIFT)
+        shift.Include(ssShift);
+    if (Mod & KMOD_CTRL)
+        shift.Include(ssCtrl);
+    if (Mod & KMOD_ALT)
+        shift.Include(ssAlt);
+    return shift;
+}
+
+// The VK_ code of an SDL key, 0 for keys the controls do not know. The
+// keypad's digits and signs have none: they come as text.
+WORD VirtualKeyOf(SDL_Keycode Key)
+{
+    if (Key >= SDLK_a && Key <= SDLK_z)
+        return static_cast<WORD>('A' + (Key - SDLK_a));
+    if (Key >= SDLK_0 && Key <= SDLK_9)
+        return static_cast<WORD>(Key);
+    if (Key >= SDLK_F1 && Key <= SDLK_F12)
+        return static_cast<WORD>(VK_F1 + (Key - SDLK_F1));
+    switch (Key) {
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    default: return 0;
+    }
+}
+
+// Ctrl or the left Alt make a key a shortcut; the right Alt (AltGr, which
+// Windows reports as Ctrl+Alt) still types.
+bool IsShortcut(Uint16 Mod)
+{
+    return (Mod & (KMOD_CTRL | KMOD_LALT)) != 0 && (Mod & KMOD_RALT) == 0;
+}
+
+// Whether SDL follows the key's down with the text it types.
+bool TypesText(SDL_Keycode Key, Uint16 Mod)
+{
+    const bool printable = Key >= ' ' && Key <= '~';   // such keys are named by their character
+    return printable && !IsShortcut(Mod);
+}
+
+bool ButtonOf(Uint8 SdlButton, TMouseButton& Button)
+{
+    switch (SdlButton) {
+    case SDL_BUTTON_LEFT: Button = mbLeft; return true;
+    case SDL_BUTTON_RIGHT: Button = mbRight; return true;
+    case SDL_BUTTON_MIDDLE: Button = mbMiddle; return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// A form's window, with the renderer and texture that show its frames.
+struct TSdlBackend::TFormWindow {
+    TForm* Form = nullptr;
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    SDL_Texture* Texture = nullptr;
+    int TextureWidth = 0, TextureHeight = 0;
+    // The size form and window last agreed on: a difference is the form's change.
+    int Width = 0, Height = 0;
+    std::string Title;
+
+    explicit TFormWindow(TForm& AForm);
+    ~TFormWindow();
+    TFormWindow(const TFormWindow&) = delete;
+    TFormWindow& operator=(const TFormWindow&) = delete;
+
+    void FollowForm();
+    void Upload();
+    void Render();
+};
+
+TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
+    : Form(&AForm), Width(AForm.ClientWidth()), Height(AForm.ClientHeight()), Title(AForm.Caption())
+{
+    Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(Width, 1),
+                              std::max(Height, 1), SDL_WINDOW_RESIZABLE);
+    if (Window)
+        Renderer = SDL_CreateRenderer(Window, -1, 0);
+    if (Window && !Renderer)
+        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!Renderer) {
+        const std::string reason = SDL_GetError();
+        if (Window)
+            SDL_DestroyWindow(Window);
+        throw EOutOfResources("No window for the form " + AForm.Name() + ": " + reason);
+    }
+}
+
+TSdlBackend::TFormWindow::~TFormWindow()
+{
+    if (Texture)
+        SDL_DestroyTexture(Texture);
+    SDL_DestroyRenderer(Renderer);
+    SDL_DestroyWindow(Window);
+}
+
+void TSdlBackend::TFormWindow::FollowForm()
+{
+    if (Form->Caption() != Title) {
+        Title = Form->Caption();
+        SDL_SetWindowTitle(Window, Title.c_str());
+    }
+    if (Form->ClientWidth() != Width || Form->ClientHeight() != Height) {
+        Width = Form->ClientWidth();
+        Height = Form->ClientHeight();
+        SDL_SetWindowSize(Window, std::max(Width, 1), std::max(Height, 1));
+    }
+}
+
+// Copies the back buffer into the texture, made anew when the size changed.
+void TSdlBackend::TFormWindow::Upload()
+{
+    const TPixelSurface& pixels = Form->Pixels();
+    if (pixels.Width() != TextureWidth || pixels.Height() != TextureHeight) {
+        if (Texture)
+            SDL_DestroyTexture(Texture);
+        Texture = nullptr;
+        TextureWidth = pixels.Width();
+        TextureHeight = pixels.Height();
+        if (TextureWidth > 0 && TextureHeight > 0)
+            Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        TextureWidth, TextureHeight);
+        if (Texture)
+            SDL_SetTextureBlendMode(Texture, SDL_BLENDMODE_NONE);
+    }
+    if (Texture)
+        SDL_UpdateTexture(Texture, nullptr, pixels.Pixels().data(), TextureWidth * 4);
+}
+
+// The last frame, unscaled at the top left; what the window has beyond it is black.
+void TSdlBackend::TFormWindow::Render()
+{
+    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(Renderer);
+    if (Texture) {
+        const SDL_Rect target{0, 0, TextureWidth, TextureHeight};
+        SDL_RenderCopy(Renderer, Texture, nullptr, &target);
+    }
+    SDL_RenderPresent(Renderer);
+}
+
+TSdlBackend::TSdlBackend()
+{
+    // Closing the last window closes a form; only Close decides whether that ends the program.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The click that brings a window to the front also counts.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    std::string reason = DisplayProblem();
+    if (!reason.empty())
+        throw EOutOfResources(reason);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        reason = SDL_GetError();
+    else if (!ShowsOnScreen(SDL_GetCurrentVideoDriver())) {
+        reason = std::string("only the ") + SDL_GetCurrentVideoDriver() + " driver, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!reason.empty()) {
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+            SDL_Quit();
+        throw EOutOfResources("SDL cannot open a display: " + reason);
+    }
+    SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend()
+{
+    FWindows.clear();
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Another backend may still be using SDL while this one is replaced.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
+}
+
+void TSdlBackend::Present(TForm& Form)
+{
+    TFormWindow* window = Find(Form);
+    if (!window)
+        return;
+    window->FollowForm();
+    window->Upload();
+    window->Render();
+}
+
+void TSdlBackend::FormShown(TForm& Form)
+{
+    if (Find(Form))
+        return;
+    FWindows.push_back(std::make_unique<TFormWindow>(Form));
+    Present(Form);
+}
+
+void TSdlBackend::FormHidden(TForm& Form)
+{
+    std::erase_if(FWindows, [&](const std::unique_ptr<TFormWindow>& w) { return w->Form == &Form; });
+}
+
+bool TSdlBackend::WaitEvent(uint64_t TimeoutMs)
+{
+    SDL_Event event;
+    const int timeout = static_cast<int>(std::min<uint64_t>(TimeoutMs, SDL_MAX_SINT32));
+    if (!SDL_WaitEventTimeout(&event, timeout))
+        return false;
+    bool delivered = HandleEvent(event);
+    while (SDL_PollEvent(&event))
+        delivered = HandleEvent(event) || delivered;
+    return delivered;
+}
+
+SDL_Window* TSdlBackend::WindowOf(const TForm& Form) const
+{
+    const TFormWindow* window = Find(Form);
+    return window ? window->Window : nullptr;
+}
+
+TSdlBackend::TFormWindow* TSdlBackend::Find(const TForm& Form) const
+{
+    for (const std::unique_ptr<TFormWindow>& w : FWindows) {
+        if (w->Form == &Form)
+            return w.get();
+    }
+    return nullptr;
+}
+
+TSdlBackend::TFormWindow* TSdlBackend::FindWindow(uint32_t WindowId) const
+{
+    for (const std::unique_ptr<TFormWindow>& w : FWindows) {
+        if (SDL_GetWindowID(w->Window) == WindowId)
+            return w.get();
+    }
+    return nullptr;
+}
+
+bool TSdlBackend::HandleEvent(const SDL_Event& Event)
+{
+    switch (Event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL: return HandleMouse(Event);
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(Event); return true;
+    case SDL_TEXTINPUT: Application()->InputText(Event.text.text); return true;
+    case SDL_WINDOWEVENT: HandleWindowEvent(Event); return true;
+    case SDL_QUIT: Application()->Terminate(); return true;   // Ctrl+C or the session ending
+    default: return false;
+    }
+}
+
+// Points are in the window's client coordinates, which are the form's. Input
+// for a window without a form (one just closed) is dropped.
+bool TSdlBackend::HandleMouse(const SDL_Event& Event)
+{
+    TApplication* app = Application();
+    const TShiftState shift = ShiftOf(SDL_GetModState());
+    if (Event.type == SDL_MOUSEMOTION) {
+        const TFormWindow* window = FindWindow(Event.motion.windowID);
+        if (window)
+            app->InputMouseMove(window->Form, {Event.motion.x, Event.motion.y}, shift);
+        return window != nullptr;
+    }
+    if (Event.type == SDL_MOUSEWHEEL) {
+        const TFormWindow* window = FindWindow(Event.wheel.windowID);
+        if (!window || Event.wheel.y == 0)
+            return false;
+        const int notches = Event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -Event.wheel.y : Event.wheel.y;
+        app->InputMouseWheel(window->Form, {Event.wheel.mouseX, Event.wheel.mouseY}, notches * WheelDelta, shift);
+        return true;
+    }
+    const TFormWindow* window = FindWindow(Event.button.windowID);
+    TMouseButton button = mbLeft;
+    if (!window || !ButtonOf(Event.button.button, button))
+        return false;
+    const TPoint p{Event.button.x, Event.button.y};
+    if (Event.type == SDL_MOUSEBUTTONDOWN)
+        app->InputMouseDown(window->Form, p, button, shift);
+    else
+        app->InputMouseUp(window->Form, p, button, shift);
+    return true;
+}
+
+//   down of a text key  -> nothing: the text that follows brings down, char and up
+//   up of that key      -> nothing
+//   any other key       -> InputKeyDown / InputKeyUp with its VK_ code
+void TSdlBackend::HandleKey(const SDL_Event& Event)
+{
+    const SDL_Keycode key = Event.key.keysym.sym;
+    const Uint16 mod = Event.key.keysym.mod;
+    if (Event.type == SDL_KEYDOWN && TypesText(key, mod)) {
+        if (std::find(FTextKeys.begin(), FTextKeys.end(), key) == FTextKeys.end())
+            FTextKeys.push_back(key);
+        return;
+    }
+    if (Event.type == SDL_KEYUP && std::erase(FTextKeys, key) > 0)
+        return;
+    const WORD vk = VirtualKeyOf(key);
+    if (!vk)
+        return;
+    if (Event.type == SDL_KEYDOWN)
+        Application()->InputKeyDown(vk, ShiftOf(mod));
+    else
+        Application()->InputKeyUp(vk, ShiftOf(mod));
+}
+
+void TSdlBackend::HandleWindowEvent(const SDL_Event& Event)
+{
+    TFormWindow* window = FindWindow(Event.window.windowID);
+    if (!window)
+        return;
+    TForm* form = window->Form;
+    switch (Event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: Application()->Guard([form] { form->Close(); }); break;
+    case SDL_WINDOWEVENT_EXPOSED: window->Render(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Application()->SetActiveForm(form); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        const int width = window->Width = Event.window.data1;
+        const int height = window->Height = Event.window.data2;
+        Application()->Guard([&] { form->SetBounds(form->Left(), form->Top(), width, height); });
+        break;
+    }
+    default: break;
+    }
+}
+
+bool UseDesktopBackend(std::string* Reason)
+{
+    std::unique_ptr<TSdlBackend> backend;
+    try {
+        backend = std::make_unique<TSdlBackend>();
+    } catch (const EOutOfResources& e) {
+        if (Reason)
+            *Reason = e.Message();
+        return false;
+    }
+    TSdlBackend& desktop = *backend;
+    TApplication* app = Application();
+    app->SetBackend(std::move(backend));
+    TWindowTable& windows = app->WindowTable();
+    for (HWND root : windows.Roots()) {
+        const TWindowEntry* entry = windows.Find(root);
+        if (auto* form = entry && entry->Visible ? dynamic_cast<TForm*>(entry->Control) : nullptr)
+            desktop.FormShown(*form);
+    }
+    return true;
+}
+
+} // namespace vcl

@@ -1,0 +1,69 @@
+#pragma once
+// The desktop backend: every shown form in a window of its own through SDL2.
+// A form's finished frame goes into an ARGB8888 texture of its window and is
+// rendered; SDL's input comes back as the application's input:
+//   mouse press, release, motion, wheel -> InputMouseDown/Up/Move/Wheel
+//   key down/up (keys with a VK_ code)  -> InputKeyDown/Up
+//   typed text                          -> InputText
+//   window close                        -> the form's Close()
+//   window resized                      -> the form takes the new size
+//   window exposed                      -> the last frame rendered again
+//   window focused                      -> the form becomes the active form
+// A key that types a character (a letter, digit, sign or space) without Ctrl
+// or the left Alt gets its down and up with the text SDL sends for it, so the
+// character arrives once. Double clicks are the toolkit's own (its time and
+// distance), not SDL's.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/controls/backend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace vcl {
+
+class TSdlBackend : public TBackend {
+public:
+    // Opens SDL's video; raises EOutOfResources when there is no display.
+    TSdlBackend();
+    // Closes the windows left, then SDL's video.
+    ~TSdlBackend() override;
+    TSdlBackend(const TSdlBackend&) = delete;
+    TSdlBackend& operator=(const TSdlBackend&) = delete;
+
+    // Renders the form's back buffer in its window; first the window takes
+    // the form's caption and, when the form changed it, its size.
+    void Present(TForm& Form) override;
+    // Opens a window of the form's client size; a hidden form loses it.
+    void FormShown(TForm& Form) override;
+    void FormHidden(TForm& Form) override;
+    // Waits up to TimeoutMs for SDL's next event, then delivers it and every
+    // other one already queued.
+    bool WaitEvent(uint64_t TimeoutMs) override;
+
+    // The window that shows Form, nullptr when it has none.
+    SDL_Window* WindowOf(const TForm& Form) const;
+
+private:
+    struct TFormWindow;
+
+    TFormWindow* Find(const TForm& Form) const;
+    TFormWindow* FindWindow(uint32_t WindowId) const;
+    bool HandleEvent(const SDL_Event& Event);
+    bool HandleMouse(const SDL_Event& Event);
+    void HandleWindowEvent(const SDL_Event& Event);
+    void HandleKey(const SDL_Event& Event);
+
+    std::vector<std::unique_ptr<TFormWindow>> FWindows;
+    std::vector<int32_t> FTextKeys;   // keys held down whose down came as text
+};
+
+// Makes a TSdlBackend the application's backend and opens windows for the
+// forms already shown. False, with the backend left as it was and the
+// reason in *Reason, when there is no display to open.
+bool UseDesktopBackend(std::string* Reason = nullptr);
+
+} // namespace vcl

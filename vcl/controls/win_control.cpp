@@ -1,0 +1,447 @@
+#include "vcl/controls/win_control.h"
+
+#include <algorithm>
+
+#include "vcl/controls/application.h"
+#include "vcl/controls/form.h"
+#include "vcl/controls/winapi.h"
+
+namespace vcl {
+
+namespace {
+
+// BeginPaint .. EndPaint around a paint, also when it throws.
+class TPaintDC {
+public:
+    explicit TPaintDC(HWND Wnd) : FWnd(Wnd), FDC(BeginPaint(Wnd)) {}
+    ~TPaintDC() { EndPaint(FWnd, FDC); }
+    TPaintDC(const TPaintDC&) = delete;
+    TPaintDC& operator=(const TPaintDC&) = delete;
+    HDC DC() const { return FDC; }
+
+private:
+    HWND FWnd;
+    HDC FDC;
+};
+
+void FillClip(HDC DC, TColor Color)
+{
+    if (!DC || !DC->Surface)
+        return;
+    const TRect clip = DC->Clip.Intersect(DC->Surface->Bounds());
+    const uint32_t pixel = ColorToPixel(Color);
+    for (int y = clip.Top; y < clip.Bottom; ++y)
+        std::fill(DC->Surface->Row(y) + clip.Left, DC->Surface->Row(y) + clip.Right, pixel);
+}
+
+bool IsDestroying(const TComponent* Component)
+{
+    return Component->ComponentState().Contains(csDestroying);
+}
+
+} // namespace
+
+TForm* GetParentForm(const TControl* Control)
+{
+    if (!Control)
+        return nullptr;
+    while (Control->Parent())
+        Control = Control->Parent();
+    return dynamic_cast<TForm*>(const_cast<TControl*>(Control));
+}
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl()
+{
+    Destroying();
+    DestroyControls();
+    SetParent(nullptr);
+    DestroyHandle();
+}
+
+HWND TWinControl::Handle()
+{
+    if (!FHandle)
+        CreateHandle();
+    return FHandle;
+}
+
+// The parent's window first; making it makes ours too, with its other children.
+void TWinControl::CreateHandle()
+{
+    const HWND parentWnd = FParent ? FParent->Handle() : 0;
+    if (FHandle)
+        return;
+    TWindowTable& table = Application()->WindowTable();
+    FHandle = table.Create(this, parentWnd, BoundsRect(), Visible(), EnabledFlag());
+    if (FParent) {
+        // Our place in the z-order is our place among the siblings that have windows.
+        size_t below = 0;
+        for (TControl* c : FParent->FControls) {
+            if (c == this)
+                break;
+            if (auto* w = dynamic_cast<TWinControl*>(c); w && w->FHandle)
+                ++below;
+        }
+        table.SetZOrder(FHandle, below);
+    } else {
+        table.Find(FHandle)->Surface = BackBuffer();
+    }
+    Invalidate();
+    Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(Width(), Height()));
+    const std::vector<TControl*> children = FControls;
+    for (TControl* c : children) {
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->CreateHandle();
+    }
+}
+
+void TWinControl::DestroyHandle()
+{
+    if (!FHandle)
+        return;
+    for (TControl* c : FControls) {
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->DestroyHandle();
+    }
+    TApplication* app = Application();
+    if (app->Input().Capture() == FHandle)
+        app->Input().ReleaseCapture();
+    app->WindowTable().Destroy(FHandle, [app](HWND Wnd) { app->Timers().KillAll(Wnd); });
+    FHandle = 0;
+}
+
+void TWinControl::DestroyControls()
+{
+    // Each child leaves FControls as it goes.
+    while (!FControls.empty())
+        delete FControls.back();
+}
+
+TControl* TWinControl::Controls(int Index) const
+{
+    if (Index < 0 || Index >= ControlCount())
+        throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+    return FControls[static_cast<size_t>(Index)];
+}
+
+bool TWinControl::ContainsControl(const TControl* Control) const
+{
+    for (const TControl* c = Control; c; c = c->Parent()) {
+        if (c == this)
+            return true;
+    }
+    return false;
+}
+
+void TWinControl::InsertControl(TControl* Control)
+{
+    FControls.push_back(Control);
+    Control->FParent = this;
+    if (auto* w = dynamic_cast<TWinControl*>(Control))
+        FTabList.push_back(w);
+}
+
+void TWinControl::RemoveControl(TControl* Control)
+{
+    if (TForm* form = GetParentForm(this))
+        form->ControlRemoved(Control);
+    if (Control->Visible() && !IsDestroying(this))
+        InvalidateArea(Control->BoundsRect());
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
+    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Control), FTabList.end());
+    Control->FParent = nullptr;
+    if (Control->Align() != alNone)
+        RequestAlign();
+}
+
+// A window follows its control: under a parent with a window it has one
+// too; without a parent only a top-level window (a form) keeps one.
+void TWinControl::ParentChanged(TWinControl*)
+{
+    if (FParent && FParent->HandleAllocated()) {
+        if (!FHandle) {
+            CreateHandle();
+            return;
+        }
+        Application()->WindowTable().SetParent(FHandle, FParent->FHandle);
+        Invalidate();
+        return;
+    }
+    DestroyHandle();
+    if (!FParent && BackBuffer())
+        CreateHandle();
+}
+
+void TWinControl::NotifyControls(UINT Msg)
+{
+    const std::vector<TControl*> children = FControls;
+    for (TControl* c : children)
+        c->Perform(Msg);
+}
+
+void TWinControl::InvalidateArea(const TRect& R)
+{
+    if (FHandle)
+        Application()->WindowTable().Invalidate(FHandle, &R);
+}
+
+void TWinControl::Invalidate()
+{
+    if (FHandle)
+        Application()->WindowTable().Invalidate(FHandle, nullptr);
+}
+
+void TWinControl::Update()
+{
+    if (FHandle)
+        UpdateWindow(FHandle);
+}
+
+void TWinControl::BoundsChanged(const TRect& OldBounds, bool Resized)
+{
+    if (FHandle) {
+        Application()->WindowTable().Find(FHandle)->Bounds = BoundsRect();
+        if (FParent)
+            FParent->InvalidateArea(OldBounds);
+        Invalidate();
+        if (Resized)
+            Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(Width(), Height()));
+    }
+    if (FParent && Align() != alNone)
+        FParent->RequestAlign();
+}
+
+void TWinControl::VisibleChanged()
+{
+    if (FHandle) {
+        Application()->WindowTable().Find(FHandle)->Visible = Visible();
+        if (Visible())
+            Invalidate();
+        else if (FParent)
+            FParent->InvalidateArea(BoundsRect());
+    }
+    if (!Visible())
+        FocusLost();
+}
+
+void TWinControl::EnabledChanged()
+{
+    if (FHandle)
+        Application()->WindowTable().Find(FHandle)->Enabled = EnabledFlag();
+    if (!EnabledFlag())
+        FocusLost();
+}
+
+// A hidden or disabled control cannot keep the focus: the form takes it.
+void TWinControl::FocusLost()
+{
+    TForm* form = GetParentForm(this);
+    if (form && form != this && form->FFocused && ContainsControl(form->FFocused))
+        form->SetFocusedControl(nullptr);
+}
+
+void TWinControl::SetFocus()
+{
+    if (!CanFocus())
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    TForm* form = GetParentForm(this);
+    form->SetFocusedControl(form == this ? nullptr : this);
+}
+
+bool TWinControl::Focused() const
+{
+    return FHandle != 0 && FHandle == GetFocus();
+}
+
+bool TWinControl::CanFocus() const
+{
+    const TForm* form = GetParentForm(this);
+    if (!form)
+        return false;
+    for (const TControl* c = this; c; c = c->Parent()) {
+        if (!c->Visible() || !c->EnabledFlag())
+            return false;
+    }
+    return true;
+}
+
+int TWinControl::TabOrder() const
+{
+    if (!FParent)
+        return -1;
+    const auto& list = FParent->FTabList;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int Value)
+{
+    if (!FParent)
+        return;
+    auto& list = FParent->FTabList;
+    list.erase(std::find(list.begin(), list.end(), this));
+    const size_t index = std::clamp<size_t>(static_cast<size_t>(std::max(Value, 0)), 0, list.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+void TWinControl::RequestAlign()
+{
+    if (!FAligning && !IsDestroying(this))
+        Realign();
+}
+
+void TWinControl::Realign()
+{
+    if (FAligning)
+        return;
+    struct TAligningScope {   // a WM_SIZE handler may throw
+        bool& Flag;
+        explicit TAligningScope(bool& F) : Flag(F) { Flag = true; }
+        ~TAligningScope() { Flag = false; }
+    } scope(FAligning);
+    TRect rest = ClientRect();
+    const std::vector<TControl*> children = FControls;
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TControl* c : children) {
+            if (c->Align() != align || !c->Visible())
+                continue;
+            const int w = c->Width(), h = c->Height();
+            switch (align) {
+            case alTop: c->SetBounds(rest.Left, rest.Top, rest.Width(), h); rest.Top += h; break;
+            case alBottom: c->SetBounds(rest.Left, rest.Bottom - h, rest.Width(), h); rest.Bottom -= h; break;
+            case alLeft: c->SetBounds(rest.Left, rest.Top, w, rest.Height()); rest.Left += w; break;
+            case alRight: c->SetBounds(rest.Right - w, rest.Top, w, rest.Height()); rest.Right -= w; break;
+            default: c->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height()); break;
+            }
+        }
+    }
+}
+
+void TWinControl::PaintWindow(HDC) {}
+
+void TWinControl::Dispatch(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_SIZE: WMSize(Message); break;
+    case WM_PAINT: WMPaint(Message); break;
+    case WM_TIMER: WMTimer(Message); break;
+    case WM_KEYDOWN: WMKeyDown(Message); break;
+    case WM_KEYUP: WMKeyUp(Message); break;
+    case WM_CHAR: WMChar(Message); break;
+    case WM_SETFOCUS: WMSetFocus(Message); break;
+    case WM_KILLFOCUS: WMKillFocus(Message); break;
+    case WM_CLOSE: WMClose(Message); break;
+    case CM_ENTER: CMEnter(Message); break;
+    case CM_EXIT: CMExit(Message); break;
+    default: TControl::Dispatch(Message); break;
+    }
+}
+
+void TWinControl::WMSize(TMessage&)
+{
+    Realign();
+    Resize();
+}
+
+void TWinControl::WMPaint(TMessage&)
+{
+    if (!FHandle)
+        return;
+    const TPaintDC paint(FHandle);
+    FillClip(paint.DC(), Color());
+    PaintWindow(paint.DC());
+}
+
+void TWinControl::WMTimer(TMessage&) {}
+
+// Tab (without Ctrl or Alt) that KeyDown left alone moves the focus; the
+// Result of 1 tells the router not to type a tab character.
+void TWinControl::WMKeyDown(TMessage& Message)
+{
+    WORD key = static_cast<WORD>(Message.WParam);
+    const TShiftState shift = KeyboardShiftState();
+    KeyDown(key, shift);
+    Message.WParam = key;
+    if (key != VK_TAB || shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+        return;
+    if (TForm* form = GetParentForm(this)) {
+        form->SelectNext(this, !shift.Contains(ssShift));
+        Message.Result = 1;
+    }
+}
+
+void TWinControl::WMKeyUp(TMessage& Message)
+{
+    WORD key = static_cast<WORD>(Message.WParam);
+    KeyUp(key, KeyboardShiftState());
+    Message.WParam = key;
+}
+
+// The character is one byte of UTF-8; KeyPress may change it, and 0 swallows it.
+void TWinControl::WMChar(TMessage& Message)
+{
+    char key = static_cast<char>(Message.WParam);
+    KeyPress(key);
+    Message.WParam = static_cast<unsigned char>(key);
+}
+
+void TWinControl::WMSetFocus(TMessage&) {}
+void TWinControl::WMKillFocus(TMessage&) {}
+void TWinControl::WMClose(TMessage&) {}
+void TWinControl::CMEnter(TMessage&) { DoEnter(); }
+void TWinControl::CMExit(TMessage&) { DoExit(); }
+
+void TWinControl::CMFontChanged(TMessage& Message)
+{
+    TControl::CMFontChanged(Message);
+    NotifyControls(CM_PARENTFONTCHANGED);
+}
+
+void TWinControl::CMColorChanged(TMessage& Message)
+{
+    TControl::CMColorChanged(Message);
+    NotifyControls(CM_PARENTCOLORCHANGED);
+}
+
+void TWinControl::KeyDown(WORD& Key, TShiftState Shift)
+{
+    if (FOnKeyDown)
+        FOnKeyDown(this, Key, Shift);
+}
+
+void TWinControl::KeyPress(char& Key)
+{
+    if (FOnKeyPress)
+        FOnKeyPress(this, Key);
+}
+
+void TWinControl::KeyUp(WORD& Key, TShiftState Shift)
+{
+    if (FOnKeyUp)
+        FOnKeyUp(this, Key, Shift);
+}
+
+void TWinControl::DoEnter()
+{
+    if (FOnEnter)
+        FOnEnter(this);
+}
+
+void TWinControl::DoExit()
+{
+    if (FOnExit)
+        FOnExit(this);
+}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+    if (Root == this)
+        TComponent::GetChildren(Proc, Root);
+    for (TControl* c : FControls) {
+        if (c->Owner() == Root)
+            Proc(c);
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,244 @@
+#include "vcl/controls/window_table.h"
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+void Erase(std::vector<HWND>& List, HWND Wnd)
+{
+    List.erase(std::remove(List.begin(), List.end(), Wnd), List.end());
+}
+
+} // namespace
+
+TRect UnionRect(const TRect& A, const TRect& B)
+{
+    if (A.IsEmpty())
+        return B.IsEmpty() ? TRect{} : B;
+    if (B.IsEmpty())
+        return A;
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+            std::max(A.Bottom, B.Bottom)};
+}
+
+HWND TWindowTable::Create(TWinControl* Control, HWND Parent, const TRect& Bounds, bool Visible, bool Enabled)
+{
+    TWindowEntry entry;
+    entry.Control = Control;
+    entry.Bounds = Bounds;
+    entry.Visible = Visible;
+    entry.Enabled = Enabled;
+    const HWND wnd = Insert(std::move(entry));
+    SetParent(wnd, Parent);
+    return wnd;
+}
+
+HWND TWindowTable::CreateHidden(TWndMethod Method)
+{
+    TWindowEntry entry;
+    entry.Method = std::move(Method);
+    const HWND wnd = Insert(std::move(entry));
+    FRoots.push_back(wnd);
+    return wnd;
+}
+
+HWND TWindowTable::Insert(TWindowEntry Entry)
+{
+    const HWND wnd = FNextHandle++;
+    FEntries.emplace(wnd, std::move(Entry));
+    return wnd;
+}
+
+void TWindowTable::Destroy(HWND Wnd, const std::function<void(HWND)>& Before)
+{
+    TWindowEntry* entry = Find(Wnd);
+    if (!entry)
+        return;
+    // Children go first, as a parent window takes its children with it.
+    while (!entry->Children.empty()) {
+        Destroy(entry->Children.back(), Before);
+        entry = Find(Wnd);
+    }
+    if (Before)
+        Before(Wnd);
+    entry = Find(Wnd);
+    if (!entry)
+        return;
+    for (TWindowDC& dc : FDCs) {
+        if (dc.Wnd == Wnd)
+            *dc.DC = TDeviceContext{};
+    }
+    Unlink(Wnd, *entry);
+    FEntries.erase(Wnd);
+}
+
+TWindowEntry* TWindowTable::Find(HWND Wnd)
+{
+    const auto it = FEntries.find(Wnd);
+    return it == FEntries.end() ? nullptr : &it->second;
+}
+
+const TWindowEntry* TWindowTable::Find(HWND Wnd) const
+{
+    const auto it = FEntries.find(Wnd);
+    return it == FEntries.end() ? nullptr : &it->second;
+}
+
+void TWindowTable::Unlink(HWND Wnd, TWindowEntry& Entry)
+{
+    if (TWindowEntry* parent = Find(Entry.Parent))
+        Erase(parent->Children, Wnd);
+    else
+        Erase(FRoots, Wnd);
+    Entry.Parent = 0;
+}
+
+void TWindowTable::SetParent(HWND Wnd, HWND NewParent)
+{
+    TWindowEntry* entry = Find(Wnd);
+    if (!entry)
+        return;
+    Unlink(Wnd, *entry);
+    if (TWindowEntry* parent = Find(NewParent)) {
+        parent->Children.push_back(Wnd);
+        entry->Parent = NewParent;
+    } else {
+        FRoots.push_back(Wnd);
+    }
+}
+
+void TWindowTable::SetZOrder(HWND Wnd, size_t Index)
+{
+    TWindowEntry* entry = Find(Wnd);
+    TWindowEntry* parent = entry ? Find(entry->Parent) : nullptr;
+    if (!parent)
+        return;
+    Erase(parent->Children, Wnd);
+    Index = std::min(Index, parent->Children.size());
+    parent->Children.insert(parent->Children.begin() + static_cast<std::ptrdiff_t>(Index), Wnd);
+}
+
+HWND TWindowTable::Root(HWND Wnd) const
+{
+    const TWindowEntry* entry = Find(Wnd);
+    while (entry && entry->Parent) {
+        Wnd = entry->Parent;
+        entry = Find(Wnd);
+    }
+    return entry ? Wnd : 0;
+}
+
+TPoint TWindowTable::ClientOrigin(HWND Wnd) const
+{
+    TPoint origin;
+    for (const TWindowEntry* entry = Find(Wnd); entry && entry->Parent; entry = Find(entry->Parent)) {
+        origin.X += entry->Bounds.Left;
+        origin.Y += entry->Bounds.Top;
+    }
+    return origin;
+}
+
+bool TWindowTable::IsShowing(HWND Wnd) const
+{
+    const TWindowEntry* entry = Find(Wnd);
+    if (!entry)
+        return false;
+    for (; entry; entry = Find(entry->Parent)) {
+        if (!entry->Visible)
+            return false;
+    }
+    return true;
+}
+
+TRect TWindowTable::VisibleRect(HWND Wnd) const
+{
+    if (!IsShowing(Wnd))
+        return {};
+    // Climb from the window's own client area, clipping by each parent's.
+    const TWindowEntry* entry = Find(Wnd);
+    TRect visible{0, 0, entry->Bounds.Width(), entry->Bounds.Height()};
+    for (; entry->Parent; entry = Find(entry->Parent)) {
+        const TWindowEntry* parent = Find(entry->Parent);
+        visible = visible.Offset(entry->Bounds.Left, entry->Bounds.Top)
+                      .Intersect({0, 0, parent->Bounds.Width(), parent->Bounds.Height()});
+    }
+    return visible;
+}
+
+HWND TWindowTable::HitTest(HWND Root, TPoint P) const
+{
+    const TWindowEntry* root = Find(Root);
+    if (!root || !root->Visible || !root->Enabled)
+        return 0;
+    if (!TRect{0, 0, root->Bounds.Width(), root->Bounds.Height()}.Contains(P))
+        return 0;
+    return HitChild(Root, P);
+}
+
+// P is in Wnd's client coordinates and inside it.
+HWND TWindowTable::HitChild(HWND Wnd, TPoint P) const
+{
+    const TWindowEntry* entry = Find(Wnd);
+    for (auto it = entry->Children.rbegin(); it != entry->Children.rend(); ++it) {
+        const TWindowEntry* child = Find(*it);
+        if (child->Visible && child->Enabled && child->Bounds.Contains(P))
+            return HitChild(*it, {P.X - child->Bounds.Left, P.Y - child->Bounds.Top});
+    }
+    return Wnd;
+}
+
+void TWindowTable::Invalidate(HWND Wnd, const TRect* R)
+{
+    TWindowEntry* entry = Find(Wnd);
+    if (!entry)
+        return;
+    const TRect all{0, 0, entry->Bounds.Width(), entry->Bounds.Height()};
+    const TRect area = R ? R->Intersect(all) : all;
+    if (area.IsEmpty())
+        return;
+    entry->Invalid = UnionRect(entry->Invalid, area);
+    FPaintRequested = true;
+}
+
+bool TWindowTable::TakePaintRequest()
+{
+    const bool requested = FPaintRequested;
+    FPaintRequested = false;
+    return requested;
+}
+
+TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint) const
+{
+    TDeviceContext dc;
+    const TWindowEntry* root = Find(Root(Wnd));
+    if (!root || !root->Surface)
+        return dc;
+    const TWindowEntry* entry = Find(Wnd);
+    dc.Surface = root->Surface;
+    dc.Origin = ClientOrigin(Wnd);
+    dc.Clip = VisibleRect(Wnd).Intersect(root->Surface->Bounds());
+    if (ForPaint && !entry->Update.IsEmpty())
+        dc.Clip = dc.Clip.Intersect(entry->Update.Offset(dc.Origin.X, dc.Origin.Y));
+    return dc;
+}
+
+HDC TWindowTable::GetDC(HWND Wnd, bool ForPaint)
+{
+    auto dc = std::make_unique<TDeviceContext>(WindowDC(Wnd, ForPaint));
+    HDC handle = dc.get();
+    FDCs.push_back({Wnd, std::move(dc)});
+    return handle;
+}
+
+bool TWindowTable::ReleaseDC(HDC DC)
+{
+    const auto it = std::find_if(FDCs.begin(), FDCs.end(), [DC](const TWindowDC& d) { return d.DC.get() == DC; });
+    if (it == FDCs.end())
+        return false;
+    FDCs.erase(it);
+    return true;
+}
+
+} // namespace vcl

@@ -1,0 +1,37 @@
+#include "vcl/graphics/brush.h"
+
+namespace vcl {
+
+void TBrush::SetColor(TColor Value)
+{
+    if (Value == FColor && FStyle == bsSolid)
+        return;
+    FColor = Value;
+    FStyle = bsSolid;
+    Changed();
+}
+
+void TBrush::SetStyle(TBrushStyle Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    Changed();
+}
+
+void TBrush::Assign(const TPersistent* Source)
+{
+    const auto* source = dynamic_cast<const TBrush*>(Source);
+    if (!source) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    if (source->FColor == FColor && source->FStyle == FStyle)
+        return;
+    FColor = source->FColor;
+    FStyle = source->FStyle;
+    Changed();
+}
+
+
+} // namespace vcl

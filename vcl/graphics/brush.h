@@ -1,0 +1,31 @@
+#pragma once
+// The brush a canvas fills areas and text backgrounds with.
+#include <cstdint>
+
+#include "vcl/graphics/colors.h"
+#include "vcl/graphics/graphics_object.h"
+
+namespace vcl {
+
+enum TBrushStyle : uint8_t { bsSolid, bsClear };
+
+class TBrush : public TGraphicsObject {
+public:
+    TColor Color() const { return FColor; }
+    // Also makes a clear brush solid again: a colour is set to be painted.
+    void SetColor(TColor Value);
+    // bsClear fills nothing: FillRect and FrameRect draw nothing, shapes get
+    // only their outline, text keeps the background it is drawn on.
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle Value);
+
+    // From another TBrush: copies every property, then fires OnChange once
+    // when anything differed.
+    void Assign(const TPersistent* Source) override;
+
+private:
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+};
+
+} // namespace vcl

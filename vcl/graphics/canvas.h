@@ -1,0 +1,101 @@
+#pragma once
+// A canvas draws through a device context with GDI's rules:
+//   rectangles include Left/Top and exclude Right/Bottom;
+//   LineTo draws up to its end point but not the point itself;
+//   Rectangle fills with the brush and outlines with the pen inside X1..X2-1, Y1..Y2-1;
+//   Polygon fills with the brush (winding rule, pixel centres inside the
+//   outline) and outlines with the pen through every vertex;
+//   everything is clipped to the context's Clip, and coordinates may lie
+//   anywhere (what falls outside the surface is simply not drawn).
+// Without a handle a canvas draws nothing, but it still measures text.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "vcl/classes/component.h"
+#include "vcl/classes/events.h"
+#include "vcl/graphics/brush.h"
+#include "vcl/graphics/colors.h"
+#include "vcl/graphics/device_context.h"
+#include "vcl/graphics/font.h"
+#include "vcl/graphics/pen.h"
+#include "vcl/graphics/types.h"
+
+namespace vcl {
+
+class TBitmap;
+
+class TCanvas : public TPersistent {
+public:
+    TCanvas() = default;
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    // The canvas does not own the context; it must outlive its use here.
+    HDC Handle() const { return FHandle; }
+    void SetHandle(HDC Value) { FHandle = Value; }
+    bool HandleAllocated() const { return FHandle != nullptr && FHandle->Surface != nullptr; }
+
+    TFont* Font() { return &FFont; }
+    TPen* Pen() { return &FPen; }
+    TBrush* Brush() { return &FBrush; }
+
+    TPoint PenPos() const { return FPenPos; }
+    void SetPenPos(TPoint Value) { FPenPos = Value; }
+    void MoveTo(int X, int Y) { FPenPos = {X, Y}; }
+    void LineTo(int X, int Y);
+
+    void FillRect(const TRect& R);
+    void FrameRect(const TRect& R);   // a 1-pixel frame in the brush colour
+    void Rectangle(int X1, int Y1, int X2, int Y2);
+    void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
+    void Polygon(std::span<const TPoint> Points);
+    void Polyline(std::span<const TPoint> Points);   // the last point is not drawn
+    // The dotted focus frame; drawing it twice at the same place removes it.
+    void DrawFocusRect(const TRect& R);
+
+    // The text's line box has its top-left corner at (X, Y); the box is
+    // filled with the brush unless bsClear. Moves PenPos to (X + width, Y).
+    void TextOut(int X, int Y, const std::string& Text);
+    // Fills R with the brush unless bsClear, then draws Text at (X, Y) with
+    // nothing outside R.
+    void TextRect(const TRect& R, int X, int Y, const std::string& Text);
+    int TextWidth(const std::string& Text);
+    int TextHeight(const std::string& Text);   // the font's line height, the same for every text
+    TSize TextExtent(const std::string& Text);
+
+    // Copies the bitmap's pixels with its top-left corner at (X, Y); pixels
+    // that are not opaque are blended over what lies below.
+    void Draw(int X, int Y, const TBitmap* Bitmap);
+    // Scales the bitmap to fill R (nearest pixel).
+    void StretchDraw(const TRect& R, const TBitmap* Bitmap);
+
+    // The colour at a point of the surface (clNone outside it or without a handle).
+    TColor Pixel(int X, int Y) const;
+    void SetPixel(int X, int Y, TColor Color);
+    // The clip rectangle in logical coordinates (empty without a handle).
+    TRect ClipRect() const;
+
+    // Fired after every drawing operation that may have changed pixels.
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+private:
+    void Changed();
+    void DrawBitmap(const TRect& Dest, const TBitmap& Bitmap);
+
+    HDC FHandle = nullptr;
+    TFont FFont;
+    TPen FPen;
+    TBrush FBrush;
+    TPoint FPenPos;
+    TNotifyEvent FOnChange;
+};
+
+// Draws Width rings around Rect, each with its top and left edges in
+// TopColor and its bottom and right edges in BottomColor (the bottom colour
+// owns the top-right and bottom-left corners), then shrinks Rect by Width on
+// every side. Leaves the canvas's pen and brush as they were.
+void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
+
+} // namespace vcl

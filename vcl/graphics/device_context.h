@@ -1,0 +1,57 @@
+#pragma once
+// A device context: where drawing lands. It names a 32-bit pixel surface (a
+// bitmap, or a form's back buffer), the origin of the drawing coordinates on
+// it, and the clip rectangle in surface coordinates. A window's context
+// (GetDC) has its origin at the window's client area in the form's buffer and
+// its clip at the part of the window its parents leave visible.
+#include <cstdint>
+#include <vector>
+
+#include "vcl/graphics/types.h"
+
+namespace vcl {
+
+// Pixels are 0xAARRGGBB, rows top to bottom, no padding.
+class TPixelSurface {
+public:
+    TPixelSurface() = default;
+    TPixelSurface(int AWidth, int AHeight, uint32_t Fill = 0xFFFFFFFF) { Resize(AWidth, AHeight, Fill); }
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    uint32_t* Row(int Y) { return FPixels.data() + static_cast<size_t>(Y) * FWidth; }
+    const uint32_t* Row(int Y) const { return FPixels.data() + static_cast<size_t>(Y) * FWidth; }
+    uint32_t& At(int X, int Y) { return Row(Y)[X]; }
+    uint32_t At(int X, int Y) const { return Row(Y)[X]; }
+    std::vector<uint32_t>& Pixels() { return FPixels; }
+    const std::vector<uint32_t>& Pixels() const { return FPixels; }
+    TRect Bounds() const { return {0, 0, FWidth, FHeight}; }
+
+    void Resize(int AWidth, int AHeight, uint32_t Fill = 0xFFFFFFFF)
+    {
+        FWidth = AWidth > 0 ? AWidth : 0;
+        FHeight = AHeight > 0 ? AHeight : 0;
+        FPixels.assign(static_cast<size_t>(FWidth) * FHeight, Fill);
+    }
+
+private:
+    int FWidth = 0, FHeight = 0;
+    std::vector<uint32_t> FPixels;
+};
+
+struct TDeviceContext {
+    TPixelSurface* Surface = nullptr;
+    TPoint Origin;   // surface position of logical (0, 0)
+    TRect Clip;      // surface coordinates; nothing is drawn outside it
+
+    // Logical to surface coordinates.
+    TPoint ToSurface(TPoint P) const { return {P.X + Origin.X, P.Y + Origin.Y}; }
+    TRect ToSurface(const TRect& R) const { return R.Offset(Origin.X, Origin.Y); }
+};
+
+using HDC = TDeviceContext*;
+
+// GDI raster operation for BitBlt; only the plain copy is drawn.
+enum : uint32_t { SRCCOPY = 0x00CC0020 };
+
+} // namespace vcl

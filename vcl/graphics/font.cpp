@@ -1,0 +1,80 @@
+#include "vcl/graphics/font.h"
+
+#include <cstdlib>
+
+namespace vcl {
+
+namespace {
+
+// Number * Numerator / Denominator, rounded half away from zero.
+int MulDiv(int Number, int Numerator, int Denominator)
+{
+    const long long product = static_cast<long long>(Number) * Numerator;
+    const long long half = std::llabs(Denominator) / 2;
+    const bool negative = (product < 0) != (Denominator < 0);
+    const long long quotient = (std::llabs(product) + half) / std::llabs(Denominator);
+    return static_cast<int>(negative ? -quotient : quotient);
+}
+
+} // namespace
+
+void TFont::SetName(const std::string& Value)
+{
+    if (Value.empty() || Value == FName)
+        return;
+    FName = Value;
+    Changed();
+}
+
+int TFont::Size() const
+{
+    return -MulDiv(FHeight, 72, PixelsPerInch);
+}
+
+void TFont::SetSize(int Value)
+{
+    SetHeight(-MulDiv(Value, PixelsPerInch, 72));
+}
+
+void TFont::SetHeight(int Value)
+{
+    if (Value == FHeight)
+        return;
+    FHeight = Value;
+    Changed();
+}
+
+void TFont::SetColor(TColor Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles Value)
+{
+    if (Value == FStyle)
+        return;
+    FStyle = Value;
+    Changed();
+}
+
+void TFont::Assign(const TPersistent* Source)
+{
+    const auto* source = dynamic_cast<const TFont*>(Source);
+    if (!source) {
+        TPersistent::Assign(Source);
+        return;
+    }
+    if (*source == *this)
+        return;
+    FName = source->FName;
+    FHeight = source->FHeight;
+    FColor = source->FColor;
+    FStyle = source->FStyle;
+    Changed();
+}
+
+
+} // namespace vcl

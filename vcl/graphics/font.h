@@ -1,0 +1,56 @@
+#pragma once
+// A font description: face name, size, colour and style. The text engine
+// (font_engine.h) turns it into glyphs; a TFont itself holds no system
+// resource, so it is cheap to create, copy and compare.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "vcl/classes/set.h"
+#include "vcl/graphics/colors.h"
+#include "vcl/graphics/graphics_object.h"
+
+namespace vcl {
+
+enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of TFontStyle, one bit per style.
+using TFontStyles = TSet<TFontStyle, 4>;
+
+class TFont : public TGraphicsObject {
+public:
+    // Sizes are in points at this resolution.
+    static constexpr int PixelsPerInch = 96;
+
+    const std::string& Name() const { return FName; }
+    // An empty name is ignored; a name no installed face has falls back to a sans face.
+    void SetName(const std::string& Value);
+    // Points, derived from Height: -Height * 72 / 96, rounded.
+    int Size() const;
+    void SetSize(int Value);
+    // Pixels: negative for the em height (what Size sets), positive for the
+    // line height (ascent + descent); 0 asks for the default size.
+    int Height() const { return FHeight; }
+    void SetHeight(int Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles Value);
+
+    // From another TFont: copies every property, then fires OnChange once
+    // when anything differed.
+    void Assign(const TPersistent* Source) override;
+
+    friend bool operator==(const TFont& A, const TFont& B)
+    {
+        return A.FName == B.FName && A.FHeight == B.FHeight && A.FColor == B.FColor && A.FStyle == B.FStyle;
+    }
+
+private:
+    std::string FName = "MS Sans Serif";
+    int FHeight = -11;   // 8 points
+    TColor FColor = clWindowText;
+    TFontStyles FStyle;
+};
+
+} // namespace vcl

@@ -1,0 +1,331 @@
+#include "vcl/widgets/calendar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vcl/controls/controls_classes.h"
+#include "vcl/graphics/canvas.h"
+#include "vcl/graphics/colors.h"
+#include "vcl/sysutils/exceptions.h"
+#include "vcl/sysutils/format_settings.h"
+#include "vcl/sysutils/strutils.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr int YearElement = 1, MonthElement = 2, DayElement = 3;
+constexpr int MinYear = 1, MaxYear = 9999;
+
+// The time of day of a serial: what stays when the day moves.
+TDateTime TimeOfDay(TDateTime Value)
+{
+    return Value - std::floor(Value);
+}
+
+void RegisterAll()
+{
+    auto calendar = RegisterClass<TCalendar, TCustomControl>("TCalendar");
+    PublishStandardProperties(calendar, clWindow, true)
+        .Property("GridLineWidth", &TCalendar::GridLineWidth, &TCalendar::SetGridLineWidth, 1)
+        .Property("StartOfWeek", &TCalendar::StartOfWeek, &TCalendar::SetStartOfWeek, 0);
+    PublishStandardEvents(calendar, TKeyEvents::With)
+        .Property("OnChange", &TCalendar::OnChange, &TCalendar::SetOnChange);
+}
+
+} // namespace
+
+void RegisterCalendarClasses()
+{
+    static const bool registered = (RegisterControlsClasses(), RegisterAll(), true);
+    (void)registered;
+}
+
+TCalendar::TCalendar(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetParentColor(false);   // a grid keeps the window colour on any parent
+    SetTabStop(true);
+    FDate = Date();
+    ShowMonth();
+    SetBounds(Left(), Top(), 320, 120);
+}
+
+void TCalendar::SetCalendarDate(TDateTime Value)
+{
+    DecodeDate(Value);   // raises before anything changes
+    const bool changed = Value != FDate;
+    FDate = Value;
+    ShowMonth();
+    if (changed)
+        Change();
+}
+
+void TCalendar::ShowMonth()
+{
+    const TDateParts parts = DecodeDate(FDate);
+    FDaysInMonth = DaysInAMonth(parts.Year, parts.Month);
+    const int firstWeekday = DayOfWeek(EncodeDate(parts.Year, parts.Month, 1)) - 1;
+    FMonthOffset = 1 - (firstWeekday - FStartOfWeek + ColCount) % ColCount;
+    Invalidate();
+}
+
+int TCalendar::GetDateElement(int Index) const
+{
+    const TDateParts parts = DecodeDate(FDate);
+    switch (Index) {
+    case YearElement: return parts.Year;
+    case MonthElement: return parts.Month;
+    case DayElement: return parts.Day;
+    default: throw EConvertError("date element " + IntToStr(Index) + " is not 1 (year), 2 (month) or 3 (day)");
+    }
+}
+
+void TCalendar::SetDateElement(int Index, int Value)
+{
+    const TDateParts parts = DecodeDate(FDate);
+    int year = parts.Year, month = parts.Month, day = parts.Day;
+    switch (Index) {
+    case YearElement: year = Value; break;
+    case MonthElement: month = Value; break;
+    case DayElement: day = Value; break;
+    default: throw EConvertError("date element " + IntToStr(Index) + " is not 1 (year), 2 (month) or 3 (day)");
+    }
+    SetCalendarDate(EncodeDate(year, month, day) + TimeOfDay(FDate));
+}
+
+void TCalendar::SetStartOfWeek(int Value)
+{
+    const int start = (Value % ColCount + ColCount) % ColCount;
+    if (start == FStartOfWeek)
+        return;
+    FStartOfWeek = start;
+    ShowMonth();
+}
+
+std::string TCalendar::GetCellText(int ACol, int ARow) const
+{
+    if (ACol < 0 || ACol >= ColCount || ARow < 0 || ARow >= RowCount)
+        return "";
+    if (ARow == 0)
+        return ShortDayNames((FStartOfWeek + ACol) % ColCount + 1);
+    const int day = DayAt(ACol, ARow);
+    return day == 0 ? std::string() : IntToStr(day);
+}
+
+int TCalendar::DayAt(int ACol, int ARow) const
+{
+    const int day = FMonthOffset + ACol + (ARow - 1) * ColCount;
+    return day >= 1 && day <= FDaysInMonth ? day : 0;
+}
+
+// --- cell geometry ----------------------------------------------------------
+
+void TCalendar::SetDefaultRowHeight(int Value)
+{
+    Value = std::max(Value, 0);
+    if (Value == FDefaultRowHeight)
+        return;
+    FDefaultRowHeight = Value;
+    Invalidate();
+}
+
+void TCalendar::SetGridLineWidth(int Value)
+{
+    Value = std::max(Value, 0);
+    if (Value == FGridLineWidth)
+        return;
+    FGridLineWidth = Value;
+    UpdateCellSizes();
+}
+
+int TCalendar::RowHeightForSize() const
+{
+    return std::max(Height() / RowCount - FGridLineWidth, 0);
+}
+
+void TCalendar::UpdateCellSizes()
+{
+    FDefaultColWidth = std::max(Width() / ColCount - FGridLineWidth, 0);
+    FDefaultRowHeight = RowHeightForSize();
+    Invalidate();
+}
+
+void TCalendar::BoundsChanged(const TRect& OldBounds, bool Resized)
+{
+    if (Resized)
+        UpdateCellSizes();
+    TCustomControl::BoundsChanged(OldBounds, Resized);
+}
+
+TRect TCalendar::CellRect(int ACol, int ARow) const
+{
+    const int left = ACol * (FDefaultColWidth + FGridLineWidth);
+    const int top = ARow * (FDefaultRowHeight + FGridLineWidth);
+    return {left, top, left + FDefaultColWidth, top + FDefaultRowHeight};
+}
+
+bool TCalendar::MouseToCell(int X, int Y, int& ACol, int& ARow) const
+{
+    ACol = ARow = -1;
+    const int colPitch = FDefaultColWidth + FGridLineWidth;
+    const int rowPitch = FDefaultRowHeight + FGridLineWidth;
+    if (X < 0 || Y < 0 || colPitch <= 0 || rowPitch <= 0)
+        return false;
+    const int col = X / colPitch, row = Y / rowPitch;
+    if (col >= ColCount || row >= RowCount)
+        return false;
+    ACol = col;
+    ARow = row;
+    return true;
+}
+
+// --- input ------------------------------------------------------------------
+
+void TCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (!ComponentState().Contains(csDesigning) && !Focused() && CanFocus())
+        SetFocus();
+    int col = 0, row = 0;
+    if (Button == mbLeft && MouseToCell(X, Y, col, row) && row > 0) {
+        if (const int day = DayAt(col, row))
+            SetDateElement(DayElement, day);
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCalendar::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    const bool ctrl = Shift.Contains(ssCtrl);
+    switch (Key) {
+    case VK_LEFT: MoveDays(-1); break;
+    case VK_RIGHT: MoveDays(1); break;
+    case VK_UP: MoveDays(-ColCount); break;
+    case VK_DOWN: MoveDays(ColCount); break;
+    case VK_PRIOR: MoveMonths(ctrl ? -12 : -1); break;
+    case VK_NEXT: MoveMonths(ctrl ? 12 : 1); break;
+    default: break;
+    }
+}
+
+void TCalendar::MoveDays(int Days)
+{
+    const TDateTime target = FDate + Days;
+    if (target >= EncodeDate(MinYear, 1, 1) && target < EncodeDate(MaxYear, 12, 31) + 1)
+        SetCalendarDate(target);
+}
+
+void TCalendar::MoveMonths(int Months)
+{
+    const TDateParts parts = DecodeDate(FDate);
+    const int months = parts.Year * 12 + (parts.Month - 1) + Months;
+    const int year = months / 12, month = months % 12 + 1;
+    if (year < MinYear || year > MaxYear)
+        return;
+    const int day = std::min<int>(parts.Day, DaysInAMonth(year, month));
+    SetCalendarDate(EncodeDate(year, month, day) + TimeOfDay(FDate));
+}
+
+void TCalendar::Change()
+{
+    if (FOnChange)
+        FOnChange(this);
+}
+
+void TCalendar::WMSetFocus(TMessage& Message)
+{
+    TCustomControl::WMSetFocus(Message);
+    Invalidate();
+}
+
+void TCalendar::WMKillFocus(TMessage& Message)
+{
+    TCustomControl::WMKillFocus(Message);
+    Invalidate();
+}
+
+// --- painting ---------------------------------------------------------------
+
+TGridDrawState TCalendar::CellState(int ACol, int ARow, int SelectedDay) const
+{
+    if (ARow == 0)
+        return {gdFixed};
+    if (DayAt(ACol, ARow) != SelectedDay)
+        return {};
+    return Focused() ? TGridDrawState{gdSelected, gdFocused} : TGridDrawState{gdSelected};
+}
+
+void TCalendar::Paint()
+{
+    const int selectedDay = GetDateElement(DayElement);
+    PaintGridLines();
+    for (int row = 0; row < RowCount; ++row) {
+        for (int col = 0; col < ColCount; ++col)
+            DrawCell(col, row, CellRect(col, row), CellState(col, row, selectedDay));
+    }
+    if (Focused())
+        DrawSelectionFocus(selectedDay);
+}
+
+// The line after each column and row: clGray under and between the day
+// names, clBtnFace between the days.
+void TCalendar::PaintGridLines()
+{
+    if (FGridLineWidth == 0)
+        return;
+    TCanvas* canvas = Canvas();
+    const TRect names = CellRect(0, 0);
+    const TRect last = CellRect(ColCount - 1, RowCount - 1);
+    const int right = last.Right + FGridLineWidth, bottom = last.Bottom + FGridLineWidth;
+    canvas->Brush()->SetColor(clBtnFace);
+    for (int col = 0; col < ColCount; ++col) {
+        const int x = CellRect(col, 0).Right;
+        canvas->FillRect({x, names.Bottom, x + FGridLineWidth, bottom});
+    }
+    for (int row = 1; row < RowCount; ++row) {
+        const int y = CellRect(0, row).Bottom;
+        canvas->FillRect({0, y, right, y + FGridLineWidth});
+    }
+    canvas->Brush()->SetColor(clGray);
+    for (int col = 0; col < ColCount; ++col) {
+        const int x = CellRect(col, 0).Right;
+        canvas->FillRect({x, 0, x + FGridLineWidth, names.Bottom});
+    }
+    canvas->FillRect({0, names.Bottom, right, names.Bottom + FGridLineWidth});
+}
+
+void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
+{
+    TCanvas* canvas = Canvas();
+    TColor textColor = Enabled() ? Font()->Color() : clGrayText;
+    if (AState.Contains(gdFixed)) {
+        canvas->Brush()->SetColor(clBtnFace);
+    } else if (AState.Contains(gdSelected)) {
+        canvas->Brush()->SetColor(clHighlight);
+        if (Enabled())
+            textColor = clHighlightText;
+    } else {
+        canvas->Brush()->SetColor(Color());
+    }
+    canvas->Font()->SetColor(textColor);
+    const std::string text = GetCellText(ACol, ARow);
+    if (text.empty()) {
+        canvas->FillRect(ARect);
+    } else {
+        const TSize extent = canvas->TextExtent(text);   // TextRect fills the cell too
+        canvas->TextRect(ARect, ARect.Left + (ARect.Width() - extent.cx) / 2,
+                         ARect.Top + (ARect.Height() - extent.cy) / 2, text);
+    }
+    if (AState.Contains(gdFixed)) {
+        TRect edge = ARect;
+        Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
+    }
+}
+
+void TCalendar::DrawSelectionFocus(int SelectedDay)
+{
+    const int index = SelectedDay - FMonthOffset;   // counted from column 0 of row 1
+    Canvas()->DrawFocusRect(CellRect(index % ColCount, index / ColCount + 1).Inflate(-1, -1));
+}
+
+} // namespace vcl

@@ -1,0 +1,844 @@
+#include "vcl/widgets/combo_box.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "vcl/controls/controls_classes.h"
+#include "vcl/controls/form.h"
+#include "vcl/controls/winapi.h"
+#include "vcl/graphics/font_engine.h"
+#include "vcl/widgets/edit.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr int ScrollBarWidth = 16;
+constexpr int WheelRows = 3;   // rows one notch of the wheel scrolls
+
+char LowerAscii(char C)
+{
+    return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
+}
+
+bool ButtonHeld()
+{
+    const TShiftState shift = KeyboardShiftState();
+    return shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
+}
+
+// A raised button face, or a flat pressed one.
+void DrawButtonFace(TCanvas& Canvas, TRect& Rect, bool Down)
+{
+    if (Down) {
+        Frame3D(&Canvas, Rect, clBtnShadow, clBtnShadow, 1);
+    } else {
+        Frame3D(&Canvas, Rect, cl3DLight, cl3DDkShadow, 1);
+        Frame3D(&Canvas, Rect, clBtnHighlight, clBtnShadow, 1);
+    }
+    Canvas.Brush()->SetColor(clBtnFace);
+    Canvas.FillRect(Rect);
+}
+
+// A solid triangle of Rows rows centred in Rect, pointing up or down.
+void DrawArrow(TCanvas& Canvas, const TRect& Rect, int Rows, bool Up, TColor Color)
+{
+    Rows = std::max(1, std::min(Rows, (Rect.Width() + 1) / 2));
+    const int cx = Rect.Left + (Rect.Width() - 1) / 2;
+    const int top = Rect.Top + (Rect.Height() - Rows) / 2;
+    Canvas.Brush()->SetColor(Color);
+    for (int row = 0; row < Rows; ++row) {
+        const int half = Up ? row : Rows - 1 - row;
+        Canvas.FillRect({cx - half, top + row, cx + half + 1, top + row + 1});
+    }
+}
+
+TStrings* PublishedItems(TCustomComboBox& Combo)
+{
+    return Combo.Items();
+}
+
+void RegisterAll()
+{
+    RegisterClass<TCustomComboBox, TCustomControl>("TCustomComboBox");
+    // Style before Items before Text before ItemIndex: each is read with the ones before it in place.
+    auto combo = RegisterClass<TComboBox, TCustomComboBox>("TComboBox");
+    PublishStandardProperties(combo, clWindow, true)
+        .Property("DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount, 8)
+        .Property("Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, csDropDown)
+        .Property("Items", &PublishedItems, nullptr)
+        .Property("Text", &TControl::Text, &TControl::SetText, std::string())
+        .Property("ItemIndex", &TCustomComboBox::ItemIndex, &TCustomComboBox::SetItemIndex, -1);
+    PublishStandardEvents(combo, TKeyEvents::With)
+        .Property("OnChange", &TCustomComboBox::OnChange, &TCustomComboBox::SetOnChange)
+        .Property("OnCloseUp", &TCustomComboBox::OnCloseUp, &TCustomComboBox::SetOnCloseUp)
+        .Property("OnDropDown", &TCustomComboBox::OnDropDown, &TCustomComboBox::SetOnDropDown);
+}
+
+} // namespace
+
+const TTypeInfo* TTypeInfoOf<TComboBoxStyle>::Get()
+{
+    static const TTypeInfo info = TTypeInfo::Enumeration("TComboBoxStyle", {"csDropDown", "csDropDownList"});
+    return &info;
+}
+
+void RegisterComboBoxClasses()
+{
+    static const bool registered = (RegisterControlsClasses(), RegisterAll(), true);
+    (void)registered;
+}
+
+// ---- the typed text of csDropDown: an edit without a frame that reports
+// to the combo, which keeps the focus and hands it the keys
+
+class TCustomComboBox::TEditPart : public TCustomEdit {
+public:
+    explicit TEditPart(TCustomComboBox& Combo) : TCustomEdit(&Combo), FCombo(Combo)
+    {
+        SetAutoSize(false);
+        SetTabStop(false);
+    }
+
+    void ShowText(const std::string& Value)
+    {
+        FFromCombo = true;
+        SetText(Value);
+        FFromCombo = false;
+    }
+    void ForwardKey(WORD& Key, TShiftState Shift) { EditKey(Key, Shift); }
+    void ForwardChar(char Key) { EditChar(Key); }
+    void FocusChanged(bool Focused)
+    {
+        if (!Focused) {
+            StopCaret();
+            return;
+        }
+        SelectAll();
+        StartCaret();
+    }
+
+protected:
+    int FrameWidth() const override { return 0; }
+    bool HasEditFocus() const override { return FCombo.Focused() && !FCombo.FDroppedDown; }
+    void FocusEdit() override
+    {
+        if (FCombo.CanFocus())
+            FCombo.SetFocus();
+    }
+    void Change() override
+    {
+        if (!FFromCombo)
+            FCombo.EditPartChanged(Text());
+        TCustomEdit::Change();
+    }
+
+private:
+    TCustomComboBox& FCombo;
+    bool FFromCombo = false;
+};
+
+// ---- the list window: lives on the form while open, holds the mouse
+// capture from the moment it opens, so a press elsewhere reaches it first
+
+class TCustomComboBox::TDropList : public TCustomControl {
+public:
+    explicit TDropList(TCustomComboBox& Combo) : TCustomControl(&Combo), FCombo(Combo)
+    {
+        SetVisible(false);
+        SetControlStyle({});
+        SetParentFont(false);
+        SetParentColor(false);
+    }
+
+    void Open(TForm& Form);
+    void Close();
+    int Highlight() const { return FHighlight; }
+    // Clamped to the items and scrolled into view.
+    void MoveHighlight(int Index);
+    int Rows() const { return std::max(1, std::min(Count(), FCombo.FDropDownCount)); }
+    void ItemsChanged();
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+
+private:
+    int Count() const { return FCombo.FItems.Count(); }
+    int ItemHeight() const { return FontEngine().Metrics(*Font()).LineHeight() + 2; }
+    int MaxTop() const { return std::max(0, Count() - Rows()); }
+    bool HasScrollBar() const { return Count() > Rows(); }
+    TRect InnerRect() const { return ClientRect().Inflate(-1, -1); }
+    TRect ItemsRect() const;
+    TRect ScrollBarRect() const;
+    TRect UpArrowRect() const;
+    TRect DownArrowRect() const;
+    TRect TrackRect() const;
+    TRect ThumbRect() const;
+    // The item shown at Y, -1 outside the items.
+    int ItemAt(TPoint P) const;
+    void ScrollTo(int Top);
+    void PaintItems(TCanvas& Canvas);
+    void PaintScrollBar(TCanvas& Canvas);
+
+    TCustomComboBox& FCombo;
+    int FTop = 0;
+    int FHighlight = -1;
+    int FThumbGrab = -1;   // while the thumb is dragged: where it was taken, from its top
+};
+
+void TCustomComboBox::TDropList::Open(TForm& Form)
+{
+    SetParent(&Form);
+    Font()->Assign(FCombo.Font());
+    SetColor(clWindow);
+    FTop = 0;
+    FHighlight = -1;
+    if (FCombo.FItemIndex >= 0)
+        MoveHighlight(FCombo.FItemIndex);
+    const int height = Rows() * ItemHeight() + 2;
+    const TPoint below = FCombo.ClientToScreen({0, FCombo.Height()});
+    const int above = below.Y - FCombo.Height() - height;
+    const bool flip = below.Y + height > Form.ClientHeight() && above >= 0;
+    SetBounds(below.X, flip ? above : below.Y, FCombo.Width(), height);
+    Show();
+    BringToFront();
+    SetCapture(Handle());
+}
+
+void TCustomComboBox::TDropList::Close()
+{
+    FThumbGrab = -1;
+    Hide();
+    // While a button is held the capture ends with its release, which then
+    // reaches this hidden list and nobody else.
+    if (HandleAllocated() && GetCapture() == Handle() && !ButtonHeld())
+        ReleaseCapture();
+}
+
+void TCustomComboBox::TDropList::MoveHighlight(int Index)
+{
+    if (Count() == 0)
+        return;
+    FHighlight = std::clamp(Index, 0, Count() - 1);
+    if (FHighlight < FTop)
+        FTop = FHighlight;
+    if (FHighlight >= FTop + Rows())
+        FTop = FHighlight - Rows() + 1;
+    Invalidate();
+}
+
+void TCustomComboBox::TDropList::ItemsChanged()
+{
+    FHighlight = std::min(FHighlight, Count() - 1);
+    FTop = std::clamp(FTop, 0, MaxTop());
+    Invalidate();
+}
+
+void TCustomComboBox::TDropList::ScrollTo(int Top)
+{
+    Top = std::clamp(Top, 0, MaxTop());
+    if (Top == FTop)
+        return;
+    FTop = Top;
+    Invalidate();
+}
+
+// ---- list layout: a 1-pixel frame, the rows, the scroll bar on the right
+
+TRect TCustomComboBox::TDropList::ItemsRect() const
+{
+    TRect r = InnerRect();
+    if (HasScrollBar())
+        r.Right = std::max(r.Left, r.Right - ScrollBarWidth);
+    return r;
+}
+
+TRect TCustomComboBox::TDropList::ScrollBarRect() const
+{
+    const TRect inner = InnerRect();
+    return {ItemsRect().Right, inner.Top, inner.Right, inner.Bottom};
+}
+
+TRect TCustomComboBox::TDropList::UpArrowRect() const
+{
+    const TRect bar = ScrollBarRect();
+    return {bar.Left, bar.Top, bar.Right, bar.Top + std::min(ScrollBarWidth, bar.Height() / 2)};
+}
+
+TRect TCustomComboBox::TDropList::DownArrowRect() const
+{
+    const TRect bar = ScrollBarRect();
+    return {bar.Left, bar.Bottom - std::min(ScrollBarWidth, bar.Height() / 2), bar.Right, bar.Bottom};
+}
+
+TRect TCustomComboBox::TDropList::TrackRect() const
+{
+    const TRect bar = ScrollBarRect();
+    return {bar.Left, UpArrowRect().Bottom, bar.Right, DownArrowRect().Top};
+}
+
+// The thumb's length is the shown share of the items, at least 8 pixels.
+TRect TCustomComboBox::TDropList::ThumbRect() const
+{
+    const TRect track = TrackRect();
+    const int length = std::min(track.Height(), std::max(8, track.Height() * Rows() / std::max(Count(), 1)));
+    const int top = track.Top + (MaxTop() > 0 ? (track.Height() - length) * FTop / MaxTop() : 0);
+    return {track.Left, top, track.Right, top + length};
+}
+
+int TCustomComboBox::TDropList::ItemAt(TPoint P) const
+{
+    const TRect items = ItemsRect();
+    if (!items.Contains(P))
+        return -1;
+    const int index = FTop + (P.Y - items.Top) / ItemHeight();
+    return index < Count() ? index : -1;
+}
+
+// ---- list input
+
+void TCustomComboBox::TDropList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    const TPoint p{X, Y};
+    if (!ClientRect().Contains(p)) {
+        FCombo.CloseList(false);
+        return;
+    }
+    if (Button != mbLeft)
+        return;
+    if (!HasScrollBar() || !ScrollBarRect().Contains(p)) {
+        if (const int index = ItemAt(p); index >= 0)
+            MoveHighlight(index);
+        return;
+    }
+    const TRect thumb = ThumbRect();
+    if (UpArrowRect().Contains(p))
+        ScrollTo(FTop - 1);
+    else if (DownArrowRect().Contains(p))
+        ScrollTo(FTop + 1);
+    else if (thumb.Contains(p))
+        FThumbGrab = Y - thumb.Top;
+    else
+        ScrollTo(Y < thumb.Top ? FTop - Rows() : FTop + Rows());
+}
+
+void TCustomComboBox::TDropList::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!Visible())
+        return;
+    if (FThumbGrab >= 0) {
+        const TRect track = TrackRect();
+        const int room = track.Height() - ThumbRect().Height();
+        if (room > 0)
+            ScrollTo((Y - FThumbGrab - track.Top) * MaxTop() / room);
+        return;
+    }
+    const int index = ItemAt({X, Y});
+    if (index >= 0 && index != FHighlight)
+        MoveHighlight(index);
+}
+
+// A release on an item chooses it: after a click in the list, or at the
+// end of a drag from the combo into the list. Any other release keeps the
+// list open, and its hold on the mouse.
+void TCustomComboBox::TDropList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (!Visible() || Button != mbLeft)
+        return;
+    const bool dragging = FThumbGrab >= 0;
+    FThumbGrab = -1;
+    if (!dragging && ItemAt({X, Y}) >= 0) {
+        FCombo.CloseList(true);
+        return;
+    }
+    if (!ButtonHeld())
+        SetCapture(Handle());
+}
+
+bool TCustomComboBox::TDropList::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
+{
+    if (!TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos))
+        ScrollTo(FTop - WheelDelta * WheelRows / 120);
+    return true;
+}
+
+// ---- list painting
+
+void TCustomComboBox::TDropList::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    TRect frame = ClientRect();
+    Frame3D(&canvas, frame, clWindowFrame, clWindowFrame, 1);
+    PaintItems(canvas);
+    if (HasScrollBar())
+        PaintScrollBar(canvas);
+}
+
+void TCustomComboBox::TDropList::PaintItems(TCanvas& Canvas)
+{
+    const TRect items = ItemsRect();
+    Canvas.Brush()->SetColor(clWindow);
+    Canvas.FillRect(items);
+    const int height = ItemHeight();
+    for (int row = 0; row < Rows() && FTop + row < Count(); ++row) {
+        const int index = FTop + row;
+        const int top = items.Top + row * height;
+        const TRect r = TRect{items.Left, top, items.Right, top + height}.Intersect(items);
+        const bool highlighted = index == FHighlight;
+        Canvas.Brush()->SetColor(highlighted ? clHighlight : clWindow);
+        Canvas.Font()->SetColor(highlighted ? clHighlightText : clWindowText);
+        Canvas.TextRect(r, r.Left + 2, r.Top + 1, FCombo.FItems.Strings(index));
+    }
+}
+
+// Arrow buttons at both ends, a dithered track and a raised thumb.
+void TCustomComboBox::TDropList::PaintScrollBar(TCanvas& Canvas)
+{
+    const TRect track = TrackRect();
+    Canvas.Brush()->SetColor(clBtnFace);
+    Canvas.FillRect(track);
+    const TColor light = ColorToRGB(clBtnHighlight);
+    for (int y = track.Top; y < track.Bottom; ++y) {
+        for (int x = track.Left + (y + track.Left) % 2; x < track.Right; x += 2)
+            Canvas.SetPixel(x, y, light);
+    }
+    for (bool up : {true, false}) {
+        TRect arrow = up ? UpArrowRect() : DownArrowRect();
+        DrawButtonFace(Canvas, arrow, false);
+        DrawArrow(Canvas, arrow, 4, up, MaxTop() > 0 ? clBtnText : clGrayText);
+    }
+    TRect thumb = ThumbRect();
+    if (!thumb.IsEmpty())
+        DrawButtonFace(Canvas, thumb, false);
+}
+
+// ---- the combo
+
+TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetControlStyle({csClickEvents, csDoubleClicks});
+    SetColor(clWindow);
+    SetParentColor(false);
+    SetTabStop(true);
+    SetBounds(0, 0, 145, 0);
+    FItems.SetOnChange([this](TObject*) { ItemsChanged(); });
+    CreateEditPart();
+}
+
+TCustomComboBox::~TCustomComboBox()
+{
+    FItems.SetOnChange(nullptr);
+    delete std::exchange(FList, nullptr);
+}
+
+void TCustomComboBox::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation != opRemove)
+        return;
+    if (AComponent == FList)
+        FList = nullptr;
+    if (AComponent == FEditPart)
+        FEditPart = nullptr;
+}
+
+void TCustomComboBox::SetBounds(int ALeft, int ATop, int AWidth, int)
+{
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, TCustomEdit::AutoHeight(*Font()));
+    LayoutEditPart();
+}
+
+void TCustomComboBox::CMFontChanged(TMessage& Message)
+{
+    TCustomControl::CMFontChanged(Message);
+    SetBounds(Left(), Top(), Width(), 0);
+}
+
+void TCustomComboBox::WMSize(TMessage& Message)
+{
+    TCustomControl::WMSize(Message);
+    LayoutEditPart();
+}
+
+TRect TCustomComboBox::InnerRect() const
+{
+    return ClientRect().Inflate(-2, -2);
+}
+
+TRect TCustomComboBox::ButtonRect() const
+{
+    const TRect inner = InnerRect();
+    return {std::max(inner.Right - ButtonWidth, inner.Left), inner.Top, inner.Right, inner.Bottom};
+}
+
+void TCustomComboBox::CreateEditPart()
+{
+    FEditPart = new TEditPart(*this);   // owned: freed with this control
+    FEditPart->SetParent(this);
+    FEditPart->SetParentColor(true);
+    FEditPart->SetEnabled(Enabled());
+    FEditPart->SetVisible(FStyle == csDropDown);
+    FEditPart->ShowText(Text());
+    LayoutEditPart();
+}
+
+TCustomComboBox::TEditPart* TCustomComboBox::EditPart() const
+{
+    return FStyle == csDropDown ? FEditPart : nullptr;
+}
+
+void TCustomComboBox::LayoutEditPart()
+{
+    if (!FEditPart)
+        return;
+    const TRect inner = InnerRect();
+    FEditPart->SetBounds(inner.Left, inner.Top, ButtonRect().Left - inner.Left, inner.Height());
+}
+
+// ---- items, index and text
+
+void TCustomComboBox::SetItemIndex(int Value)
+{
+    if (Value < -1 || Value >= FItems.Count())
+        Value = -1;
+    FItemIndex = Value;
+    ShowItemText();
+}
+
+void TCustomComboBox::ShowItemText()
+{
+    SetTextQuietly(FItemIndex >= 0 ? FItems.Strings(FItemIndex) : std::string());
+    if (TEditPart* part = EditPart())
+        part->SelectAll();
+    Invalidate();
+}
+
+void TCustomComboBox::SetTextQuietly(const std::string& Value)
+{
+    FQuietText = true;
+    SetText(Value);
+    FQuietText = false;
+}
+
+// Text set in code chooses the item that has it; csDropDownList shows
+// nothing when none has it.
+void TCustomComboBox::CMTextChanged(TMessage& Message)
+{
+    TCustomControl::CMTextChanged(Message);
+    if (!FQuietText) {
+        FItemIndex = FItems.IndexOf(Text());
+        if (FStyle == csDropDownList) {
+            ShowItemText();
+            return;
+        }
+    }
+    if (FEditPart && FEditPart->Text() != Text())
+        FEditPart->ShowText(Text());
+    Invalidate();
+}
+
+void TCustomComboBox::ItemsChanged()
+{
+    if (FStyle == csDropDownList) {
+        if (FItemIndex >= FItems.Count())
+            FItemIndex = -1;
+        ShowItemText();
+    } else {
+        FItemIndex = FItems.IndexOf(Text());
+    }
+    if (FList)
+        FList->ItemsChanged();
+    Invalidate();
+}
+
+void TCustomComboBox::EditPartChanged(const std::string& Value)
+{
+    SetTextQuietly(Value);
+    FItemIndex = FItems.IndexOf(Value);
+    Change();
+}
+
+void TCustomComboBox::ChooseItem(int Index)
+{
+    if (Index < 0 || Index >= FItems.Count())
+        return;
+    if (Index == FItemIndex && Text() == FItems.Strings(Index))
+        return;
+    FItemIndex = Index;
+    ShowItemText();
+    Change();
+}
+
+void TCustomComboBox::SetStyle(TComboBoxStyle Value)
+{
+    if (Value == FStyle)
+        return;
+    CloseList(false);
+    FStyle = Value;
+    if (FEditPart) {   // hidden, not freed: this may run inside its own handler
+        FEditPart->SetVisible(Value == csDropDown);
+        FEditPart->FocusChanged(Value == csDropDown && Focused());
+    }
+    if (Value == csDropDownList) {
+        FItemIndex = FItems.IndexOf(Text());
+        ShowItemText();
+    }
+    Invalidate();
+}
+
+void TCustomComboBox::SetDropDownCount(int Value)
+{
+    FDropDownCount = std::max(Value, 1);
+}
+
+// ---- events
+
+void TCustomComboBox::Change()
+{
+    if (FOnChange)
+        FOnChange(this);
+}
+
+void TCustomComboBox::DropDown()
+{
+    if (FOnDropDown)
+        FOnDropDown(this);
+}
+
+void TCustomComboBox::CloseUp()
+{
+    if (FOnCloseUp)
+        FOnCloseUp(this);
+}
+
+// ---- opening and closing
+
+void TCustomComboBox::SetDroppedDown(bool Value)
+{
+    if (Value)
+        OpenList();
+    else
+        CloseList(false);
+}
+
+void TCustomComboBox::OpenList()
+{
+    TForm* form = GetParentForm(this);
+    if (FDroppedDown || !form || !Showing() || !Enabled())
+        return;
+    DropDown();
+    if (!FList)
+        FList = new TDropList(*this);   // owned: freed with this control
+    FDroppedDown = true;
+    FList->Open(*form);
+    if (TEditPart* part = EditPart())
+        part->Invalidate();
+    Invalidate();
+}
+
+void TCustomComboBox::CloseList(bool Choose)
+{
+    if (!FDroppedDown)
+        return;
+    FDroppedDown = false;
+    const int chosen = FList ? FList->Highlight() : -1;
+    if (FList)
+        FList->Close();
+    if (TEditPart* part = EditPart())
+        part->Invalidate();
+    Invalidate();
+    if (Choose)
+        ChooseItem(chosen);
+    CloseUp();
+}
+
+void TCustomComboBox::WMSetFocus(TMessage& Message)
+{
+    TCustomControl::WMSetFocus(Message);
+    if (TEditPart* part = EditPart())
+        part->FocusChanged(true);
+    Invalidate();
+}
+
+void TCustomComboBox::WMKillFocus(TMessage& Message)
+{
+    TCustomControl::WMKillFocus(Message);
+    CloseList(false);
+    if (TEditPart* part = EditPart())
+        part->FocusChanged(false);
+    Invalidate();
+}
+
+void TCustomComboBox::CMEnabledChanged(TMessage& Message)
+{
+    if (!Enabled())
+        CloseList(false);
+    if (FEditPart)
+        FEditPart->SetEnabled(Enabled());
+    TCustomControl::CMEnabledChanged(Message);
+}
+
+void TCustomComboBox::VisibleChanged()
+{
+    TCustomControl::VisibleChanged();
+    if (!Visible())
+        CloseList(false);
+}
+
+// ---- input
+
+void TCustomComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (Button == mbLeft && (FStyle == csDropDownList || ButtonRect().Contains({X, Y}))) {
+        if (!Focused() && CanFocus())
+            SetFocus();
+        SetDroppedDown(!FDroppedDown);
+    }
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TCustomComboBox::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key == 0)
+        return;
+    if (FDroppedDown ? ListKey(Key, Shift) : ClosedKey(Key, Shift))
+        Key = 0;
+    else if (TEditPart* part = EditPart())
+        part->ForwardKey(Key, Shift);
+}
+
+// Keys of the open list; true when the key was used.
+bool TCustomComboBox::ListKey(WORD Key, TShiftState Shift)
+{
+    const int page = FList->Rows() - 1;
+    const int highlight = FList->Highlight();
+    switch (Key) {
+    case VK_UP:
+    case VK_DOWN:
+        if (Shift.Contains(ssAlt)) {
+            CloseList(true);
+            return true;
+        }
+        FList->MoveHighlight(highlight < 0 ? 0 : highlight + (Key == VK_UP ? -1 : 1));
+        return true;
+    case VK_PRIOR: FList->MoveHighlight(highlight - page); return true;
+    case VK_NEXT: FList->MoveHighlight(highlight + page); return true;
+    case VK_RETURN:
+    case VK_F4: CloseList(true); return true;
+    case VK_ESCAPE: CloseList(false); return true;
+    case VK_TAB: CloseList(true); return false;   // and the focus moves on
+    default: break;
+    }
+    if (FStyle != csDropDownList || (Key != VK_HOME && Key != VK_END))
+        return false;
+    FList->MoveHighlight(Key == VK_HOME ? 0 : FItems.Count() - 1);
+    return true;
+}
+
+// Keys of the closed combo; true when the key was used.
+bool TCustomComboBox::ClosedKey(WORD Key, TShiftState Shift)
+{
+    if (Key == VK_F4 || ((Key == VK_DOWN || Key == VK_UP) && Shift.Contains(ssAlt))) {
+        OpenList();
+        return true;
+    }
+    const bool list = FStyle == csDropDownList;
+    const int last = FItems.Count() - 1;
+    const int page = FDropDownCount - 1;
+    int index = -1;
+    switch (Key) {
+    case VK_UP: index = std::max(FItemIndex - 1, 0); break;
+    case VK_DOWN: index = std::min(FItemIndex + 1, last); break;
+    case VK_LEFT: if (!list) return false; index = std::max(FItemIndex - 1, 0); break;
+    case VK_RIGHT: if (!list) return false; index = std::min(FItemIndex + 1, last); break;
+    case VK_PRIOR: index = std::max(FItemIndex - page, 0); break;
+    case VK_NEXT: index = std::min(FItemIndex + page, last); break;
+    case VK_HOME: if (!list) return false; index = 0; break;
+    case VK_END: if (!list) return false; index = last; break;
+    default: return false;
+    }
+    ChooseItem(index);
+    return true;
+}
+
+void TCustomComboBox::WMChar(TMessage& Message)
+{
+    TCustomControl::WMChar(Message);   // KeyPress and OnKeyPress first
+    const char key = static_cast<char>(Message.WParam);
+    if (key == 0)
+        return;
+    if (TEditPart* part = EditPart()) {
+        part->ForwardChar(key);
+        return;
+    }
+    if (static_cast<unsigned char>(key) <= ' ')
+        return;
+    const int index = FindByLetter(key, FDroppedDown ? FList->Highlight() : FItemIndex);
+    if (index < 0)
+        return;
+    if (FDroppedDown)
+        FList->MoveHighlight(index);
+    else
+        ChooseItem(index);
+}
+
+int TCustomComboBox::FindByLetter(char Letter, int From) const
+{
+    const int count = FItems.Count();
+    for (int step = 1; step <= count; ++step) {
+        const int index = ((From < 0 ? -1 : From) + step) % count;
+        const std::string item = FItems.Strings(index);
+        if (!item.empty() && LowerAscii(item[0]) == LowerAscii(Letter))
+            return index;
+    }
+    return -1;
+}
+
+// ---- painting
+
+// sunken frame | text (highlighted while focused, csDropDownList) | button
+void TCustomComboBox::Paint()
+{
+    TCanvas& canvas = *Canvas();
+    TRect inner = ClientRect();
+    Frame3D(&canvas, inner, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(&canvas, inner, cl3DDkShadow, cl3DLight, 1);
+    canvas.Brush()->SetColor(Enabled() ? Color() : clBtnFace);
+    canvas.FillRect(inner);
+    PaintButton(canvas);
+    if (EditPart())
+        return;
+    const TRect area{inner.Left + 1, inner.Top + 1, ButtonRect().Left - 1, inner.Bottom - 1};
+    const bool highlighted = Focused() && Enabled();
+    if (highlighted) {
+        canvas.Brush()->SetColor(clHighlight);
+        canvas.FillRect(area);
+    }
+    canvas.Font()->SetColor(!Enabled() ? clGrayText : highlighted ? clHighlightText : Font()->Color());
+    canvas.Brush()->SetStyle(bsClear);
+    const int top = area.Top + (area.Height() - canvas.TextHeight(Text())) / 2;
+    canvas.TextRect(area, area.Left + 1, top, Text());
+    if (highlighted)
+        canvas.DrawFocusRect(area);
+}
+
+void TCustomComboBox::PaintButton(TCanvas& Canvas)
+{
+    TRect button = ButtonRect();
+    if (button.IsEmpty())
+        return;
+    DrawButtonFace(Canvas, button, FDroppedDown);
+    if (FDroppedDown)
+        button = button.Offset(1, 1);
+    DrawArrow(Canvas, button, 4, false, Enabled() ? clBtnText : clGrayText);
+}
+
+} // namespace vcl

@@ -1,0 +1,174 @@
+#pragma once
+// TCustomEdit / TEdit: one line of editable UTF-8 text in a sunken box,
+// white (clWindow) while enabled, clBtnFace with clGrayText while disabled.
+//
+// Keys, after OnKeyDown / OnKeyPress have seen them (Key = 0 swallows it):
+//   Left, Right        a character back / on (Ctrl: a word); with a
+//                      selection and no Shift: to its start / end
+//   Home, End          to the start / end of the text
+//   Shift + any move   extends the selection from where it began
+//   Backspace, Delete  remove the selection, or the character before / after
+//   Ctrl+A             selects everything
+//   Enter (char 13)    reaches OnKeyPress and inserts nothing
+//   a character        replaces the selection (not when ReadOnly, not
+//                      beyond MaxLength)
+// Mouse: a press focuses the edit and places the caret (Shift: extends the
+// selection), dragging selects, a double click selects a word.
+//
+// Positions (SelStart, SelLength, MaxLength) count characters, that is
+// code points, never bytes. Every change of Text, typed or set in code,
+// fires OnChange; setting the text it already has fires nothing. Text set
+// in code leaves the caret at its end.
+//
+// While focused the caret blinks, 500 ms on and 500 ms off, and the
+// selection shows in clHighlight. Focusing by keyboard or in code selects
+// everything (AutoSelect); a click places the caret instead. The text
+// scrolls sideways to keep the caret in view. With AutoSize the height is
+// the font's line height plus 8, kept so when the font changes, also for an
+// edit that has no parent.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "vcl/classes/events.h"
+#include "vcl/controls/custom_control.h"
+
+namespace vcl {
+
+class TCustomEdit : public TCustomControl {
+public:
+    // Milliseconds the caret stays shown, and then hidden.
+    static constexpr unsigned CaretBlinkTime = 500;
+
+    explicit TCustomEdit(TComponent* AOwner);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+    bool AutoSelect() const { return FAutoSelect; }
+    void SetAutoSelect(bool Value) { FAutoSelect = Value; }
+    // The most characters a person may type in; 0 sets no limit. Text set in
+    // code is not cut.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int Value);
+    // The text can be selected but not changed by typing.
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value) { FReadOnly = Value; }
+
+    // The selection in characters; setting SelStart collapses it there,
+    // SelLength then extends it forward. Values are clamped to the text.
+    int SelStart() const;
+    void SetSelStart(int Value);
+    int SelLength() const;
+    void SetSelLength(int Value);
+    std::string SelText() const;
+    // Replaces the selection (inserts at the caret when there is none).
+    void SetSelText(const std::string& Value);
+    void SelectAll();
+    void ClearSelection();
+
+    const TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+
+    // The height AutoSize gives an edit box with this font.
+    static int AutoHeight(const TFont& Font);
+
+protected:
+    // Fires OnChange; called after every change of Text.
+    virtual void Change();
+
+    // Where the text is laid out, inside the frame, in client coordinates.
+    virtual TRect EditRect() const;
+    // The frame's width: 2 for the sunken box, 0 for none.
+    virtual int FrameWidth() const { return 2; }
+    // Whether the caret and the selection show. An edit that is part of
+    // another control answers for that control.
+    virtual bool HasEditFocus() const { return Focused(); }
+    virtual void FocusEdit();
+
+    // The editing itself, after the key events have let the key through.
+    virtual void EditKey(WORD& Key, TShiftState Shift);
+    // One byte of a typed UTF-8 character (a whole character is inserted
+    // when its last byte arrives).
+    virtual void EditChar(char Key);
+    // Inserts typed text in place of the selection, within MaxLength.
+    void TypeText(std::string_view Value);
+
+    // The caret and the selection in bytes of Text, always on character boundaries.
+    size_t CaretByte() const { return FCaret; }
+    size_t SelectionBegin() const { return FAnchor < FCaret ? FAnchor : FCaret; }
+    size_t SelectionEnd() const { return FAnchor < FCaret ? FCaret : FAnchor; }
+    // Moves the caret; Extend keeps the anchor (a selection from it).
+    void MoveCaret(size_t Pos, bool Extend);
+    void SetSelection(size_t Anchor, size_t Caret);
+    // Puts Value in place of the selection and the caret after it.
+    void ReplaceSelection(std::string_view Value);
+    void StartCaret();
+    void StopCaret();
+
+    // Where the caret goes when Text is set in code: the end.
+    virtual size_t CaretForNewText() const { return Text().size(); }
+
+    // Layout and painting; the memo replaces the single line with many.
+    virtual void ScrollToCaret();
+    virtual size_t PosAtPoint(TPoint P);
+    virtual void PaintText(TCanvas& Canvas, const TRect& Area);
+    virtual TRect CaretRect() const;
+    int ScrollX() const { return FScrollX; }
+    void SetScrollX(int Value) { FScrollX = Value; }
+    TColor TextColor() const;
+    int LineHeight() const;
+    int TextWidth(std::string_view Value) const;
+    // The byte position in Line nearest to X pixels from its start.
+    size_t PosInLine(std::string_view Line, int X) const;
+
+    void Paint() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void WMChar(TMessage& Message) override;
+    void WMTimer(TMessage& Message) override;
+    void WMSetFocus(TMessage& Message) override;
+    void WMKillFocus(TMessage& Message) override;
+    void WMSize(TMessage& Message) override;
+    void CMTextChanged(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
+
+private:
+    bool CaretShown() const { return FCaretOn && HasEditFocus(); }
+    // The caret is shown from now on for a full period.
+    void RestartCaret();
+    TColor BackColor() const;
+    std::string_view SelectedBytes() const;
+    // The line's top in the single-line layout.
+    int LineTop(const TRect& Area) const;
+    void AdjustHeight();
+    void DeleteBackward();
+    void DeleteForward();
+    void AddPendingByte(char Key);
+    void SelectWordAt(size_t Pos);
+
+    size_t FCaret = 0;
+    size_t FAnchor = 0;
+    int FScrollX = 0;
+    bool FCaretOn = false;
+    bool FSelecting = false;      // the left button went down here and is held
+    bool FEditingText = false;    // the text is being changed by ReplaceSelection
+    bool FAutoSize = true;
+    bool FAutoSelect = true;
+    bool FReadOnly = false;
+    int FMaxLength = 0;
+    std::string FPending;         // the first bytes of a typed character
+    size_t FPendingLength = 0;    // how many bytes that character has
+    TNotifyEvent FOnChange;
+};
+
+class TEdit : public TCustomEdit {
+public:
+    using TCustomEdit::TCustomEdit;
+};
+
+// Registers TCustomEdit and TEdit with their published properties once.
+void RegisterEditClasses();
+
+} // namespace vcl

@@ -1,0 +1,22 @@
+#include "vcl/widgets/widgets_classes.h"
+
+#include "vcl/widgets/calendar.h"
+#include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/edit.h"
+#include "vcl/widgets/memo.h"
+#include "vcl/widgets/panel.h"
+#include "vcl/widgets/spin_edit.h"
+
+namespace vcl {
+
+void RegisterWidgetsClasses()
+{
+    RegisterPanelClasses();
+    RegisterEditClasses();
+    RegisterComboBoxClasses();
+    RegisterSpinEditClasses();
+    RegisterMemoClasses();
+    RegisterCalendarClasses();
+}
+
+} // namespace vcl
