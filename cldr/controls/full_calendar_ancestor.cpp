@@ -381,7 +381,7 @@ void TFullCalendarAncestor::SetElems()
 {
     TBitmap left, right;
     const TElemSizes sizes = SetSizesVsFont(Font()->Size());
-    FArrowSize = sizes.EditHeight >= 20 ? 16 : ((sizes.EditHeight - 6) & ~1);
+    FArrowSize = ArrowSizeFor(sizes.EditHeight);
     ArrowImage(left, true);
     ArrowImage(right, false);
     const int gridRight = ((Width() - 4) / 7) * 7;

@@ -144,6 +144,9 @@ public:
     // Sizes and places every child from the font and the width, draws the
     // arrow glyphs, binds the handlers, and records ElemsHeight and MinWidth.
     void SetElems();
+    // The side of the arrow glyphs for a text row of that height: 16 from
+    // 20 pixels up, below that the even number at or under EditHeight - 6.
+    static int ArrowSizeFor(int EditHeight) { return EditHeight >= 20 ? 16 : ((EditHeight - 6) & ~1); }
     // A blue triangle pointing left or right on the composite's colour, FArrowSize square.
     void ArrowImage(vcl::TBitmap& Bitmap, bool Left);
 

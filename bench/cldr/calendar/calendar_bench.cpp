@@ -6,7 +6,8 @@
 // The composite calendar at 209 x 209 with 31 lighted days: a full paint
 // (DateShow and every child), one next-month arrow press with the repaint
 // it causes, and a whole life (create, first paint, destroy). The grid
-// alone with 31 days is the reference of the same run.
+// alone with 31 days is the reference of the same run. Last, the trial
+// layout a self-fitting calendar measures each font size with.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -151,5 +152,24 @@ void CreatePaintDestroyComposite(benchmark::State& State)
     }
 }
 BENCHMARK(CreatePaintDestroyComposite)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
+
+// The measuring a self-fitting calendar does per font size: a composite
+// with no parent (so no windows), the font set, laid out, its height read, freed.
+void TrialLayoutComposite(benchmark::State& State)
+{
+    UseFixedFontFile(FontFile);
+    TFullCalendarAncestor owner(nullptr);
+    int size = 6;
+    for (auto _ : State) {
+        auto* trial = new TFullCalendarAncestor(&owner);
+        trial->SetVisible(false);
+        trial->Font()->SetSize(size);
+        trial->SetElems();
+        benchmark::DoNotOptimize(trial->ElemsHeight());
+        delete trial;
+        size = size == 50 ? 6 : size + 1;
+    }
+}
+BENCHMARK(TrialLayoutComposite)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -588,7 +588,10 @@ TEST_F(CompositeTest, GlyphSizeFollowsTheEditHeight)
         EXPECT_EQ(Cal().NextDayBtn()->GetGlyph()->Width(), Cal().ArrowSize());
         EXPECT_EQ(Cal().PrevYearBtn()->GetGlyph()->Height(), Cal().ArrowSize());
     }
-    EXPECT_GE(seen.size(), 4u);   // the test font reaches most of the heights
+    // The test font gives rows of 17, 18, 20 and 25 pixels at whole point sizes.
+    EXPECT_EQ(seen, (std::map<int, int>{{17, 10}, {18, 12}, {20, 16}, {25, 16}}));
+    for (const auto& [editHeight, glyph] : glyphByEditHeight)
+        EXPECT_EQ(TFullCalendarAncestor::ArrowSizeFor(editHeight), glyph) << editHeight;
 }
 
 TEST_F(CompositeTest, ArrowGlyphsAreBlueTrianglesOnTheCompositesColour)
