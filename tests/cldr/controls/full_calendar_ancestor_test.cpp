@@ -878,12 +878,20 @@ TEST_F(CompositeTest, FirstPaintFiresOneInitialChangeButNotInTheDesigner)
         other->SetParent(Form());
         other->SetLeft(220);
         other->SetDesigning(designing);
-        int changes = 0;
+        int changes = 0, paints = 0;
+        std::string textAtPaint;
         other->SetOnChange([&](TObject*) { ++changes; });
+        other->SetOnPaint([&](TObject* Sender) {   // after the paint, DateShow's texts in place
+            EXPECT_EQ(Sender, other);
+            ++paints;
+            textAtPaint = other->DateEdit()->Text();
+        });
         ProcessMessages();
         other->Invalidate();
         ProcessMessages();
         EXPECT_EQ(changes, designing ? 0 : 1);
+        EXPECT_EQ(paints, 2);
+        EXPECT_EQ(textAtPaint, "5/15/2024");
         delete other;
     }
 }
