@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "cldr/controls/full_calendar_ancestor.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/gdi.h"
+#include "vcl/sysutils/exceptions.h"
 
 namespace cldr {
 
@@ -79,7 +81,9 @@ bool TButPanel::LeftButtonDown(const TMessage& Message)
     const int x = LoWord(static_cast<uintptr_t>(Message.LParam));
     const int y = HiWord(static_cast<uintptr_t>(Message.LParam));
     if (x == 0 || x >= Width() || y == 0 || y >= Height()) {
-        KillTimer(Window(), RepeatTimerId);   // FTimerId stays until the release
+        // The timer stops for good: a WM_TIMER still on its way ticks no more.
+        KillTimer(Window(), RepeatTimerId);
+        FTimerId = 0;
         SetDown(false);
         return false;
     }
@@ -115,6 +119,33 @@ void TButPanel::WndProc(TMessage& Message)
         break;
     }
     TCustomPanel::WndProc(Message);
+}
+
+HWND TButPanel::MDisp(const TMessage& Message)
+{
+    if (Message.Msg != WM_LBUTTONDOWN && Message.Msg != WM_LBUTTONUP)
+        return 0;
+    if (!Owner())
+        return 0;
+    auto* calendar = dynamic_cast<TFullCalendarAncestor*>(Owner());
+    if (!calendar)
+        throw EInvalidCast("Invalid class typecast: the owner of " + Name() + " is no TFullCalendarAncestor");
+    const int px = Left() + LoWord(static_cast<uintptr_t>(Message.LParam));
+    const int py = Top() + HiWord(static_cast<uintptr_t>(Message.LParam));
+    // The last arrow in Tag order whose inside (edges excluded) holds the point.
+    TButPanel* target = nullptr;
+    for (int tag = 1; tag <= 6; ++tag) {
+        TButPanel* arrow = calendar->Arrow(tag);
+        if (arrow && arrow->Left() < px && px < arrow->Left() + arrow->Width() && arrow->Top() < py &&
+            py < arrow->Top() + arrow->Height())
+            target = arrow;
+    }
+    if (!target || target == this)
+        return 0;
+    const HWND wnd = target->Handle();
+    // The point in the target's coordinates, each cut to 16 bits.
+    PostMessage(wnd, Message.Msg, Message.WParam, MakeLParam(px - target->Left(), py - target->Top()));
+    return wnd;
 }
 
 // Over the base's painting, the glyph centred on the window, copied opaque;

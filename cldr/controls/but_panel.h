@@ -5,7 +5,7 @@
 //   held               -> OnTick every AutoRepeat ms
 //   release (anywhere) -> pressed look off, timer stops, no tick
 //   press on the edge (x = 0, y = 0) or beyond -> timer stops, look off,
-//                         and the press goes no further
+//                         no more ticks, and the press goes no further
 // A press while already down, or in the designer, does nothing of its own.
 // A quick second click counts as a press of its own.
 // Setting Down from code changes only the look.
@@ -46,9 +46,12 @@ public:
     const vcl::TNotifyEvent& OnTick() const { return FOnTick; }
     void SetOnTick(vcl::TNotifyEvent Value) { FOnTick = std::move(Value); }
 
-    // FIXME: MDisp, which hands a left-button message on to the sibling
-    // arrow under the pointer, needs the composite calendar
-    // (TFullCalendarAncestor) and its six arrows, which do not exist yet.
+    // Hands a left-button press or release (a point on this panel) on to
+    // the composite calendar's arrow under that point: posted, so the
+    // target handles it later from the queue. Returns the target's window,
+    // or 0 for another message, a panel without owner, or no other arrow
+    // there. Raises EInvalidCast when the owner is no composite calendar.
+    vcl::HWND MDisp(const vcl::TMessage& Message);
 
     void WndProc(vcl::TMessage& Message) override;
 

@@ -84,7 +84,9 @@ bool TCalendarLighted::HitTest(int X, int Y, int& ACol, int& ARow) const
 {
     const int colWidth = Width() / ColCount;
     const int rowPitch = DefaultRowHeight() + GridLineWidth();
-    if (colWidth == 0 || rowPitch == 0)
+    // Left of or above the grid (a captured press) is no cell, though the
+    // division would round it into column or row 0.
+    if (colWidth == 0 || rowPitch == 0 || X < 0 || Y < 0)
         return false;
     ACol = X / colWidth;
     ARow = Y / rowPitch;

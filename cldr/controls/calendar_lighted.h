@@ -70,7 +70,7 @@ protected:
 private:
     // The cell under a client point by the nominal geometry: columns of
     // Width div 7, rows of DefaultRowHeight + GridLineWidth, not clamped.
-    // False when a divisor is 0.
+    // False when a divisor is 0, and for a point left of or above the grid.
     bool HitTest(int X, int Y, int& ACol, int& ARow) const;
     // The background a day cell gets over the base's painting; false when
     // the base's colour stays.

@@ -2,6 +2,7 @@
 
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
+#include "cldr/controls/full_calendar_ancestor.h"
 #include "vcl/widgets/widgets_classes.h"
 
 namespace cldr {
@@ -11,6 +12,7 @@ void RegisterPackageClasses()
     vcl::RegisterWidgetsClasses();
     RegisterCalendarLightedClasses();
     RegisterButPanelClasses();
+    RegisterFullCalendarAncestorClasses();
 }
 
 } // namespace cldr

@@ -145,6 +145,23 @@ TEST_F(ButPanelTest, PressOnOrBeyondTheEdgeIsSwallowedAndStopsTheTicks)
     EXPECT_EQ(Ticks(), static_cast<int>(std::size(cases)) + 1);
 }
 
+// The timer stops for good at an edge press: a WM_TIMER of the old id that
+// is still on its way ticks no more, and the release finds nothing to stop.
+TEST_F(ButPanelTest, NoTickAfterAnEdgePressEvenFromAStrayTimerMessage)
+{
+    Send(WM_LBUTTONDOWN, 5, 5);
+    EXPECT_EQ(Ticks(), 1);
+    Send(WM_LBUTTONDOWN, 0, 5);
+    Send(WM_TIMER, 0, 0, TButPanel::RepeatTimerId);
+    Wait(1000);
+    EXPECT_EQ(Ticks(), 1);
+    Send(WM_LBUTTONUP, 5, 5, 0);
+    Send(WM_TIMER, 0, 0, TButPanel::RepeatTimerId);
+    EXPECT_EQ(Ticks(), 1);
+    Send(WM_LBUTTONDOWN, 5, 5);   // a new press ticks again
+    EXPECT_EQ(Ticks(), 2);
+}
+
 TEST_F(ButPanelTest, SecondPressWhileDownAddsNothing)
 {
     Send(WM_LBUTTONDOWN, 5, 5);

@@ -161,6 +161,36 @@ TEST_F(CalendarLightedTest, PressOnAGridLineSelectsTheDayItReports)
     EXPECT_EQ(Grid()->CalendarDate(), EncodeDate(2024, 5, 17));
 }
 
+// While the grid holds the capture a press can arrive left of or above it;
+// the integer division would put it in column or row 0, but it is no cell.
+TEST_F(CalendarLightedTest, PressLeftOfOrAboveTheGridFiresNothing)
+{
+    int fired = 0;
+    Grid()->SetOnDateClick([&](TObject*, TDateTime, TMouseButton) { ++fired; });
+    const TDateTime shown = Grid()->CalendarDate();
+    struct Case {
+        int X, Y;
+    };
+    for (const Case c : {Case{-3, 40}, Case{40, -2}, Case{-16, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
+        Clock().Advance(1000);
+        Application()->MouseDown(Grid(), 40, 70, mbLeft);    // held: the grid has the capture
+        fired = 0;
+        Application()->MouseDown(Grid(), c.X, c.Y, mbRight);   // arrives at the grid
+        Application()->MouseUp(Grid(), c.X, c.Y, mbRight);
+        Application()->MouseUp(Grid(), 40, 70, mbLeft);
+        EXPECT_EQ(fired, 0);
+        TMouseButton button = mbLeft;
+        TShiftState shift;
+        int x = 0, y = 0;
+        Grid()->GetLastClick(button, shift, x, y);
+        EXPECT_EQ(x, c.X);   // the press reached the grid
+        EXPECT_EQ(button, mbRight);
+    }
+    EXPECT_NE(Grid()->CalendarDate(), shown);   // the left press picked a day
+    EXPECT_EQ(DecodeDate(Grid()->CalendarDate()).Day, 22);   // (40, 70): column 2, row 4
+}
+
 TEST_F(CalendarLightedTest, PressOnADayRepaintsAlsoWithoutAHandler)
 {
     Grid()->SetFocus();

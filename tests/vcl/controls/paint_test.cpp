@@ -77,6 +77,39 @@ TEST_F(PaintTest, InvalidatedWindowPaintsBeforeItsChildrenAndOnlyInTheLoop)
     EXPECT_EQ(Log, (Names{"A", "A1"}));
 }
 
+// Children are clipped out of their parent: however often they ask for a
+// paint (a caret blinking on a timer, two at once whose union covers the
+// parent), the parent's WM_PAINT runs only for its own invalidation.
+TEST_F(PaintTest, ChildrenRepaintingNeverRepaintTheirParent)
+{
+    auto* A2 = new TPainter(A, Bounds(50, 40, 40, 30), "A2", clYellow, &Log);
+    auto* inner = new TPainter(A2, Bounds(5, 5, 10, 10), "Inner", clNavy, &Log);
+    ProcessMessages();
+    Log.clear();
+    A1->Invalidate();
+    A2->Invalidate();
+    ProcessMessages();
+    EXPECT_EQ(Log, (Names{"A1", "A2", "Inner"}));
+
+    Log.clear();
+    inner->Hook = [&](TMessage& Message) {
+        if (Message.Msg == WM_TIMER)
+            inner->Invalidate();
+    };
+    SetTimer(inner->Handle(), 1, 500);
+    for (int i = 0; i < 20; ++i) {   // ten seconds of blinking
+        Clock().Advance(500);
+        ProcessMessages();
+    }
+    KillTimer(inner->Handle(), 1);
+    EXPECT_EQ(Log, Names(20, "Inner"));
+
+    Log.clear();
+    A->Invalidate();
+    ProcessMessages();
+    EXPECT_EQ(Log, (Names{"A", "A1", "A2", "Inner"}));
+}
+
 TEST_F(PaintTest, BackgroundIsTheColorClippedToTheParents)
 {
     A1->SetBounds(80, 60, 40, 40);   // reaches out of A at the right and bottom

@@ -1,0 +1,272 @@
+#pragma once
+// TFullCalendarAncestor: the composite calendar. One panel stacks a date
+// edit, the lighted month grid, a month drop-down list and a year spin edit,
+// the three text rows flanked by arrow buttons, and keeps all of them
+// showing one current date, Date.
+//
+//   row          left arrow (Tag)   control       right arrow (Tag)
+//   date edit    one day back (2)   FDateEdit     one day on (1)
+//   month grid                      FCalendar
+//   month list   one month back (4) FMonthCombo   one month on (3)
+//   year         one year back (6)  FYearSpin     one year on (5)
+//
+// Every change of a child and every arrow tick arrives in Edit1Exit, which
+// moves the date by the kind of sender, writes it into the other children
+// and fires OnChange. Every paint of the composite runs DateShow first,
+// which pushes the whole state into the children. While either writes into
+// the children, their four OnChange handlers are detached, so those writes
+// never come back into Edit1Exit.
+//
+// Kept as they are meant: a typed text that is no date leaves the handlers
+// detached until Enter, leaving the edit, the next arrow or the next paint;
+// the arrows step a disabled composite too; Focused answers false while
+// OnEnter is unassigned; SetDate while loading from a form sets today.
+#include <cstdint>
+
+#include "cldr/controls/but_panel.h"
+#include "cldr/controls/calendar_lighted.h"
+#include "cldr/controls/calendar_types.h"
+#include "vcl/controls/timer.h"
+#include "vcl/graphics/bitmap.h"
+#include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/edit.h"
+#include "vcl/widgets/panel.h"
+#include "vcl/widgets/spin_edit.h"
+
+namespace cldr {
+
+// The sizes a font needs: the grid's least width, the width of the three
+// text controls, the estimated full height and the height of one text row.
+struct TElemSizes {
+    uint16_t GridWidth = 0;
+    uint16_t ElemWidth = 0;
+    uint16_t TotalHeight = 0;
+    uint16_t EditHeight = 0;
+};
+
+class TFullCalendarAncestor : public vcl::TCustomPanel {
+public:
+    // 209 by 209, YearRange 5, AutoRepeat 300, weeks from Monday, weekend
+    // {SunDay, SaturDay}, Date the moment of creation; children laid out.
+    explicit TFullCalendarAncestor(vcl::TComponent* AOwner);
+    // Frees the arrows, the edit, the spin edit, the grid, the combo, then the timer.
+    ~TFullCalendarAncestor() override;
+
+    // ---- the current date and its range
+
+    vcl::TDateTime Date() const { return FDate; }
+    // Shows Value in every child; fires OnChange when it differs from the
+    // date before. While loading from a form it sets today instead.
+    void SetDate(vcl::TDateTime Value);
+    // Years on each side of this year that the spin edit offers.
+    uint16_t YearRange() const { return FYearRange; }
+    void SetYearRange(uint16_t Value);
+    // The period of the composite's own repeat timer (the arrows repeat by
+    // their own AutoRepeat).
+    uint16_t AutoRepeat() const { return FAutoRepeat; }
+    void SetAutoRepeat(uint16_t Value);
+    bool AutoRepEnabled() const { return FAutoRepEnabled; }
+    void SetAutoRepEnabled(bool Value);
+
+    // Enables the edit, grid, combo and spin edit; the arrows and the panel stay as they are.
+    bool Enabled() const override { return FEnabled; }
+    void SetEnabled(bool Value) override;
+
+    // ---- colours and weeks, forwarded to the grid with a repaint of it
+
+    vcl::TColor ColorLight() const { return FColorLight; }
+    void SetColorLight(vcl::TColor Value);
+    vcl::TColor ColorLightSelect() const { return FColorLightSelect; }
+    void SetColorLightSelect(vcl::TColor Value);
+    vcl::TColor ColorLightSunday() const { return FColorLightSunday; }
+    void SetColorLightSunday(vcl::TColor Value);
+    vcl::TColor ColorSunday() const { return FColorSunday; }
+    void SetSundayColor(vcl::TColor Value);
+    // The grid's value (1 between a layout and the next paint); stores
+    // Value mod 7, which the next paint pushes into the grid.
+    int GetStartOfWeek() const;
+    void SetStartOfWeek(int Value);
+    TLightDay WeekEnd() const { return FWeekEnd; }
+    void SetWeekEnd(TLightDay Value);
+
+    // ---- the lighted days, kept by the grid
+
+    // OnListChange only when the date was not listed before.
+    void AddDate(vcl::TDateTime Date);
+    // OnListChange only when the date was listed.
+    void RemoveDate(vcl::TDateTime Date);
+    // OnClear every time.
+    void Clear();
+    int CountDate() const { return FCalendar->CountDate(); }
+    bool DateIsInList(vcl::TDateTime Date) const;
+    vcl::TDateTime GetDateFromList(int Index) const { return FCalendar->GetDateFromList(Index); }
+
+    // ---- focus: the composite is focused while one of its four input children is
+
+    // Focuses the date edit.
+    void SetFocus() override;
+    bool Focused() const override { return FHasFocus; }
+    // OnEnter of the four input children: fires the composite's OnEnter
+    // when the focus comes from outside (only while OnEnter is assigned).
+    void ObtainFocus(vcl::TObject* Sender);
+    // OnExit of the grid, combo and spin edit, and after a typed date is
+    // read: fires OnExit once none of the four holds the focus.
+    void LoseFocus(vcl::TObject* Sender);
+
+    // ---- the handlers bound to the children
+
+    // The grid's OnDateClick: OnDateClick with the pressed day and button.
+    void CldrMouseClick(vcl::TObject* Sender, vcl::TDateTime CldrDate, vcl::TMouseButton But);
+    // The grid's OnDateDblClick: OnDateDblClick with the composite's date.
+    void CldrDateDoubleClick(vcl::TObject* Sender, vcl::TDateTime CldrDate);
+    // OnDateDblClick with Sender and the composite's date; bound to nothing here.
+    void CldrDoubleClick(vcl::TObject* Sender);
+    // The edit's OnKeyPress: Enter reads the typed date.
+    void EditKeyPress(vcl::TObject* Sender, char& Key);
+    // The repeat timer's OnTimer; ticks arriving inside a tick are dropped.
+    void AutoRep(vcl::TObject* Sender);
+
+    // Moves the date by the kind of Sender (an arrow by its Tag, the grid,
+    // the edit, the spin edit, the combo), writes it into the other
+    // children and fires OnChange (for an arrow only while it is down).
+    virtual void Edit1Exit(vcl::TObject* Sender);
+    // Pushes date, colours, week settings, month names and year range into the children.
+    virtual void DateShow();
+    // Fires OnChange.
+    virtual void Change();
+
+    // ---- layout
+
+    // The widths the current font needs and the edit height at Size points.
+    TElemSizes SetSizesVsFont(int Size);
+    // 3 E + 7 R + 17: three text rows of E and a grid of rows of R.
+    static int FullHeight(int E, int R) { return 7 * (R + 1) + 3 * (E + 2) + 4; }
+    // Sizes and places every child from the font and the width, draws the
+    // arrow glyphs, binds the handlers, and records ElemsHeight and MinWidth.
+    void SetElems();
+    // The side of the arrow glyphs for a text row of that height: 16 from
+    // 20 pixels up, below that the even number at or under EditHeight - 6.
+    static int ArrowSizeFor(int EditHeight) { return EditHeight >= 20 ? 16 : ((EditHeight - 6) & ~1); }
+    // A blue triangle pointing left or right on the composite's colour, FArrowSize square.
+    void ArrowImage(vcl::TBitmap& Bitmap, bool Left);
+
+    // What the last layout measured: the height of the stacked rows, the
+    // least width, the side of the arrow glyphs.
+    int ElemsHeight() const { return FElemsHeight; }
+    int MinWidth() const { return FMinWidth; }
+    int ArrowSize() const { return FArrowSize; }
+
+    // ---- the children, for descendants, the arrows' MDisp and tests
+
+    vcl::TEdit* DateEdit() const { return FDateEdit; }
+    TCalendarLighted* Calendar() const { return FCalendar; }
+    vcl::TComboBox* MonthCombo() const { return FMonthCombo; }
+    vcl::TSpinEdit* YearSpin() const { return FYearSpin; }
+    vcl::TTimer* RepeatTimer() const { return FRepeatTimer; }
+    // The arrow with that Tag (1..6), nullptr for another.
+    TButPanel* Arrow(int Tag) const;
+    TButPanel* NextDayBtn() const { return FNextDayBtn; }
+    TButPanel* PrevDayBtn() const { return FPrevDayBtn; }
+    TButPanel* NextMonthBtn() const { return FNextMonthBtn; }
+    TButPanel* PrevMonthBtn() const { return FPrevMonthBtn; }
+    TButPanel* NextYearBtn() const { return FNextYearBtn; }
+    TButPanel* PrevYearBtn() const { return FPrevYearBtn; }
+
+    // ---- events
+
+    const vcl::TNotifyEvent& OnChange() const { return FOnChange; }
+    void SetOnChange(vcl::TNotifyEvent Value) { FOnChange = std::move(Value); }
+    const TDateMouseNotifyEvent& OnDateClick() const { return FOnDateClick; }
+    void SetOnDateClick(TDateMouseNotifyEvent Value) { FOnDateClick = std::move(Value); }
+    const TDateNotifyEvent& OnDateDblClick() const { return FOnDateDblClick; }
+    void SetOnDateDblClick(TDateNotifyEvent Value) { FOnDateDblClick = std::move(Value); }
+    // The composite's own: fired by ObtainFocus and LoseFocus only.
+    const vcl::TNotifyEvent& OnEnter() const { return FOnEnter; }
+    void SetOnEnter(vcl::TNotifyEvent Value) { FOnEnter = std::move(Value); }
+    const vcl::TNotifyEvent& OnExit() const { return FOnExit; }
+    void SetOnExit(vcl::TNotifyEvent Value) { FOnExit = std::move(Value); }
+    const vcl::TNotifyEvent& OnListChange() const { return FOnListChange; }
+    void SetOnListChange(vcl::TNotifyEvent Value) { FOnListChange = std::move(Value); }
+    const vcl::TNotifyEvent& OnPaint() const { return FOnPaint; }
+    void SetOnPaint(vcl::TNotifyEvent Value) { FOnPaint = std::move(Value); }
+    const vcl::TNotifyEvent& OnClear() const { return FOnClear; }
+    void SetOnClear(vcl::TNotifyEvent Value) { FOnClear = std::move(Value); }
+
+    // The children are the composite's own and are made by its constructor:
+    // a form file stores none of them.
+    void GetChildren(const TGetChildProc& Proc, vcl::TComponent* Root) override;
+
+protected:
+    // The inherited size handling, then the layout.
+    void WMSize(vcl::TMessage& Message) override;
+    // DateShow, the panel's painting, then OnPaint.
+    void WMPaint(vcl::TMessage& Message) override;
+
+    // Range of the spin edit: takes Year in, widening the range when it lies outside.
+    void SetSpinYear(int Year);
+    // The date's text into the edit and its month's name into the combo.
+    void DateTexts(vcl::TDateTime Date);
+
+    void DetachChangeHandlers();
+    void AttachChangeHandlers();
+
+    TDateNotifyEvent FOnDateDblClick;
+    TDateMouseNotifyEvent FOnDateClick;
+    vcl::TNotifyEvent FOnClear;
+    int FRepeatDepth = 0;          // nesting of AutoRep
+    bool FAutoRepEnabled = true;
+    int FMinWidth = 0;             // by SetElems
+    int FElemsHeight = 0;          // by SetElems
+    vcl::TNotifyEvent FOnListChange;
+    bool FEnabled = true;
+    bool FHasFocus = false;
+    int FStartOfWeek = 1;          // pushed into the grid by DateShow
+    TLightDay FWeekEnd{SunDay, SaturDay};
+    vcl::TColor FColorLight = vcl::clYellow;
+    vcl::TColor FColorLightSelect = vcl::clLime;
+    vcl::TColor FColorLightSunday = vcl::clRed;
+    vcl::TColor FColorSunday = vcl::RGB(252, 137, 206);
+    int FInitialChangeDone = 0;    // -1 once DateShow fired its one initial OnChange
+    vcl::TNotifyEvent FOnChange;
+    vcl::TNotifyEvent FOnPaint;
+    vcl::TNotifyEvent FOnEnter;
+    vcl::TNotifyEvent FOnExit;
+    int FArrowSize = 16;           // by SetElems
+    TButPanel* FNextDayBtn = nullptr;     // Tag 1; every child: owned, freed by the destructor
+    TButPanel* FPrevDayBtn = nullptr;     // Tag 2
+    TButPanel* FNextMonthBtn = nullptr;   // Tag 3
+    TButPanel* FPrevMonthBtn = nullptr;   // Tag 4
+    TButPanel* FNextYearBtn = nullptr;    // Tag 5
+    TButPanel* FPrevYearBtn = nullptr;    // Tag 6
+    vcl::TEdit* FDateEdit = nullptr;
+    vcl::TSpinEdit* FYearSpin = nullptr;
+    TCalendarLighted* FCalendar = nullptr;
+    vcl::TDateTime FDate = 0;
+    vcl::TComboBox* FMonthCombo = nullptr;
+    uint16_t FYearRange = 5;
+    uint16_t FAutoRepeat = 300;
+    vcl::TTimer* FRepeatTimer = nullptr;
+
+private:
+    void CreateChildren();
+    // Layout steps of SetElems, top to bottom.
+    void PlaceDateRow(const TElemSizes& Sizes, int GridRight, vcl::TBitmap& Left, vcl::TBitmap& Right);
+    void PlaceGrid(const TElemSizes& Sizes, int GridRight);
+    void PlaceMonthRow(vcl::TBitmap& Left, vcl::TBitmap& Right);
+    void PlaceYearRow(vcl::TBitmap& Left, vcl::TBitmap& Right);
+    // One branch of Edit1Exit each; false leaves Edit1Exit at once.
+    void StepByArrow(const TButPanel& Arrow);
+    bool ReadTypedDate();
+    void TurnYear();
+    void ChooseMonth();
+    // Moves the grid to the day in one step, so it never passes through a
+    // day its month lacks; keeps the grid's time of day.
+    void MoveGrid(int Year, int Month, int Day);
+    void UnbindChildren();
+};
+
+// Registers TFullCalendarAncestor with its published properties (after the
+// grid and the arrow) once; later calls do nothing.
+void RegisterFullCalendarAncestorClasses();
+
+} // namespace cldr
