@@ -444,7 +444,7 @@ void TFullCalendarAncestor::PlaceMonthRow(TBitmap& Left, TBitmap& Right)
         FMonthCombo->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
         FMonthCombo->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
         FMonthCombo->SetOnExit([this](TObject* Sender) { LoseFocus(Sender); });
-    } catch (const std::exception&) {
+    } catch (const vcl::Exception&) {
     }
     // The combo row's arrows take the first row's height, not the combo's.
     const TNotifyEvent edit1Exit = [this](TObject* Sender) { Edit1Exit(Sender); };
@@ -588,7 +588,7 @@ bool TFullCalendarAncestor::ReadTypedDate()
         DateTexts(FDate);
         LoseFocus(FDateEdit);
         return true;
-    } catch (const std::exception&) {
+    } catch (const vcl::Exception&) {
         return false;
     }
 }
@@ -713,7 +713,7 @@ void TFullCalendarAncestor::DateTexts(TDateTime Date)
     FDateEdit->SetText(DateToStr(Date));
     try {
         FMonthCombo->SetText(LongMonthNames(DecodeDate(Date).Month));
-    } catch (const std::exception&) {
+    } catch (const vcl::Exception&) {
     }
 }
 
