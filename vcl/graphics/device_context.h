@@ -51,10 +51,8 @@ struct TDeviceContext {
     TPixelSurface* Surface = nullptr;
     TPoint Origin;   // surface position of logical (0, 0)
     TRect Clip;      // surface coordinates; nothing is drawn outside it
-
-    // Logical to surface coordinates.
-    TPoint ToSurface(TPoint P) const { return {P.X + Origin.X, P.Y + Origin.Y}; }
-    TRect ToSurface(const TRect& R) const { return R.Offset(Origin.X, Origin.Y); }
+    // Logical + Origin is the surface position; the sum may leave int's
+    // range, so drawing code works it out in 64 bits (see canvas.cpp).
 };
 
 using HDC = TDeviceContext*;
