@@ -3,7 +3,6 @@
 // masks with gaps. Each is refused with EInvalidGraphic or decoded exactly.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <csetjmp>
@@ -12,64 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/vcl/graphics/crafted_png.h"
 #include "vcl/graphics/bitmap.h"
 
 namespace vcl::test {
 namespace {
-
-// Big-endian builder for hand-made PNG files, CRCs included.
-struct TPngBytes {
-    std::vector<uint8_t> Data{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-    void Chunk(const char* Type, const std::vector<uint8_t>& Body)
-    {
-        const auto size = static_cast<uint32_t>(Body.size());
-        for (int shift = 24; shift >= 0; shift -= 8)
-            Data.push_back(static_cast<uint8_t>(size >> shift));
-        std::vector<uint8_t> typed(Type, Type + 4);
-        typed.insert(typed.end(), Body.begin(), Body.end());
-        Data.insert(Data.end(), typed.begin(), typed.end());
-        const uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
-        for (int shift = 24; shift >= 0; shift -= 8)
-            Data.push_back(static_cast<uint8_t>(crc >> shift));
-    }
-    void Header(uint32_t Width, uint32_t Height, uint8_t Depth, uint8_t ColorType)
-    {
-        std::vector<uint8_t> body;
-        for (uint32_t v : {Width, Height})
-            for (int shift = 24; shift >= 0; shift -= 8)
-                body.push_back(static_cast<uint8_t>(v >> shift));
-        body.insert(body.end(), {Depth, ColorType, 0, 0, 0});
-        Chunk("IHDR", body);
-    }
-    // Rows of Width bytes each (grey, 8 bits) deflated as one stream: zeros
-    // take a few hundred bytes per megapixel, noise does not shrink at all.
-    void ZeroRows(uint32_t Width, uint32_t Rows) { GreyRows(Width, Rows, false); }
-    void GreyRows(uint32_t Width, uint32_t Rows, bool Noise)
-    {
-        z_stream z{};
-        deflateInit(&z, 9);
-        std::vector<uint8_t> row(Width + 1, 0);   // the filter byte, then the pixels
-        std::vector<uint8_t> out, buffer(1 << 16);
-        uint32_t seed = 12345;
-        for (uint32_t y = 0; y <= Rows; ++y) {
-            for (size_t x = 1; Noise && x < row.size(); ++x)
-                row[x] = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
-            z.next_in = const_cast<Bytef*>(row.data());
-            z.avail_in = y < Rows ? static_cast<uInt>(row.size()) : 0;
-            const int flush = y < Rows ? Z_NO_FLUSH : Z_FINISH;
-            do {
-                z.next_out = buffer.data();
-                z.avail_out = static_cast<uInt>(buffer.size());
-                deflate(&z, flush);
-                out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
-            } while (z.avail_out == 0);
-        }
-        deflateEnd(&z);
-        Chunk("IDAT", out);
-    }
-    void End() { Chunk("IEND", {}); }
-};
 
 // An image written through libpng's own row interface, so that any of its
 // kinds (palette, grey, 16 bits, interlaced) can be made.
@@ -169,23 +115,6 @@ TEST(HostileImageTest, CraftedPngsAreRefusedBeforeTheirClaimsCostMemory)
         });
         EXPECT_LT(seconds, 5.0);   // no gigabyte filled first (generous: the machine is shared)
         EXPECT_EQ(bitmap.Width(), 3);
-    }
-}
-
-// A crafted image inside a form file is refused like one from a file: the
-// read fails as EReadError and names the line.
-TEST(HostileImageTest, CraftedPngInAFormsBitmapDataIsAReadError)
-{
-    TPngBytes claim;
-    claim.Header(8000, 8000, 8, 6);
-    claim.Chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-    claim.End();
-    TBitmap bitmap;
-    try {
-        bitmap.LoadFromBytes(claim.Data, "the bitmap data of a form");
-        ADD_FAILURE() << "no exception";
-    } catch (const EReadError& e) {   // EInvalidGraphic is a read error
-        EXPECT_NE(e.Message().find("too short"), std::string::npos) << e.Message();
     }
 }
 
