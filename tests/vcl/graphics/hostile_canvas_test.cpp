@@ -168,6 +168,19 @@ TEST_F(HostileCanvasTest, ExtremeFiguresDrawExactlyTheirVisiblePart)
     }
 }
 
+// Rectangle arithmetic at int's ends holds at the ends instead of wrapping.
+TEST(HostileRectTest, SizesAndMovesSaturate)
+{
+    const TRect all{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+    EXPECT_EQ(all.Width(), INT_MAX);
+    EXPECT_EQ(all.Height(), INT_MAX);
+    EXPECT_EQ((TRect{INT_MAX, 0, INT_MIN, 1}.Width()), INT_MIN);
+    EXPECT_EQ(Bounds(INT_MAX - 1, INT_MIN, 10, -10), (TRect{INT_MAX - 1, INT_MIN, INT_MAX, INT_MIN}));
+    EXPECT_EQ(all.Offset(1, -1), (TRect{INT_MIN + 1, INT_MIN, INT_MAX, INT_MAX - 1}));
+    EXPECT_EQ(all.Inflate(-1, 5), (TRect{INT_MIN + 1, INT_MIN, INT_MAX - 1, INT_MAX}));
+    EXPECT_EQ(all.Intersect({0, 0, 4, 4}), (TRect{0, 0, 4, 4}));
+}
+
 // A context whose origin lies near the end of int's range, as a control far
 // out on a form gives: logical and origin are added without wrapping.
 TEST_F(HostileCanvasTest, OriginNearTheEndOfIntAddsWithoutWrapping)
