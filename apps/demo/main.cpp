@@ -4,7 +4,15 @@
 //                         the gallery saved as gallery.png
 //   qorv_demo --png FILE  the gallery saved as FILE (PNG), no window
 //   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
+// Before any of these:
+//   --today YYYY-MM-DD    the gallery starts on this date instead of today
+//   --layout              once the gallery's window shows, one line per named
+//                         child on standard output, "layout NAME LEFT TOP WIDTH
+//                         HEIGHT" in the window's client coordinates (a month
+//                         grid's days too, as NAME.DayN), then "layout end"
+//                         (how a test driving the window finds them)
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -18,6 +26,7 @@
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format_settings.h"
 #include "vcl/version.h"
+#include "vcl/widgets/calendar.h"
 #if QORV_HAS_DESKTOP_BACKEND
 #include "vcl/controls/sdl_backend.h"
 #endif
@@ -94,9 +103,61 @@ bool UseWindows()
     return false;
 }
 
-int SaveGallery(const std::string& Path)
+struct TOptions {
+    vcl::TDateTime Today = vcl::Date();
+    bool Layout = false;
+};
+
+// Takes the leading options out of Args; false (with a message) for a bad one.
+bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(vcl::Date());
+    while (!Args.empty() && (Args[0] == "--today" || Args[0] == "--layout")) {
+        if (Args[0] == "--layout") {
+            Options.Layout = true;
+            Args.erase(Args.begin());
+            continue;
+        }
+        int year = 0, month = 0, day = 0;
+        char rest = 0;
+        try {
+            if (Args.size() < 2 || std::sscanf(Args[1].c_str(), "%d-%d-%d%c", &year, &month, &day, &rest) != 3)
+                throw vcl::EConvertError("not YYYY-MM-DD");
+            Options.Today = vcl::EncodeDate(year, month, day);
+        } catch (const vcl::EConvertError& e) {
+            std::cerr << "--today needs a date as YYYY-MM-DD: " << e.Message() << "\n";
+            return false;
+        }
+        Args.erase(Args.begin(), Args.begin() + 2);
+    }
+    return true;
+}
+
+void PrintLayout(const vcl::TForm& Form)
+{
+    for (int i = 0; i < Form.ComponentCount(); ++i) {
+        const auto* control = dynamic_cast<const vcl::TControl*>(Form.Components(i));
+        if (!control || control->Name().empty())
+            continue;
+        const vcl::TPoint origin = control->ClientOrigin();
+        std::cout << "layout " << control->Name() << ' ' << origin.X << ' ' << origin.Y << ' ' << control->Width()
+                  << ' ' << control->Height() << "\n";
+        const auto* grid = dynamic_cast<const vcl::TCalendar*>(control);
+        for (int row = 1; grid && row < vcl::TCalendar::RowCount; ++row) {
+            for (int col = 0; col < vcl::TCalendar::ColCount; ++col) {
+                const std::string day = grid->GetCellText(col, row);
+                const vcl::TRect cell = grid->CellRect(col, row);
+                if (!day.empty())
+                    std::cout << "layout " << control->Name() << ".Day" << day << ' ' << origin.X + cell.Left << ' '
+                              << origin.Y + cell.Top << ' ' << cell.Width() << ' ' << cell.Height() << "\n";
+            }
+        }
+    }
+    std::cout << "layout end" << std::endl;
+}
+
+int SaveGallery(const std::string& Path, const TOptions& Options)
+{
+    const auto form = demo::CreateGalleryForm(Options.Today);
     form->Show();
     vcl::Application()->ProcessMessages();
     form->SaveToFile(Path);
@@ -104,11 +165,14 @@ int SaveGallery(const std::string& Path)
     return 0;
 }
 
-int ShowGallery()
+int ShowGallery(const TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(vcl::Date());
+    const auto form = demo::CreateGalleryForm(Options.Today);
     vcl::Application()->SetMainForm(form.get());
     form->Show();
+    vcl::Application()->ProcessMessages();   // the first frame is in the window
+    if (Options.Layout)
+        PrintLayout(*form);
     vcl::Application()->Run();
     return 0;
 }
@@ -119,13 +183,16 @@ int main(int argc, char** argv)
 {
     std::cout << "Qorv Calendar demo\n";
     cldr::RegisterPackageClasses();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    TOptions options;
+    if (!ReadOptions(args, options))
+        return 2;
     if (args.size() == 2 && args[0] == "--png")
-        return SaveGallery(args[1]);
+        return SaveGallery(args[1], options);
     if (!args.empty())
         return DateDemo(args);
     if (UseWindows())
-        return ShowGallery();
+        return ShowGallery(options);
     DateDemo(args);
-    return SaveGallery("gallery.png");
+    return SaveGallery("gallery.png", options);
 }

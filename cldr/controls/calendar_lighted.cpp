@@ -64,7 +64,8 @@ void TCalendarLighted::RemoveDate(TDateTime Date)
 
 bool TCalendarLighted::DateIsInList(TDateTime Date) const
 {
-    return Date >= 1.0 && FDates.DateIsInList(Date);
+    // A date beyond 32-bit day numbers (or infinite) is in no list.
+    return Date >= 1.0 && Date < 2147483648.0 && FDates.DateIsInList(Date);
 }
 
 void TCalendarLighted::GetLastClick(TMouseButton& Button, TShiftState& Shift, int& X, int& Y) const
@@ -83,13 +84,13 @@ bool TCalendarLighted::StringIsDataVal(const std::string& Text, TDateTime& Value
 bool TCalendarLighted::HitTest(int X, int Y, int& ACol, int& ARow) const
 {
     const int colWidth = Width() / ColCount;
-    const int rowPitch = DefaultRowHeight() + GridLineWidth();
+    const long long rowPitch = static_cast<long long>(DefaultRowHeight()) + GridLineWidth();
     // Left of or above the grid (a captured press) is no cell, though the
     // division would round it into column or row 0.
     if (colWidth == 0 || rowPitch == 0 || X < 0 || Y < 0)
         return false;
     ACol = X / colWidth;
-    ARow = Y / rowPitch;
+    ARow = static_cast<int>(Y / rowPitch);
     return true;
 }
 

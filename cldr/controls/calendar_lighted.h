@@ -30,7 +30,8 @@ public:
     void RemoveDate(vcl::TDateTime Date);
     void Clear() { FDates.Clear(); }
     int CountDate() const { return FDates.Count(); }
-    // False for a date before serial 1.0, which is never lighted.
+    // False for a date before serial 1.0, which is never lighted, and for
+    // one no list can hold (beyond 32-bit days, infinite, not a number).
     bool DateIsInList(vcl::TDateTime Date) const;
     // Raises EListError outside 0..CountDate()-1.
     vcl::TDateTime GetDateFromList(int Index) const { return FDates.GetDate(Index); }

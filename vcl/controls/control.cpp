@@ -22,6 +22,15 @@ TPoint MousePos(const TMessage& Message)
     return {GetXLParam(Message.LParam), GetYLParam(Message.LParam)};
 }
 
+// A position or size beyond a billion pixels makes no sense on any screen;
+// within this bound Left + Width and Right - Left never overflow.
+constexpr int MaxCoordinate = (1 << 30) - 1;
+
+int ClampCoordinate(long long Value)
+{
+    return static_cast<int>(std::clamp<long long>(Value, -MaxCoordinate, MaxCoordinate));
+}
+
 } // namespace
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
@@ -38,8 +47,10 @@ TControl::~TControl()
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    AWidth = std::max(AWidth, 0);
-    AHeight = std::max(AHeight, 0);
+    ALeft = ClampCoordinate(ALeft);
+    ATop = ClampCoordinate(ATop);
+    AWidth = std::clamp(AWidth, 0, MaxCoordinate);
+    AHeight = std::clamp(AHeight, 0, MaxCoordinate);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
     const TRect old = BoundsRect();
@@ -62,24 +73,24 @@ void TControl::SetAlign(TAlign Value)
 
 TPoint TControl::ClientOrigin() const
 {
-    TPoint origin;
+    long long x = 0, y = 0;   // nested controls far out may sum beyond int
     for (const TControl* c = this; c->FParent; c = c->FParent) {
-        origin.X += c->FLeft;
-        origin.Y += c->FTop;
+        x += c->FLeft;
+        y += c->FTop;
     }
-    return origin;
+    return {ClampCoordinate(x), ClampCoordinate(y)};
 }
 
 TPoint TControl::ClientToScreen(TPoint P) const
 {
     const TPoint origin = ClientOrigin();
-    return {P.X + origin.X, P.Y + origin.Y};
+    return {ClampCoordinate(static_cast<long long>(P.X) + origin.X), ClampCoordinate(static_cast<long long>(P.Y) + origin.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint P) const
 {
     const TPoint origin = ClientOrigin();
-    return {P.X - origin.X, P.Y - origin.Y};
+    return {ClampCoordinate(static_cast<long long>(P.X) - origin.X), ClampCoordinate(static_cast<long long>(P.Y) - origin.Y)};
 }
 
 void TControl::SetParent(TWinControl* AParent)

@@ -1,13 +1,19 @@
 #include "vcl/controls/sdl_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
 #include "vcl/sysutils/exceptions.h"
+
+// Last: on X11 it brings Xlib's macros (KeyPress, None ...), which would
+// clash with the toolkit's names.
+#include <SDL_syswm.h>
 
 namespace vcl {
 
@@ -115,6 +121,116 @@ bool ButtonOf(Uint8 SdlButton, TMouseButton& Button)
     }
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A window the window system destroyed from outside (as `xdotool
+// windowclose` does) makes SDL's later requests on it fail, and Xlib's
+// default answer to an X error is to end the process. While a backend runs,
+// errors about the X windows of its forms are taken as news that the window
+// is gone: the window is marked lost and the backend closes its form. Other
+// errors go to the handler that was there before. Xlib is reached through
+// the process's symbols, since SDL brings it in; no link to it is needed.
+namespace x11 {
+
+using TErrorHandler = int (*)(Display*, XErrorEvent*);
+using TSetErrorHandler = TErrorHandler (*)(TErrorHandler);
+
+struct TWatch {
+    unsigned long Window = 0;
+    bool Lost = false;
+};
+
+// The windows of the backend's forms, the latest 64, in storage that is
+// never destroyed: the last errors may come while the process exits.
+struct TWatchList {
+    std::array<TWatch, 64> Windows{};
+    size_t Next = 0;
+    TWatch* begin() { return Windows.data(); }
+    TWatch* end() { return Windows.data() + Windows.size(); }
+    void push_back(TWatch W) { Windows[Next++ % Windows.size()] = W; }
+};
+
+TWatchList& Watched()
+{
+    static constinit TWatchList watched;
+    return watched;
+}
+
+TErrorHandler PreviousHandler = nullptr;
+bool MarkLost(unsigned long Window)
+{
+    for (TWatch& w : Watched()) {
+        if (Window && w.Window == Window) {
+            w.Lost = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+int OnError(Display* Connection, XErrorEvent* Error)
+{
+    if (MarkLost(Error->resourceid))
+        return 0;
+    return PreviousHandler ? PreviousHandler(Connection, Error) : 0;
+}
+
+// Once for the process, and never taken back: the last errors about a lost
+// window arrive when SDL closes its displays, after the backend is gone.
+void Install()
+{
+    static const bool installed = [] {
+        const auto set = reinterpret_cast<TSetErrorHandler>(dlsym(RTLD_DEFAULT, "XSetErrorHandler"));
+        if (set)
+            PreviousHandler = set(OnError);
+        return set != nullptr;
+    }();
+    (void)installed;
+}
+
+unsigned long WindowOf(SDL_Window* Window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    return SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.window : 0;
+}
+
+void Watch(SDL_Window* Window)
+{
+    if (const unsigned long id = WindowOf(Window))
+        Watched().push_back({id, false});
+}
+
+// A window stays watched after it is gone: SDL's last requests on it
+// (destroying it, among them) still fail.
+bool IsLost(SDL_Window* Window)
+{
+    const unsigned long id = WindowOf(Window);
+    for (const TWatch& w : Watched()) {
+        if (id && w.Window == id)
+            return w.Lost;
+    }
+    return false;
+}
+
+// The window system's own word that a window is gone.
+void Notice(const SDL_SysWMmsg& Message)
+{
+    if (Message.subsystem == SDL_SYSWM_X11 && Message.msg.x11.event.type == DestroyNotify)
+        MarkLost(Message.msg.x11.event.xdestroywindow.window);
+}
+
+} // namespace x11
+#endif
+
+bool IsLostWindow([[maybe_unused]] SDL_Window* Window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    return x11::IsLost(Window);
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 // A form's window, with the renderer and texture that show its frames.
@@ -153,6 +269,9 @@ TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
             SDL_DestroyWindow(Window);
         throw EOutOfResources("No window for the form " + AForm.Name() + ": " + reason);
     }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    x11::Watch(Window);
+#endif
 }
 
 TSdlBackend::TFormWindow::~TFormWindow()
@@ -217,6 +336,9 @@ TSdlBackend::TSdlBackend()
     std::string reason = DisplayProblem();
     if (!reason.empty())
         throw EOutOfResources(reason);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    x11::Install();   // before SDL's video: SDL keeps the handler it finds and puts it back when it quits
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         reason = SDL_GetError();
     else if (!ShowsOnScreen(SDL_GetCurrentVideoDriver())) {
@@ -229,6 +351,9 @@ TSdlBackend::TSdlBackend()
         throw EOutOfResources("SDL cannot open a display: " + reason);
     }
     SDL_StartTextInput();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);   // to see a window destroyed from outside
+#endif
 }
 
 TSdlBackend::~TSdlBackend()
@@ -244,7 +369,7 @@ TSdlBackend::~TSdlBackend()
 void TSdlBackend::Present(TForm& Form)
 {
     TFormWindow* window = Find(Form);
-    if (!window)
+    if (!window || IsLostWindow(window->Window))
         return;
     window->FollowForm();
     window->Upload();
@@ -273,7 +398,26 @@ bool TSdlBackend::WaitEvent(uint64_t TimeoutMs)
     bool delivered = HandleEvent(event);
     while (SDL_PollEvent(&event))
         delivered = HandleEvent(event) || delivered;
-    return delivered;
+    return CloseLostWindows() || delivered;
+}
+
+// A window destroyed from outside closes its form as a close request
+// would; a form that stays open (its OnClose keeps it) gets a new window.
+bool TSdlBackend::CloseLostWindows()
+{
+    std::vector<TForm*> forms;
+    for (const std::unique_ptr<TFormWindow>& w : FWindows) {
+        if (IsLostWindow(w->Window))
+            forms.push_back(w->Form);
+    }
+    for (TForm* form : forms) {
+        Application()->Guard([form] { form->Close(); });
+        if (TFormWindow* window = Find(*form); window && IsLostWindow(window->Window)) {
+            FormHidden(*form);
+            Application()->Guard([&] { FormShown(*form); });
+        }
+    }
+    return !forms.empty();
 }
 
 SDL_Window* TSdlBackend::WindowOf(const TForm& Form) const
@@ -312,6 +456,9 @@ bool TSdlBackend::HandleEvent(const SDL_Event& Event)
     case SDL_TEXTINPUT: Application()->InputText(Event.text.text); return true;
     case SDL_WINDOWEVENT: HandleWindowEvent(Event); return true;
     case SDL_QUIT: Application()->Terminate(); return true;   // Ctrl+C or the session ending
+#if defined(SDL_VIDEO_DRIVER_X11)
+    case SDL_SYSWMEVENT: x11::Notice(*Event.syswm.msg); return false;
+#endif
     default: return false;
     }
 }

@@ -9,6 +9,7 @@
 //   window resized                      -> the form takes the new size
 //   window exposed                      -> the last frame rendered again
 //   window focused                      -> the form becomes the active form
+//   window destroyed from outside       -> the form's Close(); kept open, it gets a new window
 // A key that types a character (a letter, digit, sign or space) without Ctrl
 // or the left Alt gets its down and up with the text SDL sends for it, so the
 // character arrives once. Double clicks are the toolkit's own (its time and
@@ -56,6 +57,7 @@ private:
     bool HandleMouse(const SDL_Event& Event);
     void HandleWindowEvent(const SDL_Event& Event);
     void HandleKey(const SDL_Event& Event);
+    bool CloseLostWindows();
 
     std::vector<std::unique_ptr<TFormWindow>> FWindows;
     std::vector<int32_t> FTextKeys;   // keys held down whose down came as text

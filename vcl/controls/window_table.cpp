@@ -132,12 +132,15 @@ HWND TWindowTable::Root(HWND Wnd) const
 
 TPoint TWindowTable::ClientOrigin(HWND Wnd) const
 {
-    TPoint origin;
+    // Summed wide: nested windows far out may leave int's range; a window
+    // that far is off every surface, and its clip is empty anyway.
+    constexpr long long limit = 1LL << 30;
+    long long x = 0, y = 0;
     for (const TWindowEntry* entry = Find(Wnd); entry && entry->Parent; entry = Find(entry->Parent)) {
-        origin.X += entry->Bounds.Left;
-        origin.Y += entry->Bounds.Top;
+        x += entry->Bounds.Left;
+        y += entry->Bounds.Top;
     }
-    return origin;
+    return {static_cast<int>(std::clamp(x, -limit, limit)), static_cast<int>(std::clamp(y, -limit, limit))};
 }
 
 bool TWindowTable::IsShowing(HWND Wnd) const

@@ -16,6 +16,13 @@
 
 namespace vcl {
 
+// The most pixels a decoded image may have: 64 megapixels (8192 x 8192,
+// 256 MB as 32-bit pixels), far beyond any glyph, form or screen, while a
+// crafted file cannot make a decode take more memory than a machine spares.
+// A larger image is refused as EInvalidGraphic, from files and from a
+// form's Data alike.
+constexpr long long MaxImagePixels = 1LL << 26;
+
 // Data that is no image this toolkit reads, or a damaged one.
 class EInvalidGraphic : public EReadError {
     using EReadError::EReadError;

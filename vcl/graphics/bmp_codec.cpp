@@ -12,7 +12,6 @@ namespace {
 constexpr size_t FileHeaderSize = 14;
 constexpr uint32_t CoreHeaderSize = 12, InfoHeaderSize = 40;
 constexpr uint32_t BI_RGB = 0, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6;
-constexpr long long MaxPixels = 1LL << 28;
 
 uint32_t Read16(std::span<const uint8_t> Data, size_t At)
 {
@@ -42,24 +41,39 @@ void Write32(std::vector<uint8_t>& Out, uint32_t Value)
     Write16(Out, Value >> 16);
 }
 
-// One channel of a masked pixel, widened to 8 bits.
+// One channel of a masked pixel, widened to 8 bits. A mask's bits need not
+// be contiguous: they are gathered, highest first, into one value of as
+// many bits, so no bit of another channel can leak in.
 struct TChannel {
     uint32_t Mask = 0;
     int Shift = 0;
     int Bits = 0;
+    bool Contiguous = true;
 
     explicit TChannel(uint32_t AMask) : Mask(AMask)
     {
         if (Mask) {
             Shift = std::countr_zero(Mask);
             Bits = std::popcount(Mask);
+            Contiguous = std::popcount(Mask >> Shift) == std::countr_one(Mask >> Shift);
         }
+    }
+    uint32_t Gather(uint32_t Pixel) const
+    {
+        if (Contiguous)
+            return (Pixel & Mask) >> Shift;
+        uint32_t value = 0;
+        for (int bit = 31; bit >= 0; --bit) {
+            if (Mask >> bit & 1)
+                value = value << 1 | (Pixel >> bit & 1);
+        }
+        return value;
     }
     uint32_t Extract(uint32_t Pixel) const
     {
         if (!Mask)
             return 0;
-        const uint32_t value = (Pixel & Mask) >> Shift;
+        const uint32_t value = Gather(Pixel);
         if (Bits >= 8)
             return value >> (Bits - 8);
         const uint32_t top = (1u << Bits) - 1;
@@ -205,7 +219,7 @@ TPixelSurface TBmpReader::Read()
     if (bits != 16 && bits != 32 && FLayout.Compression != BI_RGB)
         Fail("channel masks need 16 or 32 bits per pixel");
     const long long width = FLayout.Width, height = std::llabs(FLayout.Height);
-    if (width <= 0 || height == 0 || width * height > MaxPixels)
+    if (width <= 0 || height == 0 || width * height > MaxImagePixels)
         Fail("the bitmap size " + std::to_string(width) + " x " + std::to_string(FLayout.Height) + " is not valid");
     const size_t stride = static_cast<size_t>((width * bits + 31) / 32 * 4);
     Need(FLayout.PixelOffset + stride * static_cast<size_t>(height));

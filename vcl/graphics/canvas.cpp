@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vcl/graphics/bitmap.h"
@@ -13,6 +16,34 @@ namespace vcl {
 
 namespace {
 
+// Surface coordinates are worked out in 64 bits: a logical coordinate plus
+// the context's origin, or a rectangle's width, can leave int's range long
+// before anything is clipped. Products of two such values use 128 bits.
+__extension__ using TWideProduct = __int128;
+
+struct TWidePoint {
+    long long X = 0, Y = 0;
+};
+
+struct TWideRect {
+    long long Left = 0, Top = 0, Right = 0, Bottom = 0;
+
+    long long Width() const { return Right - Left; }
+    long long Height() const { return Bottom - Top; }
+    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+};
+
+TWideRect Widen(const TRect& R)
+{
+    return {R.Left, R.Top, R.Right, R.Bottom};
+}
+
+int ClampToInt(long long Value)
+{
+    return static_cast<int>(std::clamp<long long>(Value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
 // Where a drawing operation may write: the context's surface, its origin,
 // and its clip cut to the surface (surface coordinates).
 struct TTarget {
@@ -22,19 +53,31 @@ struct TTarget {
 
     explicit TTarget(HDC DC) : Surface(DC->Surface), Origin(DC->Origin), Clip(DC->Clip.Intersect(Surface->Bounds())) {}
 
-    TPoint ToSurface(int X, int Y) const { return {X + Origin.X, Y + Origin.Y}; }
-    TRect ToSurface(const TRect& R) const { return R.Offset(Origin.X, Origin.Y); }
-
-    void Fill(const TRect& R, uint32_t Pixel) const
+    TWidePoint ToSurface(long long X, long long Y) const { return {X + Origin.X, Y + Origin.Y}; }
+    TWideRect ToSurface(const TRect& R) const { return ToSurface(Widen(R)); }
+    TWideRect ToSurface(const TWideRect& R) const
     {
-        const TRect r = R.Intersect(Clip);
+        return {R.Left + Origin.X, R.Top + Origin.Y, R.Right + Origin.X, R.Bottom + Origin.Y};
+    }
+    // R cut to the clip; the result fits in int.
+    TRect Visible(const TWideRect& R) const
+    {
+        const TRect r{ClampToInt(std::max<long long>(R.Left, Clip.Left)), ClampToInt(std::max<long long>(R.Top, Clip.Top)),
+                      ClampToInt(std::min<long long>(R.Right, Clip.Right)),
+                      ClampToInt(std::min<long long>(R.Bottom, Clip.Bottom))};
+        return r.IsEmpty() ? TRect{} : r;
+    }
+
+    void Fill(const TWideRect& R, uint32_t Pixel) const
+    {
+        const TRect r = Visible(R);
         for (int y = r.Top; y < r.Bottom; ++y)
             std::fill(Surface->Row(y) + r.Left, Surface->Row(y) + r.Right, Pixel);
     }
-    void Plot(int X, int Y, uint32_t Pixel) const
+    void Plot(long long X, long long Y, uint32_t Pixel) const
     {
-        if (Clip.Contains({X, Y}))
-            Surface->At(X, Y) = Pixel;
+        if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom)
+            Surface->At(static_cast<int>(X), static_cast<int>(Y)) = Pixel;
     }
 };
 
@@ -52,15 +95,6 @@ constexpr TDashPattern DashPatterns[] = {
     {{6, 2, 1, 2}, 4, 11},          // psDashDot
     {{6, 2, 1, 2, 1, 2}, 6, 14},    // psDashDotDot
 };
-
-// Line coordinates are kept within this range, so that the exact stepping
-// below never overflows; points beyond it are far outside any surface.
-constexpr int CoordinateLimit = 1 << 28;
-
-TPoint Limited(TPoint P)
-{
-    return {std::clamp(P.X, -CoordinateLimit, CoordinateLimit), std::clamp(P.Y, -CoordinateLimit, CoordinateLimit)};
-}
 
 // A pen resolved for drawing: its pixel, its square footprint, its dashes,
 // and how far into the dash pattern the figure has come.
@@ -85,70 +119,124 @@ struct TPenTip {
         }
         return true;
     }
-    void Stamp(const TTarget& Target, int X, int Y) const
+    // The square a point of the line covers: Width wide, centred on it.
+    long long Before() const { return (Width - 1) / 2; }
+};
+
+// The line from A towards B (surface coordinates), B itself excluded: step
+// i along the major axis meets the minor axis at i * slope, rounded half up.
+struct TLineSteps {
+    bool XMajor;
+    long long Major, Minor;             // lengths along each axis
+    int MajorSign, MinorSign;
+    long long MajorStart, MinorStart;
+
+    TLineSteps(TWidePoint A, TWidePoint B)
     {
-        if (Width == 1) {
-            Target.Plot(X, Y, Pixel);
-            return;
-        }
-        const int offset = (Width - 1) / 2;
-        Target.Fill(Bounds(X - offset, Y - offset, Width, Width), Pixel);
+        const long long dx = B.X - A.X, dy = B.Y - A.Y;
+        XMajor = std::llabs(dx) >= std::llabs(dy);
+        Major = std::llabs(XMajor ? dx : dy);
+        Minor = std::llabs(XMajor ? dy : dx);
+        MajorSign = (XMajor ? dx : dy) < 0 ? -1 : 1;
+        MinorSign = (XMajor ? dy : dx) < 0 ? -1 : 1;
+        MajorStart = XMajor ? A.X : A.Y;
+        MinorStart = XMajor ? A.Y : A.X;
+    }
+    long long MajorAt(long long Step) const { return MajorStart + MajorSign * Step; }
+    long long MinorAt(long long Step) const
+    {
+        const TWideProduct twice = static_cast<TWideProduct>(2) * Step * Minor + Major;
+        return MinorStart + MinorSign * static_cast<long long>(twice / (static_cast<TWideProduct>(2) * Major));
+    }
+    // The steps whose major coordinate lies in Low..High, cut to the line.
+    std::pair<long long, long long> StepsBetween(long long Low, long long High) const
+    {
+        long long first = MajorSign > 0 ? Low - MajorStart : MajorStart - High;
+        long long last = MajorSign > 0 ? High - MajorStart : MajorStart - Low;
+        return {std::max(first, 0LL), std::min(last, Major - 1)};
     }
 };
 
-// The pixels of the line from A towards B (surface coordinates), B itself
-// excluded: step i along the major axis meets the minor axis at i * slope,
-// rounded half up. Only the steps that can reach the clip are visited.
-void DrawLine(const TTarget& Target, TPoint A, TPoint B, TPenTip& Tip)
+// A line of a pen one pixel wide, dashed or not: only the steps that can
+// reach the clip are visited.
+void DrawThinLine(const TTarget& Target, const TLineSteps& Line, TPenTip& Tip)
 {
-    A = Limited(A);
-    B = Limited(B);
-    const long long dx = static_cast<long long>(B.X) - A.X, dy = static_cast<long long>(B.Y) - A.Y;
-    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
-    const long long major = std::llabs(xMajor ? dx : dy), minor = std::llabs(xMajor ? dy : dx);
-    if (major == 0)
-        return;
-    const int majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1, minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const long long majorStart = xMajor ? A.X : A.Y, minorStart = xMajor ? A.Y : A.X;
-    const long long low = (xMajor ? Target.Clip.Left : Target.Clip.Top) - Tip.Width,
-                    high = (xMajor ? Target.Clip.Right : Target.Clip.Bottom) + Tip.Width;
-    long long first = majorSign > 0 ? low - majorStart : majorStart - high;
-    long long last = majorSign > 0 ? high - majorStart : majorStart - low;
-    first = std::max(first, 0LL);
-    last = std::min(last, major - 1);
+    const TRect& clip = Target.Clip;
+    const auto [first, last] = Line.XMajor ? Line.StepsBetween(clip.Left, clip.Right - 1)
+                                           : Line.StepsBetween(clip.Top, clip.Bottom - 1);
     for (long long i = first; i <= last; ++i) {
         if (!Tip.On(i))
             continue;
-        const long long m = majorStart + majorSign * i;
-        const long long n = minorStart + minorSign * ((2 * i * minor + major) / (2 * major));
-        Tip.Stamp(Target, static_cast<int>(xMajor ? m : n), static_cast<int>(xMajor ? n : m));
+        const long long m = Line.MajorAt(i), n = Line.MinorAt(i);
+        Target.Plot(Line.XMajor ? m : n, Line.XMajor ? n : m, Tip.Pixel);
     }
-    Tip.Phase += major;
+}
+
+// A wide pen's line: the union of the squares stamped at every step, one
+// span per column (x-major) or row (y-major) of the clip. Consecutive
+// squares overlap, so each span is one run from the first square that
+// covers it to the last; the work is bounded by the clipped pixels.
+void DrawWideLine(const TTarget& Target, const TLineSteps& Line, const TPenTip& Tip)
+{
+    const TRect& clip = Target.Clip;
+    const long long before = Tip.Before(), after = Tip.Width - 1 - before;
+    const long long lineEnd = Line.MajorAt(Line.Major - 1);
+    const long long lineLow = std::max<long long>(Line.XMajor ? clip.Left : clip.Top,
+                                                  std::min(Line.MajorStart, lineEnd) - before);
+    const long long lineHigh = std::min<long long>(Line.XMajor ? clip.Right : clip.Bottom,
+                                                   std::max(Line.MajorStart, lineEnd) + after + 1);
+    for (long long c = lineLow; c < lineHigh; ++c) {
+        // The squares covering major coordinate c are centred on c - after .. c + before.
+        const auto [first, last] = Line.StepsBetween(c - after, c + before);
+        if (first > last)
+            continue;
+        const long long a = Line.MinorAt(first), b = Line.MinorAt(last);
+        const long long low = std::min(a, b) - before, high = std::max(a, b) + after + 1;
+        if (Line.XMajor)
+            Target.Fill({c, low, c + 1, high}, Tip.Pixel);
+        else
+            Target.Fill({low, c, high, c + 1}, Tip.Pixel);
+    }
+}
+
+void DrawLine(const TTarget& Target, TWidePoint A, TWidePoint B, TPenTip& Tip)
+{
+    const TLineSteps line(A, B);
+    if (line.Major == 0)
+        return;
+    if (Tip.Width == 1)
+        DrawThinLine(Target, line, Tip);
+    else
+        DrawWideLine(Target, line, Tip);
+    Tip.Phase += line.Major;
 }
 
 // Fills the pixels whose centres lie inside the polygon, by the winding rule.
-void FillPolygon(const TTarget& Target, const std::vector<TPoint>& Points, uint32_t Pixel)
+void FillPolygon(const TTarget& Target, const std::vector<TWidePoint>& Points, uint32_t Pixel)
 {
     const auto [low, high] =
-        std::minmax_element(Points.begin(), Points.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
-    const int top = std::max(low->Y, Target.Clip.Top), bottom = std::min(high->Y, Target.Clip.Bottom);
+        std::minmax_element(Points.begin(), Points.end(), [](TWidePoint a, TWidePoint b) { return a.Y < b.Y; });
+    const long long top = std::max<long long>(low->Y, Target.Clip.Top);
+    const long long bottom = std::min<long long>(high->Y, Target.Clip.Bottom);
     struct TCrossing {
         double X;
         int Direction;
     };
     std::vector<TCrossing> crossings;
-    for (int y = top; y < bottom; ++y) {
-        const double centre = y + 0.5;
+    for (long long y = top; y < bottom; ++y) {
+        const double centre = static_cast<double>(y) + 0.5;
         crossings.clear();
         for (size_t i = 0; i < Points.size(); ++i) {
-            const TPoint p = Points[i], q = Points[(i + 1) % Points.size()];
-            if ((p.Y < centre) == (q.Y < centre))
+            const TWidePoint p = Points[i], q = Points[(i + 1) % Points.size()];
+            const double py = static_cast<double>(p.Y), qy = static_cast<double>(q.Y);
+            if ((py < centre) == (qy < centre))
                 continue;
-            const double x = p.X + (centre - p.Y) * (static_cast<double>(q.X) - p.X) / (static_cast<double>(q.Y) - p.Y);
-            crossings.push_back({x, q.Y > p.Y ? 1 : -1});
+            const double px = static_cast<double>(p.X), qx = static_cast<double>(q.X);
+            crossings.push_back({px + (centre - py) * (qx - px) / (qy - py), q.Y > p.Y ? 1 : -1});
         }
         std::sort(crossings.begin(), crossings.end(), [](const TCrossing& a, const TCrossing& b) { return a.X < b.X; });
         int winding = 0;
+        uint32_t* row = Target.Surface->Row(static_cast<int>(y));
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
             winding += crossings[i].Direction;
             if (winding == 0)
@@ -157,33 +245,85 @@ void FillPolygon(const TTarget& Target, const std::vector<TPoint>& Points, uint3
             const int left = static_cast<int>(std::clamp(std::ceil(crossings[i].X - 0.5), clipLeft, clipRight));
             const int right = static_cast<int>(std::clamp(std::ceil(crossings[i + 1].X - 0.5), clipLeft, clipRight));
             if (left < right)
-                std::fill(Target.Surface->Row(y) + left, Target.Surface->Row(y) + right, Pixel);
+                std::fill(row + left, row + right, Pixel);
         }
     }
 }
 
-std::vector<TPoint> ToSurface(const TTarget& Target, std::span<const TPoint> Points)
+std::vector<TWidePoint> ToSurface(const TTarget& Target, std::span<const TPoint> Points)
 {
-    std::vector<TPoint> result;
+    std::vector<TWidePoint> result;
     result.reserve(Points.size());
     for (TPoint p : Points)
         result.push_back(Target.ToSurface(p.X, p.Y));
     return result;
 }
 
-TRect Normalized(int X1, int Y1, int X2, int Y2)
+TWideRect Normalized(int X1, int Y1, int X2, int Y2)
 {
     return {std::min(X1, X2), std::min(Y1, Y2), std::max(X1, X2), std::max(Y1, Y2)};
 }
 
 // A frame Thickness pixels wide just inside R.
-void FillFrame(const TTarget& Target, const TRect& R, int Thickness, uint32_t Pixel)
+void FillFrame(const TTarget& Target, const TWideRect& R, long long Thickness, uint32_t Pixel)
 {
-    const int across = std::min(Thickness, R.Width() / 2 + 1), down = std::min(Thickness, R.Height() / 2 + 1);
+    const long long across = std::min(Thickness, R.Width() / 2 + 1), down = std::min(Thickness, R.Height() / 2 + 1);
     Target.Fill({R.Left, R.Top, R.Right, R.Top + down}, Pixel);
     Target.Fill({R.Left, R.Bottom - down, R.Right, R.Bottom}, Pixel);
     Target.Fill({R.Left, R.Top + down, R.Left + across, R.Bottom - down}, Pixel);
     Target.Fill({R.Right - across, R.Top + down, R.Right, R.Bottom - down}, Pixel);
+}
+
+// Texts longer than this are measured and drawn in pieces of about this
+// size, so that no sum of advances leaves int's range (an advance is at most
+// a few thousand pixels).
+constexpr size_t TextPieceBytes = 16 * 1024;
+
+// The end of the piece of Text that starts at Begin: at most TextPieceBytes
+// long, never inside a UTF-8 sequence.
+size_t PieceEnd(std::string_view Text, size_t Begin)
+{
+    size_t end = std::min(Text.size(), Begin + TextPieceBytes);
+    while (end < Text.size() && end > Begin + 1 && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
+long long WideTextWidth(const TFont& Font, std::string_view Text)
+{
+    if (Text.size() <= TextPieceBytes)
+        return FontEngine().TextWidth(Font, Text);
+    long long width = 0;
+    for (size_t begin = 0; begin < Text.size();) {
+        const size_t end = PieceEnd(Text, begin);
+        width += FontEngine().TextWidth(Font, Text.substr(begin, end - begin));
+        begin = end;
+    }
+    return width;
+}
+
+// Draws Text with its line box's top-left corner at Origin (surface
+// coordinates, anywhere), only inside Clip. Pieces that cannot reach the
+// clip are skipped, so the engine only sees positions near the surface.
+void DrawWideText(TPixelSurface& Surface, const TRect& Clip, TWidePoint Origin, const TFont& Font,
+                  std::string_view Text)
+{
+    if (Clip.IsEmpty())
+        return;
+    const long long lineHeight = FontEngine().Metrics(Font).LineHeight();
+    const long long reach = 2 * lineHeight + 64;   // how far a glyph may stand out of its line box
+    if (Origin.Y > Clip.Bottom + reach || Origin.Y + lineHeight + reach < Clip.Top)
+        return;
+    long long x = Origin.X;
+    for (size_t begin = 0; begin < Text.size() && x < Clip.Right + reach;) {
+        const size_t end = PieceEnd(Text, begin);
+        const std::string_view piece = Text.substr(begin, end - begin);
+        const long long width = FontEngine().TextWidth(Font, piece);
+        if (x + width + reach >= Clip.Left)
+            FontEngine().DrawText(Surface, Clip, {static_cast<int>(x), static_cast<int>(Origin.Y)}, Font, piece);
+        x += width;
+        begin = end;
+    }
 }
 
 } // namespace
@@ -225,11 +365,11 @@ void TCanvas::FrameRect(const TRect& R)
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
 {
-    const TRect bounds = Normalized(X1, Y1, X2, Y2);
+    const TWideRect bounds = Normalized(X1, Y1, X2, Y2);
     if (!HandleAllocated() || bounds.IsEmpty())
         return;
     const TTarget target(FHandle);
-    const TRect r = target.ToSurface(bounds);
+    const TWideRect r = target.ToSurface(bounds);
     if (FBrush.Style() != bsClear)
         target.Fill(r, ColorToPixel(FBrush.Color()));
     if (FPen.Style() != psClear) {
@@ -237,8 +377,8 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
         if (FPen.Style() == psSolid || tip.Width > 1 || r.Width() < 2 || r.Height() < 2) {
             FillFrame(target, r, tip.Width, tip.Pixel);
         } else {
-            const TPoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
-                                      {r.Left, r.Bottom - 1}};
+            const TWidePoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                                          {r.Left, r.Bottom - 1}};
             for (int i = 0; i < 4; ++i)
                 DrawLine(target, corners[i], corners[(i + 1) % 4], tip);
         }
@@ -251,7 +391,7 @@ void TCanvas::Polygon(std::span<const TPoint> Points)
     if (!HandleAllocated() || Points.empty())
         return;
     const TTarget target(FHandle);
-    const std::vector<TPoint> points = ToSurface(target, Points);
+    const std::vector<TWidePoint> points = ToSurface(target, Points);
     if (FBrush.Style() != bsClear && points.size() >= 3)
         FillPolygon(target, points, ColorToPixel(FBrush.Color()));
     if (FPen.Style() != psClear) {
@@ -268,7 +408,7 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
         return;
     if (HandleAllocated() && FPen.Style() != psClear) {
         const TTarget target(FHandle);
-        const std::vector<TPoint> points = ToSurface(target, Points);
+        const std::vector<TWidePoint> points = ToSurface(target, Points);
         TPenTip tip(FPen);
         for (size_t i = 0; i + 1 < points.size(); ++i)
             DrawLine(target, points[i], points[i + 1], tip);
@@ -276,41 +416,55 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
     }
 }
 
+// Only the parts of the four edges inside the clip are visited, so a huge
+// rectangle costs no more than the clip's size.
 void TCanvas::DrawFocusRect(const TRect& R)
 {
     if (!HandleAllocated() || R.IsEmpty())
         return;
     const TTarget target(FHandle);
-    const TRect r = target.ToSurface(R);
-    auto invert = [&](int X, int Y) {
-        if ((X + Y) % 2 == 0 && target.Clip.Contains({X, Y}))
-            target.Surface->At(X, Y) ^= 0x00FFFFFFu;
+    const TWideRect r = target.ToSurface(R);
+    const TRect& clip = target.Clip;
+    // Every other pixel, by the parity of x + y (negative sums alike).
+    auto invertRow = [&](long long Y, long long From, long long To) {
+        if (Y < clip.Top || Y >= clip.Bottom)
+            return;
+        uint32_t* row = target.Surface->Row(static_cast<int>(Y));
+        for (long long x = std::max<long long>(From, clip.Left); x < std::min<long long>(To, clip.Right); ++x) {
+            if ((x + Y) % 2 == 0)
+                row[x] ^= 0x00FFFFFFu;
+        }
     };
-    for (int x = r.Left; x < r.Right; ++x) {
-        invert(x, r.Top);
-        if (r.Bottom - 1 > r.Top)
-            invert(x, r.Bottom - 1);
-    }
-    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-        invert(r.Left, y);
-        if (r.Right - 1 > r.Left)
-            invert(r.Right - 1, y);
-    }
+    auto invertColumn = [&](long long X, long long From, long long To) {
+        if (X < clip.Left || X >= clip.Right)
+            return;
+        for (long long y = std::max<long long>(From, clip.Top); y < std::min<long long>(To, clip.Bottom); ++y) {
+            if ((X + y) % 2 == 0)
+                target.Surface->At(static_cast<int>(X), static_cast<int>(y)) ^= 0x00FFFFFFu;
+        }
+    };
+    invertRow(r.Top, r.Left, r.Right);
+    if (r.Bottom - 1 > r.Top)
+        invertRow(r.Bottom - 1, r.Left, r.Right);
+    invertColumn(r.Left, r.Top + 1, r.Bottom - 1);
+    if (r.Right - 1 > r.Left)
+        invertColumn(r.Right - 1, r.Top + 1, r.Bottom - 1);
     Changed();
 }
 
 void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
-    const TSize extent = TextExtent(Text);
+    const long long width = WideTextWidth(FFont, Text);
     if (HandleAllocated()) {
         const TTarget target(FHandle);
-        const TPoint origin = target.ToSurface(X, Y);
+        const TWidePoint origin = target.ToSurface(X, Y);
         if (FBrush.Style() != bsClear)
-            target.Fill(Bounds(origin.X, origin.Y, extent.cx, extent.cy), ColorToPixel(FBrush.Color()));
-        FontEngine().DrawText(*target.Surface, target.Clip, origin, FFont, Text);
+            target.Fill({origin.X, origin.Y, origin.X + width, origin.Y + TextHeight(Text)},
+                        ColorToPixel(FBrush.Color()));
+        DrawWideText(*target.Surface, target.Clip, origin, FFont, Text);
         Changed();
     }
-    FPenPos = {X + extent.cx, Y};
+    FPenPos = {ClampToInt(X + width), Y};
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
@@ -318,17 +472,16 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
     if (!HandleAllocated())
         return;
     const TTarget target(FHandle);
-    const TRect box = target.ToSurface(R).Intersect(target.Clip);
+    const TRect box = target.Visible(target.ToSurface(R));
     if (FBrush.Style() != bsClear)
-        target.Fill(box, ColorToPixel(FBrush.Color()));
-    if (!box.IsEmpty())
-        FontEngine().DrawText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
+        target.Fill(Widen(box), ColorToPixel(FBrush.Color()));
+    DrawWideText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
     Changed();
 }
 
 int TCanvas::TextWidth(const std::string& Text)
 {
-    return FontEngine().TextWidth(FFont, Text);
+    return ClampToInt(WideTextWidth(FFont, Text));
 }
 
 int TCanvas::TextHeight(const std::string&)
@@ -344,31 +497,38 @@ TSize TCanvas::TextExtent(const std::string& Text)
 void TCanvas::Draw(int X, int Y, const TBitmap* Bitmap)
 {
     if (Bitmap)
-        DrawBitmap(Bounds(X, Y, Bitmap->Width(), Bitmap->Height()), *Bitmap);
+        DrawBitmap(X, Y, static_cast<long long>(X) + Bitmap->Width(), static_cast<long long>(Y) + Bitmap->Height(),
+                   *Bitmap);
 }
 
 void TCanvas::StretchDraw(const TRect& R, const TBitmap* Bitmap)
 {
     if (Bitmap)
-        DrawBitmap(R, *Bitmap);
+        DrawBitmap(R.Left, R.Top, R.Right, R.Bottom, *Bitmap);
 }
 
-void TCanvas::DrawBitmap(const TRect& Dest, const TBitmap& Bitmap)
+void TCanvas::DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap)
 {
-    if (!HandleAllocated() || Bitmap.Empty() || Dest.IsEmpty())
+    const TWideRect bounds{Left, Top, Right, Bottom};
+    if (!HandleAllocated() || Bitmap.Empty() || bounds.IsEmpty())
         return;
     const TTarget target(FHandle);
-    const TRect dest = target.ToSurface(Dest);
-    const TRect visible = dest.Intersect(target.Clip);
+    const TWideRect dest = target.ToSurface(bounds);
+    const TRect visible = target.Visible(dest);
+    if (visible.IsEmpty())
+        return;
     // A bitmap drawn onto its own canvas reads from a copy.
     const TPixelSurface copy = &Bitmap.Surface() == target.Surface ? Bitmap.Surface() : TPixelSurface();
     const TPixelSurface& source = copy.Width() ? copy : Bitmap.Surface();
+    // The source pixel under a destination pixel, nearest first.
+    auto sourceIndex = [](long long Offset, int SourceLength, long long DestLength) {
+        return static_cast<int>(static_cast<TWideProduct>(Offset) * SourceLength / DestLength);
+    };
     for (int y = visible.Top; y < visible.Bottom; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y - dest.Top) * source.Height() / dest.Height());
-        const uint32_t* from = source.Row(sy);
+        const uint32_t* from = source.Row(sourceIndex(y - dest.Top, source.Height(), dest.Height()));
         uint32_t* to = target.Surface->Row(y);
         for (int x = visible.Left; x < visible.Right; ++x) {
-            const uint32_t pixel = from[static_cast<long long>(x - dest.Left) * source.Width() / dest.Width()];
+            const uint32_t pixel = from[sourceIndex(x - dest.Left, source.Width(), dest.Width())];
             if (const unsigned alpha = pixel >> 24)
                 BlendPixel(to[x], pixel & 0x00FFFFFFu, alpha);
         }
@@ -380,8 +540,12 @@ TColor TCanvas::Pixel(int X, int Y) const
 {
     if (!HandleAllocated())
         return clNone;
-    const TPoint p = FHandle->ToSurface(TPoint{X, Y});
-    return FHandle->Surface->Bounds().Contains(p) ? PixelToColor(FHandle->Surface->At(p.X, p.Y)) : clNone;
+    const TTarget target(FHandle);
+    const TWidePoint p = target.ToSurface(X, Y);
+    const TPixelSurface& surface = *FHandle->Surface;
+    if (p.X < 0 || p.Y < 0 || p.X >= surface.Width() || p.Y >= surface.Height())
+        return clNone;
+    return PixelToColor(surface.At(static_cast<int>(p.X), static_cast<int>(p.Y)));
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color)
@@ -389,7 +553,7 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
     if (!HandleAllocated())
         return;
     const TTarget target(FHandle);
-    const TPoint p = target.ToSurface(X, Y);
+    const TWidePoint p = target.ToSurface(X, Y);
     target.Plot(p.X, p.Y, ColorToPixel(Color));
     Changed();
 }
@@ -399,7 +563,12 @@ TRect TCanvas::ClipRect() const
     if (!HandleAllocated())
         return {};
     const TTarget target(FHandle);
-    return target.Clip.IsEmpty() ? TRect{} : target.Clip.Offset(-target.Origin.X, -target.Origin.Y);
+    if (target.Clip.IsEmpty())
+        return {};
+    const TRect& clip = target.Clip;
+    const long long dx = target.Origin.X, dy = target.Origin.Y;
+    return {ClampToInt(clip.Left - dx), ClampToInt(clip.Top - dy), ClampToInt(clip.Right - dx),
+            ClampToInt(clip.Bottom - dy)};
 }
 
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width)
@@ -407,10 +576,12 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     TBrush* brush = Canvas->Brush();
     const TColor savedColor = brush->Color();
     const TBrushStyle savedStyle = brush->Style();
-    for (int ring = 0; ring < Width; ++ring) {
+    // Rings past the middle of the rectangle would be empty.
+    const long long across = static_cast<long long>(Rect.Right) - Rect.Left;
+    const long long down = static_cast<long long>(Rect.Bottom) - Rect.Top;
+    const long long rings = std::min<long long>(Width, (std::min(across, down) + 1) / 2);
+    for (int ring = 0; ring < rings; ++ring) {
         const TRect r = Rect.Inflate(-ring, -ring);
-        if (r.IsEmpty())
-            break;
         brush->SetColor(TopColor);
         Canvas->FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1});
         Canvas->FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1});
@@ -420,8 +591,11 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     }
     brush->SetColor(savedColor);
     brush->SetStyle(savedStyle);
-    if (Width > 0)
-        Rect = Rect.Inflate(-Width, -Width);
+    if (Width > 0) {
+        Rect = {ClampToInt(static_cast<long long>(Rect.Left) + Width), ClampToInt(static_cast<long long>(Rect.Top) + Width),
+                ClampToInt(static_cast<long long>(Rect.Right) - Width),
+                ClampToInt(static_cast<long long>(Rect.Bottom) - Width)};
+    }
 }
 
 } // namespace vcl

@@ -82,7 +82,7 @@ public:
 
 private:
     void Changed();
-    void DrawBitmap(const TRect& Dest, const TBitmap& Bitmap);
+    void DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap);
 
     HDC FHandle = nullptr;
     TFont FFont;

@@ -4,7 +4,9 @@
 // it, and the clip rectangle in surface coordinates. A window's context
 // (GetDC) has its origin at the window's client area in the form's buffer and
 // its clip at the part of the window its parents leave visible.
+#include <cassert>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "vcl/graphics/types.h"
@@ -16,6 +18,12 @@ class TPixelSurface {
 public:
     TPixelSurface() = default;
     TPixelSurface(int AWidth, int AHeight, uint32_t Fill = 0xFFFFFFFF) { Resize(AWidth, AHeight, Fill); }
+    // Takes over pixels already decoded, AWidth * AHeight of them.
+    TPixelSurface(int AWidth, int AHeight, std::vector<uint32_t>&& Pixels)
+        : FWidth(AWidth), FHeight(AHeight), FPixels(std::move(Pixels))
+    {
+        assert(AWidth >= 0 && AHeight >= 0 && FPixels.size() == static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight));
+    }
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
@@ -43,10 +51,8 @@ struct TDeviceContext {
     TPixelSurface* Surface = nullptr;
     TPoint Origin;   // surface position of logical (0, 0)
     TRect Clip;      // surface coordinates; nothing is drawn outside it
-
-    // Logical to surface coordinates.
-    TPoint ToSurface(TPoint P) const { return {P.X + Origin.X, P.Y + Origin.Y}; }
-    TRect ToSurface(const TRect& R) const { return R.Offset(Origin.X, Origin.Y); }
+    // Logical + Origin is the surface position; the sum may leave int's
+    // range, so drawing code works it out in 64 bits (see canvas.cpp).
 };
 
 using HDC = TDeviceContext*;

@@ -1,5 +1,6 @@
 #include "vcl/graphics/font.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vcl {
@@ -33,11 +34,12 @@ int TFont::Size() const
 
 void TFont::SetSize(int Value)
 {
-    SetHeight(-MulDiv(Value, PixelsPerInch, 72));
+    SetHeight(-MulDiv(std::clamp(Value, -MaxSize, MaxSize), PixelsPerInch, 72));
 }
 
 void TFont::SetHeight(int Value)
 {
+    Value = std::clamp(Value, -MaxHeight, MaxHeight);
     if (Value == FHeight)
         return;
     FHeight = Value;

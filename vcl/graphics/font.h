@@ -29,7 +29,12 @@ public:
     int Size() const;
     void SetSize(int Value);
     // Pixels: negative for the em height (what Size sets), positive for the
-    // line height (ascent + descent); 0 asks for the default size.
+    // line height (ascent + descent); 0 asks for the default size. Kept
+    // within -MaxHeight..MaxHeight (a value beyond is taken as the bound),
+    // and Size within the points of that height, so converting between the
+    // two stays exact and keeps the sign.
+    static constexpr int MaxHeight = 32767;
+    static constexpr int MaxSize = MaxHeight * 72 / PixelsPerInch;
     int Height() const { return FHeight; }
     void SetHeight(int Value);
     TColor Color() const { return FColor; }

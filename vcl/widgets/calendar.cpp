@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "vcl/controls/controls_classes.h"
 #include "vcl/graphics/canvas.h"
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int YearElement = 1, MonthElement = 2, DayElement = 3;
 constexpr int MinYear = 1, MaxYear = 9999;
+// No cell or grid line is taller or wider than this: seven cells and lines
+// of it, beside a column as wide as the widest control, still fit in int.
+constexpr int MaxCellPitch = 1 << 24;
 
 // The time of day of a serial: what stays when the day moves.
 TDateTime TimeOfDay(TDateTime Value)
@@ -122,7 +126,7 @@ int TCalendar::DayAt(int ACol, int ARow) const
 
 void TCalendar::SetDefaultRowHeight(int Value)
 {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, MaxCellPitch);
     if (Value == FDefaultRowHeight)
         return;
     FDefaultRowHeight = Value;
@@ -131,7 +135,7 @@ void TCalendar::SetDefaultRowHeight(int Value)
 
 void TCalendar::SetGridLineWidth(int Value)
 {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, MaxCellPitch);
     if (Value == FGridLineWidth)
         return;
     FGridLineWidth = Value;
@@ -159,9 +163,14 @@ void TCalendar::BoundsChanged(const TRect& OldBounds, bool Resized)
 
 TRect TCalendar::CellRect(int ACol, int ARow) const
 {
-    const int left = ACol * (FDefaultColWidth + FGridLineWidth);
-    const int top = ARow * (FDefaultRowHeight + FGridLineWidth);
-    return {left, top, left + FDefaultColWidth, top + FDefaultRowHeight};
+    // Wide: a column or row index far outside the grid may be asked for.
+    auto clamp = [](long long Value) {
+        return static_cast<int>(std::clamp<long long>(Value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    const long long left = static_cast<long long>(ACol) * (FDefaultColWidth + FGridLineWidth);
+    const long long top = static_cast<long long>(ARow) * (FDefaultRowHeight + FGridLineWidth);
+    return {clamp(left), clamp(top), clamp(left + FDefaultColWidth), clamp(top + FDefaultRowHeight)};
 }
 
 bool TCalendar::MouseToCell(int X, int Y, int& ACol, int& ARow) const

@@ -9,6 +9,10 @@ namespace vcl {
 
 namespace {
 
+// Bevels and borders wider than this cover any panel; the bound keeps the
+// rings' arithmetic in range.
+constexpr int MaxRingWidth = 1 << 24;
+
 void DrawBevel(TCanvas& Canvas, TRect& Rect, TBevelCut Cut, int Width)
 {
     if (Cut == bvNone)
@@ -79,7 +83,7 @@ void TCustomPanel::SetBevelOuter(TBevelCut Value)
 
 void TCustomPanel::SetBevelWidth(int Value)
 {
-    Value = std::max(Value, 1);
+    Value = std::clamp(Value, 1, MaxRingWidth);
     if (Value == FBevelWidth)
         return;
     FBevelWidth = Value;
@@ -88,7 +92,7 @@ void TCustomPanel::SetBevelWidth(int Value)
 
 void TCustomPanel::SetBorderWidth(int Value)
 {
-    Value = std::max(Value, 0);
+    Value = std::clamp(Value, 0, MaxRingWidth);
     if (Value == FBorderWidth)
         return;
     FBorderWidth = Value;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -372,6 +374,40 @@ TEST_F(CalendarLightedTest, PictureOfLightedWeekendAndSelectedDays)
     EXPECT_EQ(Background(5, 2), ColorToRGB(clRed));       // the 11th: a lighted Saturday
     EXPECT_EQ(Background(6, 3), ColorToRGB(13535740));    // the 19th: a Sunday
     EXPECT_EQ(Background(4, 1), ColorToRGB(clYellow));    // the 3rd: a lighted Friday
+}
+
+} // namespace
+
+namespace {
+
+// Dates no list can hold are in none: the answer is false, never an error.
+TEST_F(CalendarLightedTest, DatesBeyondAnyListAreNeverLighted)
+{
+    const TDateTime lastDay = 2147483647.0;   // the last 32-bit day number
+    Grid()->AddDate(lastDay);
+    EXPECT_TRUE(Grid()->DateIsInList(lastDay + 0.5));
+    const TDateTime beyond[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::infinity(), 1e300, -1e300, 2147483648.0,
+                                4294967296.0 + 5};
+    for (TDateTime d : beyond) {
+        SCOPED_TRACE(d);
+        EXPECT_FALSE(Grid()->DateIsInList(d));
+    }
+}
+
+// Cells at their bounds: a press anywhere is hit-tested without overflow.
+TEST_F(CalendarLightedTest, PressesOnAGridOfHugeCellsHitTestSafely)
+{
+    Grid()->SetGridLineWidth(INT_MAX);
+    Grid()->SetDefaultRowHeight(INT_MAX);
+    int clicks = 0;
+    Grid()->SetOnDateClick([&](TObject*, TDateTime, TMouseButton) { ++clicks; });
+    ClickAt(Grid(), 3, 3);
+    Clock().Advance(1000);
+    ClickAt(Grid(), Grid()->Width() - 1, Grid()->Height() - 1);
+    Clock().Advance(1000);
+    ProcessMessages();
+    EXPECT_EQ(clicks, 0);   // every press lands in the day-name row
 }
 
 } // namespace

@@ -1,0 +1,470 @@
+// The demo gallery in a real window on an X server, driven as a person
+// would: a real pointer and real key strokes from xdotool (through the X
+// server's XTEST), screenshots read back from the X server itself (not from
+// the toolkit's back buffer), a close request from the window system, and a
+// window destroyed from outside.
+//
+// Where no display is set, a virtual X server (Xvfb) is started; where none
+// can be had, the test is skipped with one line saying why.
+//
+// What the checks look at comes from the gallery itself: run with --layout
+// it prints where its named children (and the grid's days) are, and run
+// with --png on a given date it renders what the window must show then. The
+// steps and the children each one looks at are in the table Steps below.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "vcl/graphics/bitmap.h"
+#include "vcl/graphics/colors.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using vcl::TBitmap;
+using vcl::TRect;
+
+constexpr const char* DemoPath = QORV_DEMO_PATH;
+constexpr const char* WindowTitle = "Qorv Calendar gallery";
+
+std::string OutputDir()
+{
+    const char* dir = std::getenv("QORV_TEST_OUTPUT");
+    const std::string path = dir ? dir : std::filesystem::temp_directory_path().string();
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+bool OnPath(const std::string& Program)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (!dir.empty() && ::access((dir + "/" + Program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A child process with its standard output on a pipe.
+class TProcess {
+public:
+    TProcess(const std::vector<std::string>& Args, const std::map<std::string, std::string>& Env = {},
+             bool KeepStderr = true)
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            throw std::runtime_error("no pipe");
+        FPid = ::fork();
+        if (FPid == 0) {
+            ::dup2(out[1], 1);
+            if (!KeepStderr)
+                ::dup2(::open("/dev/null", O_WRONLY), 2);
+            ::close(out[0]);
+            ::close(out[1]);
+            for (const auto& [name, value] : Env) {
+                if (value.empty())
+                    ::unsetenv(name.c_str());
+                else
+                    ::setenv(name.c_str(), value.c_str(), 1);
+            }
+            std::vector<char*> argv;
+            for (const std::string& a : Args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execvp(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        FOut = out[0];
+    }
+    ~TProcess()
+    {
+        if (FPid > 0 && !FDone) {
+            ::kill(FPid, SIGKILL);
+            ::waitpid(FPid, nullptr, 0);
+        }
+        if (FOut >= 0)
+            ::close(FOut);
+    }
+    TProcess(const TProcess&) = delete;
+    TProcess& operator=(const TProcess&) = delete;
+
+    int OutputFd() const { return FOut; }
+
+    // The next line of output, or false at its end or after Timeout.
+    bool ReadLine(std::string& Line, std::chrono::milliseconds Timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Timeout;
+        for (;;) {
+            if (const auto nl = FBuffer.find('\n'); nl != std::string::npos) {
+                Line = FBuffer.substr(0, nl);
+                FBuffer.erase(0, nl + 1);
+                return true;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p{FOut, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return false;
+            char chunk[4096];
+            const ssize_t n = ::read(FOut, chunk, sizeof chunk);
+            if (n <= 0)
+                return false;
+            FBuffer.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    std::string ReadAll(std::chrono::milliseconds Timeout)
+    {
+        std::string all, line;
+        while (ReadLine(line, Timeout))
+            all += line + "\n";
+        return all + FBuffer;
+    }
+
+    // How the process ended: its exit status, -signal when killed by one,
+    // or nothing yet after Timeout.
+    std::optional<int> Wait(std::chrono::milliseconds Timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + Timeout;
+        do {
+            int status = 0;
+            if (::waitpid(FPid, &status, WNOHANG) == FPid) {
+                FDone = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::nullopt;
+    }
+
+private:
+    pid_t FPid = -1;
+    int FOut = -1;
+    bool FDone = false;
+    std::string FBuffer;
+};
+
+// Runs a tool to its end; its output, or nullopt when it failed.
+std::optional<std::string> RunTool(const std::vector<std::string>& Args, const std::string& Display)
+{
+    TProcess tool(Args, {{"DISPLAY", Display}});
+    std::string out = tool.ReadAll(10s);
+    const std::optional<int> status = tool.Wait(10s);
+    if (!status || *status != 0)
+        return std::nullopt;
+    return out;
+}
+
+// An X server to run on: the one DISPLAY names, else a virtual one started
+// here and stopped with the test.
+class TXServer {
+public:
+    // Empty Reason: ready.
+    TXServer()
+    {
+        if (const char* display = std::getenv("DISPLAY"); display && *display) {
+            if (Open(display))
+                return;
+            FReason = "the X server of DISPLAY=" + std::string(display) + " does not answer";
+        }
+        if (!OnPath("Xvfb")) {
+            FReason += std::string(FReason.empty() ? "" : ", and ") +
+                       "no display is set and Xvfb (Debian's xvfb) is not installed";
+            return;
+        }
+        // Xvfb writes the display number it took to the descriptor given, once it accepts clients.
+        FServer = std::make_unique<TProcess>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                                                      "1024x768x24", "-nolisten", "tcp"},
+                                             std::map<std::string, std::string>{}, false);
+        std::string number;
+        if (!FServer->ReadLine(number, 10s) || number.empty() || !Open(":" + number)) {
+            FReason = "Xvfb did not start";
+            return;
+        }
+        FReason.clear();
+    }
+    ~TXServer()
+    {
+        if (FConnection)
+            XCloseDisplay(FConnection);
+    }
+
+    const std::string& Reason() const { return FReason; }
+    const std::string& Name() const { return FName; }
+    Display* Connection() const { return FConnection; }
+
+private:
+    bool Open(const std::string& Name)
+    {
+        FConnection = XOpenDisplay(Name.c_str());
+        FName = Name;
+        return FConnection != nullptr;
+    }
+
+    std::unique_ptr<TProcess> FServer;
+    Display* FConnection = nullptr;
+    std::string FName, FReason;
+};
+
+// The whole screen as the X server holds it.
+void Screenshot(Display* X, TBitmap& Shot)
+{
+    const Window root = DefaultRootWindow(X);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(X, root, &attributes);
+    XImage* image = XGetImage(X, root, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    Shot.SetSize(attributes.width, attributes.height);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            Shot.Surface().At(x, y) = 0xFF000000u | static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+    XDestroyImage(image);
+}
+
+// Where each child of the gallery is, as its --layout prints it.
+using TLayout = std::map<std::string, TRect>;
+
+// One run of the gallery in a window.
+class TGallery {
+public:
+    TGallery(const TXServer& Server, const std::string& Today)
+        : FServer(Server), FDemo({DemoPath, "--layout", "--today", Today}, Environment(Server.Name()))
+    {
+        for (std::string line; FDemo.ReadLine(line, 20s) && line != "layout end";) {
+            std::istringstream words(line);
+            std::string tag, name;
+            TRect r;
+            int width = 0, height = 0;
+            if (words >> tag >> name >> r.Left >> r.Top >> width >> height && tag == "layout")
+                FLayout[name] = vcl::Bounds(r.Left, r.Top, width, height);
+        }
+        const std::optional<std::string> found =
+            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + WindowTitle + "$"},
+                    Server.Name());
+        if (found)
+            FWindow = std::strtoul(found->c_str(), nullptr, 10);
+    }
+
+    // The demo's environment: the display, fixed en-US settings, no driver
+    // forced. Under the sanitizers, leaks are not checked in this run: the
+    // system's D-Bus library and Mesa's GL driver (which SDL loads on X)
+    // keep allocations to the end; the toolkit's own leaks are checked by
+    // the rest of the suite.
+    static std::map<std::string, std::string> Environment(const std::string& Display)
+    {
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        return {{"DISPLAY", Display},    {"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"},
+                {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""},
+                {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"}};
+    }
+
+    bool Ready() const { return FWindow != 0 && FLayout.count("Grid") != 0; }
+    unsigned long Window() const { return FWindow; }
+    TProcess& Process() { return FDemo; }
+    TRect Child(const std::string& Name) const
+    {
+        const auto it = FLayout.find(Name);
+        EXPECT_NE(it, FLayout.end()) << "the gallery has no child " << Name;
+        return it == FLayout.end() ? TRect{} : it->second;
+    }
+
+    // The window's client origin on the screen.
+    vcl::TPoint Origin() const
+    {
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(FServer.Connection(), FWindow, DefaultRootWindow(FServer.Connection()), 0, 0, &x, &y,
+                              &child);
+        return {x, y};
+    }
+
+    // A real pointer click at the centre of a child.
+    void Click(const std::string& Name)
+    {
+        const TRect r = Child(Name);
+        const vcl::TPoint origin = Origin();
+        const std::string x = std::to_string(origin.X + (r.Left + r.Right) / 2);
+        const std::string y = std::to_string(origin.Y + (r.Top + r.Bottom) / 2);
+        EXPECT_TRUE(RunTool({"xdotool", "mousemove", "--sync", x, y, "click", "1"}, FServer.Name()));
+    }
+    // Real key strokes into the window that has the keyboard focus.
+    void Keys(const std::vector<std::string>& Keys)
+    {
+        std::vector<std::string> args{"xdotool", "key", "--delay", "30"};
+        args.insert(args.end(), Keys.begin(), Keys.end());
+        EXPECT_TRUE(RunTool(args, FServer.Name()));
+    }
+    void Type(const std::string& Text)
+    {
+        EXPECT_TRUE(RunTool({"xdotool", "type", "--delay", "30", Text}, FServer.Name()));
+    }
+    void Focus() { EXPECT_TRUE(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(FWindow)}, FServer.Name())); }
+
+    // The window system's close request (WM_DELETE_WINDOW), as a window
+    // manager sends it when a person closes the window.
+    void RequestClose()
+    {
+        Display* x = FServer.Connection();
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = FWindow;
+        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, FWindow, False, NoEventMask, &event);
+        XFlush(x);
+    }
+
+private:
+    const TXServer& FServer;
+    TProcess FDemo;
+    TLayout FLayout;
+    unsigned long FWindow = 0;
+};
+
+// What the gallery renders, by itself, on a date: the picture the window
+// must show in the children a step looks at.
+void Reference(const std::string& Today, const std::string& Display, TBitmap& Picture)
+{
+    const std::string path = OutputDir() + "/RealWindow.reference-" + Today + ".png";
+    TProcess demo({DemoPath, "--today", Today, "--png", path}, TGallery::Environment(Display));
+    demo.ReadAll(20s);
+    ASSERT_EQ(demo.Wait(20s), std::optional<int>(0));
+    Picture.LoadFromFile(path);
+}
+
+// Pixels of R (window coordinates) in the screenshot that differ from the
+// picture's.
+int Differences(const TBitmap& Shot, vcl::TPoint Origin, const TBitmap& Picture, const TRect& R)
+{
+    int differing = 0;
+    for (int y = R.Top; y < R.Bottom; ++y)
+        for (int x = R.Left; x < R.Right; ++x)
+            differing += (Shot.Surface().At(Origin.X + x, Origin.Y + y) & 0xFFFFFF) !=
+                         (Picture.Surface().At(x, y) & 0xFFFFFF);
+    return differing;
+}
+
+// Screenshots until Done says the window shows what was asked, for a few
+// seconds at most; the last one is kept as a PNG either way.
+bool WaitForScreen(Display* X, const std::string& Step, const std::function<bool(const TBitmap&)>& Done)
+{
+    TBitmap shot;
+    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    bool done = false;
+    do {
+        std::this_thread::sleep_for(50ms);
+        Screenshot(X, shot);
+        done = Done(shot);
+    } while (!done && std::chrono::steady_clock::now() < deadline);
+    shot.SaveToFile(OutputDir() + "/RealWindow." + Step + ".png");
+    return done;
+}
+
+class RealWindowTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!FServer.Reason().empty())
+            GTEST_SKIP() << "no X server: " << FServer.Reason();
+        ASSERT_TRUE(OnPath("xdotool")) << "xdotool (Debian's xdotool) is needed to drive the window";
+    }
+
+    TXServer FServer;
+};
+
+// The colour a day cell shows when it is lighted and selected (the grid's
+// ColorLightSelect), sampled inside the cell clear of its number and focus frame.
+constexpr uint32_t LightedSelected = 0x00FF00;   // clLime
+uint32_t CellColour(const TBitmap& Shot, vcl::TPoint Origin, const TRect& Cell)
+{
+    return Shot.Surface().At(Origin.X + Cell.Left + 3, Origin.Y + Cell.Top + 3) & 0xFFFFFF;
+}
+
+// A person clicks a day, presses the arrow to the next month and types a
+// date with Enter; after each, the screen shows what they asked for.
+TEST_F(RealWindowTest, ClicksKeysAndTheCloseRequestDoWhatAPersonAsks)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    Display* x = FServer.Connection();
+    const vcl::TPoint origin = gallery.Origin();
+    const std::vector<std::string> monthAndYear = {"Title", "MonthCombo", "YearSpin"};
+
+    // Each step: what a person does, the date the gallery then shows (its
+    // own rendering on that date is the reference), the children compared
+    // with that reference, and any further check.
+    struct TStep {
+        const char* Name;
+        std::function<void()> Act;
+        const char* Shows;
+        std::vector<std::string> Children;
+        std::function<bool(const TBitmap&)> Also;
+    };
+    const TRect day20 = gallery.Child("Grid.Day20");
+    const TStep steps[] = {
+        {"start", [] {}, "2024-05-15", monthAndYear, [](const TBitmap&) { return true; }},
+        {"click-on-a-day", [&] { gallery.Click("Grid.Day20"); }, "2024-05-20", monthAndYear,
+         [&](const TBitmap& Shot) { return CellColour(Shot, origin, day20) == LightedSelected; }},
+        {"arrow-press", [&] { gallery.Click("NextMonth"); }, "2024-06-20", monthAndYear,
+         [](const TBitmap&) { return true; }},
+        {"typed-date",
+         [&] {
+             gallery.Click("DateEdit");
+             gallery.Focus();
+             gallery.Keys({"Home", "shift+End"});
+             gallery.Type("12/25/2030");
+             gallery.Keys({"Return"});
+         },
+         "2030-12-25", monthAndYear, [](const TBitmap&) { return true; }},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        TBitmap reference;
+        Reference(step.Shows, FServer.Name(), reference);
+        step.Act();
+        const bool shown = WaitForScreen(x, step.Name, [&](const TBitmap& Shot) {
+            for (const std::string& child : step.Children) {
+                if (Differences(Shot, origin, reference, gallery.Child(child)) != 0)
+                    return false;
+            }
+            return step.Also(Shot);
+        });
+        EXPECT_TRUE(shown) << "the window did not show " << step.Shows << " (see RealWindow." << step.Name << ".png)";
+    }
+
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0)) << "the close request did not end the demo cleanly";
+}
+
+// A window destroyed from outside (xdotool windowclose is XDestroyWindow)
+// ends the demo cleanly: its form closes, no X error ends the process.
+TEST_F(RealWindowTest, AWindowDestroyedFromOutsideEndsTheDemoCleanly)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    EXPECT_TRUE(RunTool({"xdotool", "windowclose", std::to_string(gallery.Window())}, FServer.Name()));
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+} // namespace
