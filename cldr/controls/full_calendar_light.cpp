@@ -181,11 +181,11 @@ void TFullCalendarLight::WMSize(TMessage& Message)
     }
     TResizeState state = rsNormal;
     Font()->SetSize(OptimalFontSize(state));
-    if (state != rsNormal) {
-        SetElems();
-        if (!AlignFixesHeight())
-            SetHeight(FElemsHeight);
-    }
+    // Laid out at the new size in every state, so that the least width
+    // below is the new font's and not the one before it.
+    SetElems();
+    if (state != rsNormal && !AlignFixesHeight())
+        SetHeight(FElemsHeight);
     if (Width() < FMinWidth && !AlignFixesWidth())
         SetWidth(FMinWidth);
     TFullCalendarAncestor::WMSize(Message);
