@@ -151,6 +151,22 @@ TEST_F(FullCalendarLightTest, RememberedTrialsGiveTheSameSizesAsNewOnes)
     }
 }
 
+// A search with remembered trials builds no trial and asks the font engine
+// only for line heights it has already.
+TEST_F(FullCalendarLightTest, RepeatedSearchLooksUpNoFontFileAndBuildsNoTrial)
+{
+    const int componentsBefore = Cal().ComponentCount();
+    const TFontEngineStats before = FontEngine().Stats();
+    for (int height = 150; height <= 800; height += 10) {
+        Cal().SetBounds(8, 8, 2000, height);
+        EXPECT_EQ(Cal().ComponentCount(), componentsBefore);
+    }
+    const TFontEngineStats after = FontEngine().Stats();
+    EXPECT_EQ(after.FontconfigLookups, before.FontconfigLookups);
+    EXPECT_EQ(after.FacesOpened, before.FacesOpened);
+    EXPECT_EQ(after.SizesCreated, before.SizesCreated);
+}
+
 TEST_F(FullCalendarLightTest, NarrowCalendarIsWidenedToItsLeastWidth)
 {
     Cal().SetBounds(8, 8, 60, LayoutHeight(14) + 2);
@@ -470,7 +486,7 @@ TEST_F(FormLoadTest, LoopRunByLoadedReachesNoComponentStillLoading)
     Top = 320
     Width = 250
     Height = 300
-    Align = alNone
+    Align = alBottom
   end
 end
 )";
@@ -488,6 +504,7 @@ end
                                  "Probe2 paint", "Cal1 paint", "Cal2 paint", "Cal3 paint"})
         EXPECT_NE(std::find(FWatch.Later.begin(), FWatch.Later.end(), expected), FWatch.Later.end()) << expected;
     EXPECT_EQ(FWatch.Early, std::vector<std::string>{});
+    EXPECT_EQ(dynamic_cast<TFullCalendarLight*>(Form()->FindComponent("Cal3"))->Align(), alBottom);
     // Each calendar fitted its font at its first paint.
     for (const char* name : {"Cal1", "Cal2", "Cal3"}) {
         auto* cal = dynamic_cast<TFullCalendarLight*>(Form()->FindComponent(name));
