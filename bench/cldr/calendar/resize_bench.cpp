@@ -3,7 +3,10 @@
 // heights 150 to 800 in steps of 10; each step is timed alone and includes
 // everything a step costs: the font search, the layout, the alignment to
 // the form and the repaint of what changed. The counters give the median
-// and the worst step over all the drags (goal: worst step under 2 ms).
+// and the worst step over all the drags (goal: worst step under 2 ms), in
+// the thread's processor time, so that a step the shared machine preempted
+// counts what it cost and not how long it waited; worst_wall_ms gives the
+// worst by the wall clock too.
 //
 //   DragFormWithAlignedCalendar  the form resized, the calendar alClient in it
 //   DragCalendarItself           SetBounds on the calendar (snaps at both ends)
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -37,10 +41,12 @@ struct TStepTimes {
     std::vector<double> Ms;
     int WorstHeight = 0;
     double Worst = 0;
+    double WorstWall = 0;
 
-    void Add(int Height, double Milliseconds)
+    void Add(int Height, double Milliseconds, double WallMilliseconds)
     {
         Ms.push_back(Milliseconds);
+        WorstWall = std::max(WorstWall, WallMilliseconds);
         if (Milliseconds > Worst) {
             Worst = Milliseconds;
             WorstHeight = Height;
@@ -52,9 +58,17 @@ struct TStepTimes {
         State.counters["median_step_ms"] = Ms[Ms.size() / 2];
         State.counters["worst_step_ms"] = Worst;
         State.counters["worst_at_height"] = WorstHeight;
+        State.counters["worst_wall_ms"] = WorstWall;
         State.counters["steps"] = static_cast<double>(Ms.size());
     }
 };
+
+double ThreadMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // One drag from 150 to 800; Resize(height) makes one step, then the loop paints.
 template <class TResize>
@@ -63,10 +77,12 @@ void Drag(TStepTimes& Times, const TResize& Resize)
     using TClock = std::chrono::steady_clock;
     for (int height = FirstHeight; height <= LastHeight; height += Step) {
         const auto start = TClock::now();
+        const double cpuStart = ThreadMs();
         Resize(height);
         Application()->ProcessMessages();
-        const std::chrono::duration<double, std::milli> took = TClock::now() - start;
-        Times.Add(height, took.count());
+        const double cpu = ThreadMs() - cpuStart;
+        const std::chrono::duration<double, std::milli> wall = TClock::now() - start;
+        Times.Add(height, cpu, wall.count());
     }
 }
 
