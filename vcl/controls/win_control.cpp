@@ -302,27 +302,16 @@ void TWinControl::Realign()
     } scope(FAligning);
     TRect rest = ClientRect();
     const std::vector<TControl*> children = FControls;
-    // A control may change its own free side while it takes its place (a
-    // calendar that fits its height to its font does): the edge moves by
-    // the size it settled on, and a bottom or right one keeps its edge.
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* c : children) {
             if (c->Align() != align || !c->Visible())
                 continue;
             const int w = c->Width(), h = c->Height();
             switch (align) {
-            case alTop: c->SetBounds(rest.Left, rest.Top, rest.Width(), h); rest.Top += c->Height(); break;
-            case alBottom:
-                c->SetBounds(rest.Left, rest.Bottom - h, rest.Width(), h);
-                c->SetTop(rest.Bottom - c->Height());
-                rest.Bottom -= c->Height();
-                break;
-            case alLeft: c->SetBounds(rest.Left, rest.Top, w, rest.Height()); rest.Left += c->Width(); break;
-            case alRight:
-                c->SetBounds(rest.Right - w, rest.Top, w, rest.Height());
-                c->SetLeft(rest.Right - c->Width());
-                rest.Right -= c->Width();
-                break;
+            case alTop: c->SetBounds(rest.Left, rest.Top, rest.Width(), h); rest.Top += h; break;
+            case alBottom: c->SetBounds(rest.Left, rest.Bottom - h, rest.Width(), h); rest.Bottom -= h; break;
+            case alLeft: c->SetBounds(rest.Left, rest.Top, w, rest.Height()); rest.Left += w; break;
+            case alRight: c->SetBounds(rest.Right - w, rest.Top, w, rest.Height()); rest.Right -= w; break;
             default: c->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height()); break;
             }
         }

@@ -320,9 +320,17 @@ TEST_P(AlignedCalendarTest, ParentDraggedThroughManySizesSettlesAtEachStep)
         other->Sizes = 0;
         Form()->SetBounds(0, 0, 700, height);
         ProcessMessages();
-        // No loop spins: one run, or two when a free side snapped.
+        // No loop spins: one run, or two when a free side snapped, and a
+        // second pass of the loop finds nothing left to size or paint.
         EXPECT_LE(Cal().Sizes, 2);
         EXPECT_LE(other->Sizes, 2);
+        int paints = 0;
+        Cal().SetOnPaint([&paints](TObject*) { ++paints; });
+        const int sizes = Cal().Sizes;
+        ProcessMessages();
+        Cal().SetOnPaint(nullptr);
+        EXPECT_EQ(paints, 0);
+        EXPECT_EQ(Cal().Sizes, sizes);
         // It settled: the same size message again changes nothing.
         const TRect bounds = Cal().BoundsRect();
         const int font = Cal().Font()->Size();
@@ -350,6 +358,27 @@ TEST_P(AlignedCalendarTest, ParentDraggedThroughManySizesSettlesAtEachStep)
         TResizeState state = cldr::rsNormal;
         EXPECT_EQ(Cal().OptimalFontSize(state), font);
     }
+}
+
+// A calendar that snaps while its parent stacks it: the next control goes
+// below the height it settled on, and one at the bottom keeps the bottom edge.
+TEST_F(FullCalendarLightTest, StackedCalendarsFollowTheHeightTheySnappedTo)
+{
+    auto* below = new TCountedCalendar(Form());
+    below->SetParent(Form());
+    auto* bottom = new TCountedCalendar(Form());
+    bottom->SetParent(Form());
+    Cal().SetHeight(60);   // below the layout at 6: it will snap when aligned
+    bottom->SetHeight(70);
+    Cal().SetAlign(alTop);
+    below->SetAlign(alTop);
+    bottom->SetAlign(alBottom);
+    Form()->SetBounds(0, 0, 640, 1200);   // one pass of the alignment over all three
+    ProcessMessages();
+    EXPECT_EQ(Cal().Height(), LayoutHeight(6));
+    EXPECT_EQ(below->Top(), Cal().Height());
+    EXPECT_EQ(bottom->Height(), LayoutHeight(6));
+    EXPECT_EQ(bottom->Top() + bottom->Height(), Form()->ClientHeight());
 }
 
 INSTANTIATE_TEST_SUITE_P(Align, AlignedCalendarTest,
