@@ -454,6 +454,13 @@ protected:
     }
 };
 
+// A form whose timer's OnTimer is bound by name from the form file.
+class TTimerForm : public TForm {
+public:
+    using TForm::TForm;
+    void Timer1Timer(TObject* Sender) { Note(*dynamic_cast<TComponent*>(Sender), "timer"); }
+};
+
 class FormLoadTest : public FullCalendarLightTest {
 protected:
     void SetUp() override
@@ -462,6 +469,7 @@ protected:
         static const bool registered = [] {
             RegisterClass<TLoadProbe, TCustomControl>("TLoadProbe");
             RegisterClass<TLoadCalendar, TFullCalendarLight>("TLoadCalendar");
+            RegisterClass<TTimerForm, TForm>("TTimerForm").Method("Timer1Timer", &TTimerForm::Timer1Timer);
             return true;
         }();
         (void)registered;
@@ -542,6 +550,32 @@ end
         TResizeState state = cldr::rsNormal;
         EXPECT_EQ(cal->OptimalFontSize(state), cal->Font()->Size()) << name;
     }
+}
+
+// A timer read from the file ticks only once the reader is done with it,
+// although it was due while the calendar's Loaded ran the loop.
+TEST_F(FormLoadTest, TimerOfAFormBeingReadWaitsForItsLoadingToEnd)
+{
+    const std::string text = R"(object TimerForm1: TTimerForm
+  object Cal1: TLoadCalendar
+    Width = 250
+    Height = 300
+  end
+  object Timer1: TTimer
+    Interval = 10
+    OnTimer = Timer1Timer
+  end
+  object Probe1: TLoadProbe
+    Width = 20
+    Height = 20
+  end
+end
+)";
+    std::unique_ptr<TComponent> form = ReadComponentFromText(text);
+    EXPECT_EQ(FWatch.Early, std::vector<std::string>{});
+    ProcessMessages();
+    EXPECT_NE(std::find(FWatch.Later.begin(), FWatch.Later.end(), "Timer1 timer"), FWatch.Later.end());
+    EXPECT_EQ(FWatch.Early, std::vector<std::string>{});
 }
 
 } // namespace
