@@ -89,6 +89,11 @@ TEST_F(FullCalendarLightTest, LayoutHeightsRiseWithTheFont)
     EXPECT_LT(LayoutHeight(30), LayoutHeight(31));
     EXPECT_LT(LayoutHeight(11), LayoutHeight(12));
     EXPECT_NE(LayoutHeight(50) + 40, LayoutHeight(51));   // the case above 50 does snap
+    // The size record of a size: the composite's, with the trial's height as the total.
+    const cldr::TElemSizes sizes = Cal().SetSizesVsFont(12);
+    EXPECT_EQ(sizes.TotalHeight, LayoutHeight(12));
+    EXPECT_NE(sizes.TotalHeight, TFullCalendarLight::FullHeight(sizes.EditHeight, sizes.EditHeight));
+    EXPECT_GT(sizes.ElemWidth, 0);
 }
 
 // Each case is one SetBounds on the shown calendar.
