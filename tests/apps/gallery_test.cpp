@@ -86,8 +86,8 @@ TEST_F(GalleryTest, ShowsOneCalendarAtThreeSizesWithTheSameLightedDays)
         EXPECT_TRUE(calendar->DateIsInList(EncodeDate(2024, 5, 17))) << name;
         EXPECT_EQ(calendar->Date(), Date()) << name;
         // Every part inside the calendar's own area.
-        for (TControl* part : {static_cast<TControl*>(calendar->DateEdit()), static_cast<TControl*>(calendar->YearSpin()),
-                               static_cast<TControl*>(calendar->NextYearBtn())})
+        const TControl* parts[] = {calendar->DateEdit(), calendar->YearSpin(), calendar->NextYearBtn()};
+        for (const TControl* part : parts)
             EXPECT_LE(part->Top() + part->Height(), calendar->Height()) << name;
     }
     EXPECT_EQ(Child<TCalendarLighted>("Grid")->CountDate(), 5);
