@@ -7,6 +7,7 @@
 #include "cldr/controls/calendar_lighted.h"
 #include "cldr/controls/calendar_types.h"
 #include "cldr/controls/full_calendar_ancestor.h"
+#include "cldr/controls/full_calendar_light.h"
 #include "cldr/controls/package_classes.h"
 #include "cldr/dates/cache_months.h"
 #include "cldr/dates/date_rules.h"

@@ -1,88 +1,63 @@
 #include "apps/demo/gallery.h"
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "cldr/cldr.h"
 #include "vcl/sysutils/date_format.h"
-#include "vcl/sysutils/format_settings.h"
-#include "vcl/widgets/combo_box.h"
-#include "vcl/widgets/edit.h"
 #include "vcl/widgets/memo.h"
-#include "vcl/widgets/panel.h"
-#include "vcl/widgets/spin_edit.h"
 
 namespace demo {
 
 namespace {
 
 using namespace vcl;
-using cldr::TButPanel;
 using cldr::TCalendarLighted;
+using cldr::TFullCalendarLight;
 
-// A blue arrow on the panel colour, 16 pixels square, pointing left or right.
-void DrawArrow(TBitmap& Glyph, bool Left)
-{
-    constexpr int size = 16;
-    Glyph.SetSize(size, size);
-    TCanvas& canvas = *Glyph.Canvas();
-    canvas.Brush()->SetColor(clBtnFace);
-    canvas.FillRect({0, 0, size, size});
-    canvas.Pen()->SetColor(clGray);
-    canvas.Brush()->SetColor(clBlue);
-    const TPoint left[] = {{3, size / 2 - 1}, {10, 0}, {10, size - 2}};
-    const TPoint right[] = {{10, size / 2 - 1}, {3, 0}, {3, size - 2}};
-    canvas.Polygon(Left ? left : right);
-}
-
-// The gallery: the lighted grid with month arrows, a date edit, a month list,
-// a year spin edit and a log of what happened. Clicking a day lights it or
-// puts it out; Enter in the edit reads a typed date.
+// The gallery: one self-fitting calendar at three sizes, the lighted grid
+// alone and a log. A click on a day lights it or puts it out; every move of
+// a calendar's date is logged.
 class TGalleryForm : public TForm {
 public:
     explicit TGalleryForm(TDateTime Today) : TForm(nullptr)
     {
         SetCaption("Qorv Calendar gallery");
-        SetBounds(0, 0, 520, 262);
-        CreateChildren();
-        const TDateParts today = DecodeDate(Today);
-        for (int day : {3, 11, 12, 17, 24})
-            FGrid->AddDate(EncodeDate(today.Year, today.Month, day));
-        ShowDate(Today);
-    }
-
-private:
-    void CreateChildren()
-    {
-        FTitle = Child<TPanel>("Title", 8, 8, 229, 30);
-        FTitle->SetBevelOuter(bvLowered);
-        Arrow("PrevMonth", 12, 11, true);
-        Arrow("NextMonth", 208, 11, false);
-        FGrid = Child<TCalendarLighted>("Grid", 8, 44, 229, 209);
-        FGrid->SetOnDateClick([this](TObject*, TDateTime Date, TMouseButton) { ToggleDay(Date); });
-        FGrid->SetOnChange([this](TObject*) { ShowDate(FGrid->CalendarDate()); });
-
-        FDateEdit = Child<TEdit>("DateEdit", 252, 12, 160, 22);
-        FDateEdit->SetOnKeyPress([this](TObject*, char& Key) {
-            if (Key == '\r')
-                ReadTypedDate();
-        });
-        FMonthCombo = Child<TComboBox>("MonthCombo", 252, 44, 160, 22);
-        FMonthCombo->SetStyle(csDropDownList);
-        FMonthCombo->SetDropDownCount(12);
-        for (int month = 1; month <= 12; ++month)
-            FMonthCombo->Items()->Add(LongMonthNames(month));
-        FMonthCombo->SetOnChange([this](TObject*) { MoveTo(FMonthCombo->ItemIndex() + 1, FGrid->GetDateElement(1)); });
-        FYearSpin = Child<TSpinEdit>("YearSpin", 420, 44, 88, 22);
-        FYearSpin->SetMinValue(1900);
-        FYearSpin->SetMaxValue(2100);
-        FYearSpin->SetOnChange([this](TObject*) { MoveTo(FGrid->GetDateElement(2), FYearSpin->Value()); });
-        FLog = Child<TMemo>("Log", 252, 76, 256, 177);
+        // Three columns; each calendar takes the width its font needs, so
+        // the next column starts where it ends.
+        constexpr int gap = 8, height = 330;
+        auto* large = Calendar("Calendar", gap, gap, 100, height, Today);
+        const int middle = large->Left() + large->Width() + gap;
+        auto* medium = Calendar("MediumCalendar", middle, gap, 100, 226, Today);
+        FLog = Child<TMemo>("Log", middle, medium->Top() + medium->Height() + gap, medium->Width(),
+                            height - medium->Height() - gap);
         FLog->SetReadOnly(true);
+        const int right = middle + medium->Width() + gap;
+        auto* small = Calendar("SmallCalendar", right, gap, 100, 160, Today);
+        FGrid = Child<TCalendarLighted>("Grid", right, small->Top() + small->Height() + gap, small->Width(),
+                                        height - small->Height() - gap);
+        FGrid->SetCalendarDate(Today);
+        FGrid->SetOnDateClick([this](TObject*, TDateTime Date, TMouseButton) { ToggleDay(*FGrid, Date); });
+        FGridShown = FGrid->CalendarDate();
+        FGrid->SetOnChange([this](TObject*) {   // also fired by a change of the lighted days
+            if (FGrid->CalendarDate() == FGridShown)
+                return;
+            FGridShown = FGrid->CalendarDate();
+            Log("Grid shows " + FormatDateTime("d mmmm yyyy", FGridShown));
+        });
+        SetBounds(0, 0, right + small->Width() + gap, height + 2 * gap);
+        const TDateParts today = DecodeDate(Today);
+        for (int day : {3, 11, 12, 17, 24}) {
+            const TDateTime lit = EncodeDate(today.Year, today.Month, day);
+            for (TFullCalendarLight* calendar : FCalendars)
+                calendar->AddDate(lit);
+            FGrid->AddDate(lit);
+        }
         Log("Click a day to light it or put it out.");
         Log("Type a date and press Enter to go there.");
     }
 
+private:
     template <class T>
     T* Child(const std::string& Name, int Left, int Top, int Width, int Height)
     {
@@ -93,81 +68,55 @@ private:
         return control;
     }
 
-    void Arrow(const std::string& Name, int Left, int Top, bool PointsLeft)
+    TFullCalendarLight* Calendar(const std::string& Name, int Left, int Top, int Width, int Height, TDateTime Today)
     {
-        auto* arrow = Child<TButPanel>(Name, Left, Top, 21, 24);
-        TBitmap glyph;
-        DrawArrow(glyph, PointsLeft);
-        arrow->SetGlyph(&glyph);
-        arrow->SetOnTick([this, PointsLeft](TObject*) { StepMonth(PointsLeft ? -1 : 1); });
+        auto* calendar = Child<TFullCalendarLight>(Name, Left, Top, Width, Height);
+        NameParts(*calendar);
+        calendar->SetDate(Today);
+        FShown[FCalendars.size()] = calendar->Date();
+        const size_t index = FCalendars.size();
+        calendar->SetOnChange([this, calendar, index](TObject*) {
+            if (calendar->Date() == FShown[index])
+                return;   // the first paint's change, or one that went nowhere
+            FShown[index] = calendar->Date();
+            Log(calendar->Name() + " shows " + FormatDateTime("d mmmm yyyy", calendar->Date()));
+        });
+        calendar->SetOnDateClick(
+            [this, calendar](TObject*, TDateTime Date, TMouseButton) { ToggleDay(*calendar, Date); });
+        FCalendars.push_back(calendar);
+        return calendar;
     }
 
-    void ToggleDay(TDateTime Day)
+    // The calendar's own parts get names, so scripts and tests can reach them.
+    static void NameParts(TFullCalendarLight& Calendar)
     {
-        const bool lit = FGrid->DateIsInList(Day);
+        Calendar.DateEdit()->SetName("DateEdit");
+        Calendar.Calendar()->SetName("MonthGrid");
+        Calendar.MonthCombo()->SetName("MonthCombo");
+        Calendar.YearSpin()->SetName("YearSpin");
+        const char* arrows[] = {"NextDay", "PrevDay", "NextMonth", "PrevMonth", "NextYear", "PrevYear"};
+        for (int tag = 1; tag <= 6; ++tag)
+            Calendar.Arrow(tag)->SetName(arrows[tag - 1]);
+    }
+
+    template <class TLighted>
+    void ToggleDay(TLighted& Target, TDateTime Day)
+    {
+        const bool lit = Target.DateIsInList(Day);
         if (lit)
-            FGrid->RemoveDate(Day);
+            Target.RemoveDate(Day);
         else
-            FGrid->AddDate(Day);
+            Target.AddDate(Day);
         Log(DateToStr(Day) + (lit ? " put out" : " lighted"));
-    }
-
-    void StepMonth(int Delta)
-    {
-        int month = FGrid->GetDateElement(2) + Delta;
-        int year = FGrid->GetDateElement(1);
-        if (month < 1 || month > 12) {
-            year += month < 1 ? -1 : 1;
-            month = month < 1 ? 12 : 1;
-        }
-        MoveTo(month, year);
-    }
-
-    // The same day in another month, clipped to the month's length.
-    void MoveTo(int Month, int Year)
-    {
-        const int day = std::min(FGrid->GetDateElement(3), DaysInAMonth(Year, Month));
-        ShowDate(EncodeDate(Year, Month, day));
-    }
-
-    void ReadTypedDate()
-    {
-        int code = 0;
-        try {
-            const TDateTime typed = cldr::CorrectString_toDate(FShown, FDateEdit->Text(), code, FShown);
-            if (code == 0) {
-                ShowDate(typed);
-                Log("read " + FormatDateTime("dddd, d mmmm yyyy", typed));
-                return;
-            }
-        } catch (const EConvertError&) {
-        }
-        Log("'" + FDateEdit->Text() + "' is no date");
-    }
-
-    // Brings every child into line with Value; their change events see the
-    // date already shown and do nothing.
-    void ShowDate(TDateTime Value)
-    {
-        if (Value == FShown)
-            return;
-        FShown = Value;
-        FGrid->SetCalendarDate(Value);
-        FTitle->SetCaption(FormatDateTime("mmmm yyyy", Value));
-        FDateEdit->SetText(DateToStr(Value));
-        FMonthCombo->SetItemIndex(FGrid->GetDateElement(2) - 1);
-        FYearSpin->SetValue(FGrid->GetDateElement(1));
     }
 
     void Log(const std::string& Line) { FLog->Lines()->Add(Line); }
 
-    TPanel* FTitle = nullptr;
+    std::vector<TFullCalendarLight*> FCalendars;
+    TDateTime FShown[3] = {};
     TCalendarLighted* FGrid = nullptr;
-    TEdit* FDateEdit = nullptr;
-    TComboBox* FMonthCombo = nullptr;
-    TSpinEdit* FYearSpin = nullptr;
+    TDateTime FGridShown = 0;
     TMemo* FLog = nullptr;
-    TDateTime FShown = -1;
 };
 
 } // namespace
@@ -175,6 +124,19 @@ private:
 std::unique_ptr<TForm> CreateGalleryForm(TDateTime Today)
 {
     return std::make_unique<TGalleryForm>(Today);
+}
+
+TComponent* GalleryChild(const TForm& Gallery, const std::string& Path)
+{
+    const TComponent* at = &Gallery;
+    size_t begin = 0;
+    for (;;) {
+        const size_t dot = Path.find('.', begin);
+        at = at->FindComponent(Path.substr(begin, dot == std::string::npos ? std::string::npos : dot - begin));
+        if (!at || dot == std::string::npos)
+            return const_cast<TComponent*>(at);
+        begin = dot + 1;
+    }
 }
 
 } // namespace demo

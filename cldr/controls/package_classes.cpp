@@ -3,6 +3,7 @@
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
 #include "cldr/controls/full_calendar_ancestor.h"
+#include "cldr/controls/full_calendar_light.h"
 #include "vcl/widgets/widgets_classes.h"
 
 namespace cldr {
@@ -13,6 +14,7 @@ void RegisterPackageClasses()
     RegisterCalendarLightedClasses();
     RegisterButPanelClasses();
     RegisterFullCalendarAncestorClasses();
+    RegisterFullCalendarLightClasses();
 }
 
 } // namespace cldr

@@ -1,5 +1,6 @@
 // The demo's gallery driven as a person uses it: clicks on days, a held
-// arrow, a typed date. It checks that the layers work together.
+// arrow, a typed date, keys in the grid, a log that grows. It checks that
+// the layers work together.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,11 +13,12 @@
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/memo.h"
-#include "vcl/widgets/panel.h"
 #include "vcl/widgets/spin_edit.h"
 #include "tests/support/form_test.h"
 
 using namespace vcl;
+using cldr::TCalendarLighted;
+using cldr::TFullCalendarLight;
 
 namespace {
 
@@ -25,6 +27,7 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();   // today is 15 May 2024, dates read as M/d/yyyy
+        cldr::RegisterPackageClasses();
         FGallery = demo::CreateGalleryForm(Date());
         FGallery->Show();
         ProcessMessages();
@@ -36,21 +39,22 @@ protected:
     }
 
     template <class T>
-    T* Child(const std::string& Name)
+    T* Child(const std::string& Path)
     {
-        auto* child = dynamic_cast<T*>(FGallery->FindComponent(Name));
-        EXPECT_NE(child, nullptr) << Name;
+        auto* child = dynamic_cast<T*>(demo::GalleryChild(*FGallery, Path));
+        EXPECT_NE(child, nullptr) << Path;
         return child;
     }
-    cldr::TCalendarLighted* Grid() { return Child<cldr::TCalendarLighted>("Grid"); }
+    TFullCalendarLight* Calendar() { return Child<TFullCalendarLight>("Calendar"); }
+    TMemo* Log() { return Child<TMemo>("Log"); }
 
-    // The centre of the grid's cell that shows Day.
-    TPoint DayCell(int Day)
+    // The centre of the cell that shows Day in a month grid.
+    static TPoint DayCell(TCalendarLighted* Grid, int Day)
     {
         for (int row = 1; row < 7; ++row)
             for (int col = 0; col < 7; ++col)
-                if (Grid()->GetCellText(col, row) == std::to_string(Day)) {
-                    const TRect cell = Grid()->CellRect(col, row);
+                if (Grid->GetCellText(col, row) == std::to_string(Day)) {
+                    const TRect cell = Grid->CellRect(col, row);
                     return {cell.Left + cell.Width() / 2, cell.Top + cell.Height() / 2};
                 }
         ADD_FAILURE() << "no cell shows day " << Day;
@@ -59,32 +63,63 @@ protected:
 
     std::string LastLogLine()
     {
-        const TStrings* lines = Child<TMemo>("Log")->Lines();
+        const TStrings* lines = Log()->Lines();
         return lines->Count() ? lines->Strings(lines->Count() - 1) : std::string();
     }
 
     std::unique_ptr<TForm> FGallery;
 };
 
+TEST_F(GalleryTest, ShowsOneCalendarAtThreeSizesWithTheSameLightedDays)
+{
+    const int heights[] = {Calendar()->Height(), Child<TFullCalendarLight>("MediumCalendar")->Height(),
+                           Child<TFullCalendarLight>("SmallCalendar")->Height()};
+    const int fonts[] = {Calendar()->Font()->Size(), Child<TFullCalendarLight>("MediumCalendar")->Font()->Size(),
+                         Child<TFullCalendarLight>("SmallCalendar")->Font()->Size()};
+    EXPECT_GT(heights[0], heights[1]);
+    EXPECT_GT(heights[1], heights[2]);
+    EXPECT_GT(fonts[0], fonts[1]);
+    EXPECT_GT(fonts[1], fonts[2]);
+    for (const char* name : {"Calendar", "MediumCalendar", "SmallCalendar"}) {
+        auto* calendar = Child<TFullCalendarLight>(name);
+        EXPECT_EQ(calendar->CountDate(), 5) << name;
+        EXPECT_TRUE(calendar->DateIsInList(EncodeDate(2024, 5, 17))) << name;
+        EXPECT_EQ(calendar->Date(), Date()) << name;
+        // Every part inside the calendar's own area.
+        const TControl* parts[] = {calendar->DateEdit(), calendar->YearSpin(), calendar->NextYearBtn()};
+        for (const TControl* part : parts)
+            EXPECT_LE(part->Top() + part->Height(), calendar->Height()) << name;
+    }
+    EXPECT_EQ(Child<TCalendarLighted>("Grid")->CountDate(), 5);
+}
+
 TEST_F(GalleryTest, ClickingADayLightsItAndClickingAgainPutsItOut)
 {
+    auto* grid = Child<TCalendarLighted>("Calendar.MonthGrid");
     const TDateTime day = EncodeDate(2024, 5, 20);
-    const TPoint cell = DayCell(20);
-    ClickAt(Grid(), cell.X, cell.Y);
+    const TPoint cell = DayCell(grid, 20);
+    ClickAt(grid, cell.X, cell.Y);
     ProcessMessages();
-    EXPECT_TRUE(Grid()->DateIsInList(day));
+    EXPECT_TRUE(Calendar()->DateIsInList(day));
     EXPECT_EQ(LastLogLine(), "5/20/2024 lighted");
 
     Clock().Advance(1000);   // not a double click
-    ClickAt(Grid(), cell.X, cell.Y);
+    ClickAt(grid, cell.X, cell.Y);
     ProcessMessages();
-    EXPECT_FALSE(Grid()->DateIsInList(day));
+    EXPECT_FALSE(Calendar()->DateIsInList(day));
     EXPECT_EQ(LastLogLine(), "5/20/2024 put out");
+
+    auto* alone = Child<TCalendarLighted>("Grid");
+    const TPoint other = DayCell(alone, 9);
+    ClickAt(alone, other.X, other.Y);
+    ProcessMessages();
+    EXPECT_TRUE(alone->DateIsInList(EncodeDate(2024, 5, 9)));
+    EXPECT_EQ(LastLogLine(), "5/9/2024 lighted");
 }
 
 TEST_F(GalleryTest, HeldArrowStepsOneMonthAtOnceThenOnePerPeriod)
 {
-    auto* next = Child<cldr::TButPanel>("NextMonth");
+    auto* next = Child<cldr::TButPanel>("Calendar.NextMonth");
     PressMouse(next);                         // May -> June at once
     for (int i = 0; i < 2; ++i) {             // July, August: one per 300 ms
         Clock().Advance(300);
@@ -93,30 +128,70 @@ TEST_F(GalleryTest, HeldArrowStepsOneMonthAtOnceThenOnePerPeriod)
     ReleaseMouse(next);
     Clock().Advance(1000);
     ProcessMessages();
-    EXPECT_EQ(Grid()->CalendarDate(), EncodeDate(2024, 8, 15));
-    EXPECT_EQ(Child<TPanel>("Title")->Caption(), "August 2024");
-    EXPECT_EQ(Child<TComboBox>("MonthCombo")->ItemIndex(), 7);
-    EXPECT_EQ(Child<TEdit>("DateEdit")->Text(), "8/15/2024");
+    EXPECT_EQ(Calendar()->Date(), EncodeDate(2024, 8, 15));
+    EXPECT_EQ(Child<TComboBox>("Calendar.MonthCombo")->ItemIndex(), 7);
+    EXPECT_EQ(Child<TEdit>("Calendar.DateEdit")->Text(), "8/15/2024");
+    EXPECT_EQ(LastLogLine(), "Calendar shows 15 August 2024");
 }
 
-TEST_F(GalleryTest, EnterReadsTheTypedDateAndRejectsOtherText)
+TEST_F(GalleryTest, EnterReadsTheTypedDateAndIgnoresOtherText)
 {
-    auto* edit = Child<TEdit>("DateEdit");
+    auto* edit = Child<TEdit>("Calendar.DateEdit");
     ClickAt(edit, 5, 5);
     PressKey('A', {ssCtrl});
     TypeText("1/31/25");
     PressKey(VK_RETURN);
     ProcessMessages();
-    EXPECT_EQ(Grid()->CalendarDate(), EncodeDate(2025, 1, 31));
-    EXPECT_EQ(Child<TSpinEdit>("YearSpin")->Value(), 2025);
-    EXPECT_EQ(LastLogLine(), "read Friday, 31 January 2025");
+    EXPECT_EQ(Calendar()->Date(), EncodeDate(2025, 1, 31));
+    EXPECT_EQ(Child<TSpinEdit>("Calendar.YearSpin")->Value(), 2025);
+    EXPECT_EQ(LastLogLine(), "Calendar shows 31 January 2025");
 
     PressKey('A', {ssCtrl});
     TypeText("2/30/25");
     PressKey(VK_RETURN);
     ProcessMessages();
-    EXPECT_EQ(Grid()->CalendarDate(), EncodeDate(2025, 1, 31));
-    EXPECT_EQ(LastLogLine(), "'2/30/25' is no date");
+    EXPECT_EQ(Calendar()->Date(), EncodeDate(2025, 1, 31));
+    EXPECT_EQ(LastLogLine(), "Calendar shows 31 January 2025");
+}
+
+TEST_F(GalleryTest, HomeAndEndInTheGridGoToTheFirstAndLastDayOfTheMonth)
+{
+    auto* grid = Child<TCalendarLighted>("Calendar.MonthGrid");
+    const TPoint cell = DayCell(grid, 15);
+    ClickAt(grid, cell.X, cell.Y);   // the focus
+    PressKey(VK_END);
+    ProcessMessages();
+    EXPECT_EQ(Calendar()->Date(), EncodeDate(2024, 5, 31));
+    PressKey(VK_HOME);
+    ProcessMessages();
+    EXPECT_EQ(Calendar()->Date(), EncodeDate(2024, 5, 1));
+    PressKey(VK_NEXT);   // June has 30 days
+    PressKey(VK_END);
+    ProcessMessages();
+    EXPECT_EQ(Calendar()->Date(), EncodeDate(2024, 6, 30));
+    EXPECT_EQ(LastLogLine(), "Calendar shows 30 June 2024");
+}
+
+// A person reads the log without pressing Ctrl+End: a click on the last
+// row the box shows lands in the newest line.
+TEST_F(GalleryTest, LogKeepsItsNewestLineInView)
+{
+    auto* next = Child<cldr::TButPanel>("Calendar.NextDay");
+    for (int i = 0; i < 14; ++i) {
+        ClickAt(next, 3, 3);
+        Clock().Advance(1000);
+        ProcessMessages();
+    }
+    EXPECT_EQ(LastLogLine(), "Calendar shows 29 May 2024");
+    const TStrings* lines = Log()->Lines();
+    ASSERT_GT(lines->Count(), 13);
+    ClickAt(Log(), 40, Log()->Height() - 8);
+    ProcessMessages();
+    const int newest = lines->Count() - 1;
+    int lineStart = 0;
+    for (int i = 0; i < newest; ++i)
+        lineStart += static_cast<int>(lines->Strings(i).size()) + 1;
+    EXPECT_GE(Log()->SelStart(), lineStart);
 }
 
 } // namespace

@@ -123,9 +123,23 @@ void TApplication::Deliver(HWND Wnd, TMessage& Message)
         entry->Method(Message);
 }
 
+// A component still loading has not been read to its end (its Loaded has
+// not run): messages wait for it, however the loop came to run meanwhile.
+bool TApplication::Held(HWND Wnd) const
+{
+    for (const TWindowEntry* entry = FWindows.Find(Wnd); entry; entry = FWindows.Find(entry->Parent)) {
+        const TComponent* component = entry->Control ? entry->Control : entry->Component;
+        if (component && component->ComponentState().Contains(csLoading))
+            return true;
+        if (!entry->Parent)
+            break;
+    }
+    return false;
+}
+
 bool TApplication::DispatchPosted()
 {
-    auto posted = FQueue.Take();
+    auto posted = FQueue.TakeFirst([this](HWND Wnd) { return Held(Wnd); });
     if (!posted)
         return false;
     Guard([&] { Deliver(posted->Wnd, posted->Message); });
@@ -138,7 +152,7 @@ bool TApplication::DispatchTimers()
     bool any = false;
     for (const TTimerList::TTimerKey& key : FTimers.Due(now)) {
         // A handler may have killed or restarted a timer that was due.
-        if (!FTimers.Consume(key, now))
+        if (Held(key.Wnd) || !FTimers.Consume(key, now))
             continue;
         any = true;
         TMessage message{WM_TIMER, key.Id, 0, 0};
@@ -169,6 +183,10 @@ void TApplication::PaintPending()
                 FBackend->Present(*form);
         }
     }
+    if (FPaintsHeld) {   // the next pass tries again
+        FPaintsHeld = false;
+        FWindows.RequestPaint();
+    }
 }
 
 // Paints the window where it waits or where Inherited (what was painted
@@ -180,6 +198,12 @@ TRect TApplication::PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const 
 {
     TWindowEntry* entry = FWindows.Find(Wnd);
     const TRect dirty = UnionRect(Inherited, entry->Invalid.Offset(Origin.X, Origin.Y)).Intersect(Clip);
+    if (Held(Wnd)) {   // it and its children wait, keeping what they must repaint
+        if (!dirty.IsEmpty())
+            entry->Invalid = dirty.Offset(-Origin.X, -Origin.Y);
+        FPaintsHeld = true;
+        return {};
+    }
     entry->Invalid = {};
     if (!dirty.IsEmpty()) {
         entry->Update = dirty.Offset(-Origin.X, -Origin.Y);

@@ -8,7 +8,9 @@
 //   3. every window waiting to be painted, parents before children, then
 //      the frame of each painted form to the backend.
 // An exception that escapes a handler goes to HandleException and the
-// loop goes on. Input is delivered at once, as if the loop had just
+// loop goes on. A window whose component (or a parent's) is being loaded
+// from a form gets nothing from the loop until its loading ends: its posted
+// messages wait in order, its timers stay due, its paint waits. Input is delivered at once, as if the loop had just
 // fetched it; what it posts or invalidates waits for the next pass.
 #include <cstdint>
 #include <exception>
@@ -104,6 +106,7 @@ public:
     void FormDestroyed(TForm* Form);
 
 private:
+    bool Held(HWND Wnd) const;
     bool DispatchPosted();
     bool DispatchTimers();
     TRect PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Inherited);
@@ -119,6 +122,7 @@ private:
     TForm* FActiveForm = nullptr;
     bool FTerminated = false;
     bool FPainting = false;
+    bool FPaintsHeld = false;   // a paint waits for a window being loaded
     TExceptionEvent FOnException;
 };
 

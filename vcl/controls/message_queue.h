@@ -24,6 +24,19 @@ public:
         FMessages.pop_front();
         return posted;
     }
+    // The oldest message whose window Skip does not refuse; the others keep their order.
+    template <class TSkip>
+    std::optional<TPosted> TakeFirst(const TSkip& Skip)
+    {
+        for (auto it = FMessages.begin(); it != FMessages.end(); ++it) {
+            if (Skip(it->Wnd))
+                continue;
+            TPosted posted = *it;
+            FMessages.erase(it);
+            return posted;
+        }
+        return std::nullopt;
+    }
     bool Empty() const { return FMessages.empty(); }
 
 private:

@@ -10,7 +10,7 @@ constexpr UINT TimerId = 1;
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner)
 {
-    FWindow = AllocateHWnd([this](TMessage& Message) { WndProc(Message); });
+    FWindow = AllocateHWnd([this](TMessage& Message) { WndProc(Message); }, this);
 }
 
 TTimer::~TTimer()

@@ -106,9 +106,9 @@ TShiftState KeyboardShiftState()
     return Application()->Input().KeyboardState();
 }
 
-HWND AllocateHWnd(TWndMethod Method)
+HWND AllocateHWnd(TWndMethod Method, const TComponent* Component)
 {
-    return Application()->WindowTable().CreateHidden(std::move(Method));
+    return Application()->WindowTable().CreateHidden(std::move(Method), Component);
 }
 
 void DeallocateHWnd(HWND Wnd)

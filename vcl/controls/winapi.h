@@ -49,8 +49,10 @@ void ReleaseCapture();
 // The modifier keys and mouse buttons held during the input being handled.
 TShiftState KeyboardShiftState();
 
-// A hidden window whose messages go to Method (timers of non-visual components).
-HWND AllocateHWnd(TWndMethod Method);
+// A hidden window whose messages go to Method (timers of non-visual
+// components); Component, when given, is the one it serves: the loop holds
+// its messages back while that component is being loaded.
+HWND AllocateHWnd(TWndMethod Method, const TComponent* Component = nullptr);
 void DeallocateHWnd(HWND Wnd);
 
 } // namespace vcl

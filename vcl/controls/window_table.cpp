@@ -35,10 +35,11 @@ HWND TWindowTable::Create(TWinControl* Control, HWND Parent, const TRect& Bounds
     return wnd;
 }
 
-HWND TWindowTable::CreateHidden(TWndMethod Method)
+HWND TWindowTable::CreateHidden(TWndMethod Method, const TComponent* Component)
 {
     TWindowEntry entry;
     entry.Method = std::move(Method);
+    entry.Component = Component;
     const HWND wnd = Insert(std::move(entry));
     FRoots.push_back(wnd);
     return wnd;

@@ -14,6 +14,7 @@
 
 namespace vcl {
 
+class TComponent;
 class TWinControl;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
@@ -21,6 +22,7 @@ using TWndMethod = std::function<void(TMessage& Message)>;
 struct TWindowEntry {
     TWinControl* Control = nullptr;    // null for a hidden helper window
     TWndMethod Method;                 // handles a helper window's messages
+    const TComponent* Component = nullptr;   // whom a helper window serves, when one does
     HWND Parent = 0;
     std::vector<HWND> Children;        // bottom first
     TRect Bounds;                      // in the parent's client coordinates
@@ -34,7 +36,7 @@ struct TWindowEntry {
 class TWindowTable {
 public:
     HWND Create(TWinControl* Control, HWND Parent, const TRect& Bounds, bool Visible, bool Enabled);
-    HWND CreateHidden(TWndMethod Method);
+    HWND CreateHidden(TWndMethod Method, const TComponent* Component = nullptr);
     // Removes the window and its descendants; Before runs for each of them,
     // children first, while the entry still exists.
     void Destroy(HWND Wnd, const std::function<void(HWND)>& Before);
@@ -67,6 +69,8 @@ public:
     void Invalidate(HWND Wnd, const TRect* R);
     // True when anything was invalidated since the last TakePaintRequest.
     bool TakePaintRequest();
+    // Asks for another paint pass (for windows that wait with their Invalid kept).
+    void RequestPaint() { FPaintRequested = true; }
 
     // A context on the window's client area in its top-level window's back
     // buffer, clipped to VisibleRect and, when ForPaint, to the part being

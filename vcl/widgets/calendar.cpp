@@ -206,6 +206,7 @@ void TCalendar::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
     const bool ctrl = Shift.Contains(ssCtrl);
+    const TDateParts shown = DecodeDate(FDate);
     switch (Key) {
     case VK_LEFT: MoveDays(-1); break;
     case VK_RIGHT: MoveDays(1); break;
@@ -213,6 +214,8 @@ void TCalendar::KeyDown(WORD& Key, TShiftState Shift)
     case VK_DOWN: MoveDays(ColCount); break;
     case VK_PRIOR: MoveMonths(ctrl ? -12 : -1); break;
     case VK_NEXT: MoveMonths(ctrl ? 12 : 1); break;
+    case VK_HOME: MoveDays(1 - shown.Day); break;
+    case VK_END: MoveDays(DaysInAMonth(shown.Year, shown.Month) - shown.Day); break;
     default: break;
     }
 }

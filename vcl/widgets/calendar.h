@@ -8,6 +8,7 @@
 //   Left / Right          -> a day back / on     Up / Down -> a week
 //   Page Up / Page Down   -> a month (the day clipped to the month's length)
 //   Ctrl+Page Up / Down   -> a year
+//   Home / End            -> the first / last day of the shown month
 // Every change of the current date, and only a change, fires OnChange.
 #include <cstdint>
 #include <initializer_list>

@@ -71,12 +71,19 @@ public:
     explicit TMemoStrings(TCustomMemo& Memo) : FMemo(Memo) {}
 
     int Count() const override { return static_cast<int>(Lines().size()); }
+    // A line added after the last one (Add, Append) brings the caret to the
+    // end, so that a memo fed by code shows its newest line.
     void Insert(int Index, const std::string& S) override
     {
         std::vector<std::string> lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()));
+        const bool appended = Index == static_cast<int>(lines.size());
         lines.insert(lines.begin() + Index, S);
         Store(std::move(lines));
+        if (appended && FPending)
+            FAppended = true;
+        else if (appended)
+            FollowEnd();
     }
     void Delete(int Index) override
     {
@@ -110,6 +117,9 @@ protected:
         std::vector<std::string> lines = std::move(*FPending);
         FPending.reset();
         FMemo.SetText(Join(lines));
+        if (FAppended)
+            FollowEnd();
+        FAppended = false;
     }
 
 private:
@@ -143,8 +153,20 @@ private:
             FMemo.SetText(Join(Lines));
     }
 
+    // The caret to the start of the last line: that line in view, scrolled to its start.
+    void FollowEnd()
+    {
+        const std::string& text = FMemo.Text();
+        const size_t lastLine = text.empty() ? 0 : text.rfind('\n', text.size() - 1) + 1;
+        int characters = 0;
+        for (size_t i = 0; i < lastLine; ++i)
+            characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        FMemo.SetSelStart(characters);
+    }
+
     TCustomMemo& FMemo;
     std::optional<std::vector<std::string>> FPending;
+    bool FAppended = false;   // a line was added at the end inside BeginUpdate .. EndUpdate
 };
 
 TStrings* PublishedLines(TCustomMemo& Memo)

@@ -11,7 +11,8 @@
 //   Home, End           to the start / end of the line (Ctrl: of the text)
 //   the wheel           scrolls three lines a notch
 // Lines do not wrap; the text scrolls to keep the caret in view. Text set
-// in code puts the caret at the start.
+// in code puts the caret at the start; a line added at the end in code
+// (Lines->Add) puts it at the end, so a log shows its newest line.
 #include <memory>
 
 #include "vcl/classes/strings.h"
