@@ -132,26 +132,35 @@ bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
     return true;
 }
 
-void PrintLayout(const vcl::TForm& Form)
+// One line per named control, as "Parent.Child" for the parts of a
+// calendar, with each month grid's day cells as "NAME.DayN".
+void PrintControls(const vcl::TComponent& Owner, const std::string& Prefix)
 {
-    for (int i = 0; i < Form.ComponentCount(); ++i) {
-        const auto* control = dynamic_cast<const vcl::TControl*>(Form.Components(i));
+    for (int i = 0; i < Owner.ComponentCount(); ++i) {
+        const auto* control = dynamic_cast<const vcl::TControl*>(Owner.Components(i));
         if (!control || control->Name().empty())
             continue;
+        const std::string name = Prefix + control->Name();
         const vcl::TPoint origin = control->ClientOrigin();
-        std::cout << "layout " << control->Name() << ' ' << origin.X << ' ' << origin.Y << ' ' << control->Width()
-                  << ' ' << control->Height() << "\n";
+        std::cout << "layout " << name << ' ' << origin.X << ' ' << origin.Y << ' ' << control->Width() << ' '
+                  << control->Height() << "\n";
         const auto* grid = dynamic_cast<const vcl::TCalendar*>(control);
         for (int row = 1; grid && row < vcl::TCalendar::RowCount; ++row) {
             for (int col = 0; col < vcl::TCalendar::ColCount; ++col) {
                 const std::string day = grid->GetCellText(col, row);
                 const vcl::TRect cell = grid->CellRect(col, row);
                 if (!day.empty())
-                    std::cout << "layout " << control->Name() << ".Day" << day << ' ' << origin.X + cell.Left << ' '
+                    std::cout << "layout " << name << ".Day" << day << ' ' << origin.X + cell.Left << ' '
                               << origin.Y + cell.Top << ' ' << cell.Width() << ' ' << cell.Height() << "\n";
             }
         }
+        PrintControls(*control, name + ".");
     }
+}
+
+void PrintLayout(const vcl::TForm& Form)
+{
+    PrintControls(Form, "");
     std::cout << "layout end" << std::endl;
 }
 

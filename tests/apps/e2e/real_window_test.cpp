@@ -409,7 +409,7 @@ TEST_F(RealWindowTest, ClicksKeysAndTheCloseRequestDoWhatAPersonAsks)
     ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
     Display* x = FServer.Connection();
     const vcl::TPoint origin = gallery.Origin();
-    const std::vector<std::string> monthAndYear = {"Title", "MonthCombo", "YearSpin"};
+    const std::vector<std::string> monthAndYear = {"Calendar.MonthCombo", "Calendar.YearSpin"};
 
     // Each step: what a person does, the date the gallery then shows (its
     // own rendering on that date is the reference), the children compared
@@ -421,16 +421,16 @@ TEST_F(RealWindowTest, ClicksKeysAndTheCloseRequestDoWhatAPersonAsks)
         std::vector<std::string> Children;
         std::function<bool(const TBitmap&)> Also;
     };
-    const TRect day20 = gallery.Child("Grid.Day20");
+    const TRect day20 = gallery.Child("Calendar.MonthGrid.Day20");
     const TStep steps[] = {
         {"start", [] {}, "2024-05-15", monthAndYear, [](const TBitmap&) { return true; }},
-        {"click-on-a-day", [&] { gallery.Click("Grid.Day20"); }, "2024-05-20", monthAndYear,
+        {"click-on-a-day", [&] { gallery.Click("Calendar.MonthGrid.Day20"); }, "2024-05-20", monthAndYear,
          [&](const TBitmap& Shot) { return CellColour(Shot, origin, day20) == LightedSelected; }},
-        {"arrow-press", [&] { gallery.Click("NextMonth"); }, "2024-06-20", monthAndYear,
+        {"arrow-press", [&] { gallery.Click("Calendar.NextMonth"); }, "2024-06-20", monthAndYear,
          [](const TBitmap&) { return true; }},
         {"typed-date",
          [&] {
-             gallery.Click("DateEdit");
+             gallery.Click("Calendar.DateEdit");
              gallery.Focus();
              gallery.Keys({"Home", "shift+End"});
              gallery.Type("12/25/2030");
