@@ -5,6 +5,7 @@
 #include "vcl/controls/application.h"
 #include "vcl/controls/window_table.h"
 #include "vcl/designer/registry.h"
+#include "vcl/sysutils/file_io.h"
 #include "vcl/widgets/widgets_classes.h"
 
 namespace vcl {
@@ -68,14 +69,29 @@ void TFormDesigner::OpenFile(const std::string& Path)
     TakeForm(std::unique_ptr<TForm>(static_cast<TForm*>(root.release())));
 }
 
+// Showing the form is the designer's doing, not a property the person set:
+// the file gets the form as hidden, as a new form starts.
 std::string TFormDesigner::FormText()
 {
-    return WriteComponentToText(FForm.get());
+    const bool shown = FForm->Visible();
+    if (shown)
+        FForm->SetVisible(false);
+    std::string text;
+    try {
+        text = WriteComponentToText(FForm.get());
+    } catch (...) {
+        if (shown)
+            Embed(FHost, FHostLeft, FHostTop);
+        throw;
+    }
+    if (shown)
+        Embed(FHost, FHostLeft, FHostTop);
+    return text;
 }
 
 void TFormDesigner::SaveToFile(const std::string& Path)
 {
-    WriteComponentToFile(FForm.get(), Path);
+    WriteFileText(Path, FormText());
     FModified = false;
 }
 
@@ -109,8 +125,7 @@ void TFormDesigner::Embed(TWinControl* Host, int Left, int Top)
         FForm->Show();
         DisableFormWindow(*FForm);
     } else {
-        FForm->SetParent(nullptr);
-        FForm->Show();
+        FForm->SetParent(nullptr);   // a window of its own, shown when pictured
     }
 }
 
