@@ -27,9 +27,16 @@ TObjectInspector::TObjectInspector(TComponent* AOwner, TFormDesigner& Designer)
     FList = new TComboBox(this);   // owned: freed with the inspector
     FList->SetParent(this);
     FList->SetVisible(false);
+    // Choosing an entry commits it; typed text waits for Enter.
     FList->SetOnChange([this](TObject*) {
-        if (!FFilling)
+        if (!FFilling && FList->ItemIndex() >= 0 && FList->Items()->Strings(FList->ItemIndex()) == FList->Text())
             Commit(FList->Text());
+    });
+    FList->SetOnKeyDown([this](TObject*, WORD& Key, TShiftState) {
+        if (Key == VK_RETURN) {
+            Key = 0;
+            Commit(FList->Text());
+        }
     });
 }
 

@@ -4,7 +4,8 @@
 // as a swatch; an event as the name of its handler; a sub-object's rows,
 // such as Font's, below it, indented). A press on a row activates its
 // editor and opens it in place:
-//   a value list (paValueList)   -> a drop-down of GetValues; choosing commits
+//   a value list (paValueList)   -> a drop-down of GetValues; choosing an entry, or
+//                                   typing and Enter, commits
 //   read-only (paReadOnly)       -> nothing to type
 //   anything else                -> a text box of at most GetEditLimit
 //                                   characters; Enter commits, Escape reverts
