@@ -35,7 +35,7 @@ __attribute__((visibility("default"))) void Register()
 {
     if (Group != 0)
         return;
-    Group = vcl::BeginRegistrationGroup();
+    Group = vcl::BeginRegistrationGroup(&Group);   // the module's classes, not the host's
     try {
         cldr::Register();
     } catch (...) {

@@ -102,7 +102,7 @@ TPackageModule* LoadPackage(const std::string& FileName)
         }
     }
 
-    const TRegistrationGroup group = BeginRegistrationGroup();
+    const TRegistrationGroup group = BeginRegistrationGroup(dlsym(handle.Handle, PackageRegisterName));
     try {
         initialize();
         doRegister();

@@ -1,5 +1,7 @@
 #include "vcl/designer/registry.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <set>
 
@@ -24,8 +26,16 @@ struct TOpenGroup {
     TRegistrationGroup Id;
     std::set<const TClassInfo*> KnownClasses;   // registered when the group began or recorded since
     bool Open = true;
+    const void* ModuleBase = nullptr;           // records only classes of this module, when set
     std::vector<TRegistrationRecord> Records;
 };
+
+// The load address of the shared object that holds Address; nullptr when unknown.
+const void* ModuleBaseOf(const void* Address)
+{
+    Dl_info info{};
+    return Address && dladdr(Address, &info) ? info.dli_fbase : nullptr;
+}
 
 struct TDesignRegistry {
     std::vector<std::string> Pages;
@@ -57,7 +67,8 @@ void SyncClasses()
         if (!group.Open)
             continue;
         for (const TClassInfo* c : classes) {
-            if (group.KnownClasses.insert(c).second) {
+            if (group.KnownClasses.insert(c).second &&
+                (!group.ModuleBase || ModuleBaseOf(&c->Type()) == group.ModuleBase)) {
                 TRegistrationRecord record;
                 record.Kind = TRegistrationRecord::TKind::Class;
                 record.Class = c;
@@ -284,12 +295,13 @@ std::vector<std::unique_ptr<TPropertyEditor>> GetComponentProperties(TDesigner* 
 
 // --- groups ----------------------------------------------------------------
 
-TRegistrationGroup BeginRegistrationGroup()
+TRegistrationGroup BeginRegistrationGroup(const void* ModuleAddress)
 {
     SyncClasses();   // what the open groups have not seen yet is theirs, not the new one's
     TDesignRegistry& registry = Registry();
     TOpenGroup group;
     group.Id = registry.NextGroup++;
+    group.ModuleBase = ModuleBaseOf(ModuleAddress);
     for (const TClassInfo* c : RegisteredClasses())
         group.KnownClasses.insert(c);
     registry.Groups.push_back(std::move(group));

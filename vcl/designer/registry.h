@@ -84,8 +84,11 @@ using TRegistrationGroup = unsigned;
 
 // Until EndRegistrationGroup, every class registered (typinfo.h), palette
 // entry and editor registration is recorded in the group, and in every other
-// group that is open. Groups nest.
-TRegistrationGroup BeginRegistrationGroup();
+// group that is open. Groups nest. Given an address inside a loaded module,
+// the group records only the classes whose code is in that module: a class
+// of the host that the module's registration happens to register first (a
+// toolkit layer registered on first use) stays with the host.
+TRegistrationGroup BeginRegistrationGroup(const void* ModuleAddress = nullptr);
 void EndRegistrationGroup(TRegistrationGroup Group);
 // What the group recorded, in the order of the calls.
 std::vector<TRegistrationRecord> RegistrationRecords(TRegistrationGroup Group);
