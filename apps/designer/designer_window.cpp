@@ -136,8 +136,12 @@ void TDesignerWindow::PngClick()
 
 void TDesignerWindow::SaveFormPicture(const std::string& Path)
 {
+    // The grab handles lie over the form: none while it is pictured.
+    const TSelection selection = FDesigner.Selection();
+    FDesigner.Select(nullptr);
     TBitmap window;
     PaintTo(window);
+    FDesigner.SetSelection(selection);
     const TForm* form = FDesigner.Form();
     const TPoint origin = form->ClientToScreen({0, 0});
     const TPoint windowOrigin = ClientToScreen({0, 0});

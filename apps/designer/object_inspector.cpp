@@ -1,5 +1,7 @@
 #include "apps/designer/object_inspector.h"
 
+#include <algorithm>
+
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/colors.h"
 #include "vcl/graphics/graphics_classes.h"
@@ -46,6 +48,7 @@ void TObjectInspector::Refresh()
     CloseEditors();
     FRows.clear();
     AddRows(FDesigner.Properties(), "", 0);
+    FTopRow = std::clamp(FTopRow, 0, std::max(0, RowCount() - VisibleRows()));
     Invalidate();
     if (const int row = FindRow(active); row >= 0)
         Activate(row);
@@ -92,7 +95,33 @@ int TObjectInspector::FindRow(const std::string& Path) const
 
 TRect TObjectInspector::RowRect(int Row) const
 {
-    return Bounds(0, Row * RowHeight, Width(), RowHeight);
+    return Bounds(0, (Row - FTopRow) * RowHeight, Width(), RowHeight);
+}
+
+void TObjectInspector::SetTopRow(int Value)
+{
+    const int last = std::max(0, RowCount() - VisibleRows());
+    FTopRow = std::clamp(Value, 0, last);
+    PlaceEditors();
+    Invalidate();
+}
+
+bool TObjectInspector::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
+{
+    if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos))
+        return true;
+    SetTopRow(FTopRow - WheelDelta / 120 * 3);
+    return true;
+}
+
+// The open editor sits on its row's value, hidden while the row is scrolled away.
+void TObjectInspector::PlaceEditors()
+{
+    if (FActive < 0 || !FOpenEditor)
+        return;
+    const TRect r = RowRect(FActive);
+    FOpenEditor->SetBounds(NameWidth, r.Top - 1, Width() - NameWidth, FOpenEditor->Height());
+    FOpenEditor->SetVisible(FActive >= FTopRow && FActive < FTopRow + VisibleRows());
 }
 
 void TObjectInspector::Activate(int Row)
@@ -102,6 +131,8 @@ void TObjectInspector::Activate(int Row)
     TRow& row = FRows[static_cast<size_t>(Row)];
     row.Editor->Activate();
     row.Attributes = row.Editor->GetAttributes();
+    if (Row < FTopRow || Row >= FTopRow + VisibleRows())
+        FTopRow = std::clamp(Row - VisibleRows() / 2, 0, std::max(0, RowCount() - VisibleRows()));
     const TRect r = RowRect(Row);
     const TRect valueRect{NameWidth, r.Top, Width(), r.Bottom};
     FFilling = true;
@@ -110,13 +141,16 @@ void TObjectInspector::Activate(int Row)
         row.Editor->GetValues([this](const std::string& Value) { FList->Items()->Add(Value); });
         FList->SetBounds(valueRect.Left, valueRect.Top - 1, valueRect.Width(), FList->Height());
         FList->SetText(row.Value);
+        FList->SetItemIndex(FList->Items()->IndexOf(row.Value));   // Up and Down step from the value
         FList->SetVisible(true);
+        FOpenEditor = FList;
         FList->SetFocus();
     } else if (!row.Attributes.Contains(paReadOnly)) {
         FEdit->SetMaxLength(row.Editor->GetEditLimit());
         FEdit->SetBounds(valueRect.Left, valueRect.Top - 1, valueRect.Width(), FEdit->Height());
         FEdit->SetText(row.Value);
         FEdit->SetVisible(true);
+        FOpenEditor = FEdit;
         FEdit->SetFocus();
         FEdit->SelectAll();
     }
@@ -144,6 +178,7 @@ void TObjectInspector::CloseEditors()
 {
     FEdit->SetVisible(false);
     FList->SetVisible(false);
+    FOpenEditor = nullptr;
     FActive = -1;
 }
 
@@ -157,11 +192,12 @@ void TObjectInspector::Paint()
 {
     Canvas()->Brush()->SetColor(Color());
     Canvas()->FillRect(ClientRect());
-    for (int i = 0; i < RowCount(); ++i)
+    const int last = std::min(RowCount(), FTopRow + VisibleRows() + 1);
+    for (int i = FTopRow; i < last; ++i)
         PaintRow(i);
     Canvas()->Pen()->SetColor(clBtnShadow);
     Canvas()->MoveTo(NameWidth - 1, 0);
-    Canvas()->LineTo(NameWidth - 1, RowCount() * RowHeight);
+    Canvas()->LineTo(NameWidth - 1, (last - FTopRow) * RowHeight);
 }
 
 void TObjectInspector::PaintRow(int Row)
@@ -200,7 +236,7 @@ void TObjectInspector::PaintRow(int Row)
 void TObjectInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    const int row = Y / RowHeight;
+    const int row = FTopRow + Y / RowHeight;
     if (Button == mbLeft && row >= 0 && row < RowCount())
         Activate(row);
 }

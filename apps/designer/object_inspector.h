@@ -10,7 +10,8 @@
 //   anything else                -> a text box of at most GetEditLimit
 //                                   characters; Enter commits, Escape reverts
 // A commit calls SetValue; a value the editor refuses shows its message in
-// the status text and the row shows the value it kept.
+// the status text and the row shows the value it kept. The wheel scrolls
+// the rows.
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,10 @@ public:
     vcl::TRect RowRect(int Row) const;
     vcl::TPropertyEditor* RowEditor(int Row) const { return FRows[static_cast<size_t>(Row)].Editor.get(); }
     int ActiveRow() const { return FActive; }
+    // The first row shown; the wheel moves it.
+    int TopRow() const { return FTopRow; }
+    void SetTopRow(int Value);
+    int VisibleRows() const { return Height() / RowHeight; }
     vcl::TEdit* ValueEdit() const { return FEdit; }
     vcl::TComboBox* ValueList() const { return FList; }
 
@@ -49,6 +54,7 @@ protected:
     void Paint() override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     void WMSize(vcl::TMessage& Message) override;
+    bool DoMouseWheel(vcl::TShiftState Shift, int WheelDelta, vcl::TPoint MousePos) override;
 
 private:
     struct TRow {
@@ -62,13 +68,16 @@ private:
     void Activate(int Row);
     void Commit(const std::string& Text);
     void CloseEditors();
+    void PlaceEditors();
     void PaintRow(int Row);
 
     vcl::TFormDesigner& FDesigner;
     std::vector<TRow> FRows;
     int FActive = -1;
+    int FTopRow = 0;
     vcl::TEdit* FEdit = nullptr;
     vcl::TComboBox* FList = nullptr;
+    vcl::TControl* FOpenEditor = nullptr;   // FEdit or FList while a row is open
     bool FFilling = false;   // the editors are being filled by the inspector itself
     std::function<void(const std::string&)> FOnMessage;
 };

@@ -40,6 +40,20 @@ TEST(PaletteBitmapTest, EveryPictureIsItsOwnMotifOnOlive)
         bitmap.SaveToFile(TestOutputPath("palette-" + std::to_string(static_cast<int>(motif)) + ".png"));
     }
     EXPECT_EQ(distinct.size(), 4u);
+    // The four side by side, eight times their size, for a person to look at.
+    constexpr int scale = 8;
+    TBitmap montage;
+    montage.SetSize(4 * (24 + 2) * scale, 24 * scale);
+    int index = 0;
+    for (TPaletteMotif motif : {TPaletteMotif::CalendarLighted, TPaletteMotif::FullCalendarLight,
+                                TPaletteMotif::DBFullCalendarLight, TPaletteMotif::DBQFullCalendarLight}) {
+        const TPixelSurface picture = cldr::PalettePicture(motif);
+        for (int y = 0; y < montage.Height(); ++y)
+            for (int x = 0; x < 24 * scale; ++x)
+                montage.Surface().At(index * (24 + 2) * scale + x, y) = picture.At(x / scale, y / scale);
+        ++index;
+    }
+    montage.SaveToFile(TestOutputPath("palette-montage.png"));
     // The query-highlighted one shows red rows in its data window; the bound one does not.
     const auto reds = [&](TPaletteMotif M) {
         const TPixelSurface p = cldr::PalettePicture(M);
