@@ -138,7 +138,7 @@ void TEnumProperty::SetValue(const std::string& Value)
 
 TPropertyAttributes TSetProperty::GetAttributes()
 {
-    return {paMultiSelect, paSubProperties, paReadOnly, paRevertable};
+    return {paMultiSelect, paSubProperties, paRevertable};   // typed as [a, b] too
 }
 
 void TSetProperty::GetProperties(const TGetPropEditProc& Proc)

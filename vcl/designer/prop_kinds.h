@@ -2,7 +2,7 @@
 // The standard property editors, one per kind of published property:
 //   TOrdinalProperty  integers, enumerations, sets: compares ordinal values
 //     TIntegerProperty   decimal text        TColorProperty  colour names, or $00BBGGRR
-//     TEnumProperty      the value names     TSetProperty    [a, b], one True/False row per element
+//     TEnumProperty      the value names     TSetProperty    [a, b] typed, or one True/False row per element
 //   TBoolProperty       False / True
 //   TFloatProperty      the shortest text that reads back as the value
 //   TStringProperty     the text itself      TComponentNameProperty  Name: one component at a time
