@@ -61,6 +61,10 @@ TEST(PackageModuleTest, ExportsItsEntryPointsByName)
         EXPECT_NE(symbols.find(std::string(" T ") + name + "\n"), std::string::npos);
     }
     EXPECT_NE(symbols.find("TCalendarLighted"), std::string::npos);   // the package's classes by name too
+    // One copy of the toolkit: the module uses the host's class registry, it has none of its own.
+    const std::string demangled = RunCommand(std::string("nm -DC ") + ModulePath);
+    EXPECT_NE(demangled.find(" U vcl::RegisterClassInfo("), std::string::npos);
+    EXPECT_EQ(demangled.find(" T vcl::RegisterClassInfo("), std::string::npos);
     // No unique symbols, which would keep the module mapped after dlclose.
     EXPECT_EQ(RunCommand(std::string("readelf --dyn-syms -W ") + ModulePath).find("UNIQUE"), std::string::npos);
 }
