@@ -162,7 +162,8 @@ int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
         else
             designer.NewForm();
         RunSteps(Options, designer, Out);
-        if (Options.Window && UseWindow(Err)) {
+        const bool window = Options.Window && UseWindow(Err);
+        if (window) {
             auto window = std::make_unique<TDesignerWindow>(nullptr, designer);
             window->FileNameEdit()->SetText(Options.Form);
             vcl::Application()->SetMainForm(window.get());
@@ -171,7 +172,7 @@ int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
             vcl::Application()->SetMainForm(nullptr);
         }
         designer.CloseForm();   // its components go before the packages of their classes
-        return 0;
+        return Options.Window && !window ? 1 : 0;
     } catch (const std::exception& e) {
         Err << "qorv-designer: " << e.what() << "\n";
         return 1;
