@@ -38,3 +38,11 @@ endif()
 file(RELATIVE_PATH pc_prefix_from_pcfiledir /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/qorv-calendar.pc.in ${PROJECT_BINARY_DIR}/qorv-calendar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qorv-calendar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The designer host and the package module it loads.
+if(TARGET qorv-designer)
+  install(TARGETS qorv-designer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET RaZ4)
+  install(TARGETS RaZ4 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qorv)
+endif()

@@ -91,6 +91,14 @@ void TDesignSurface::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         return;
     }
     TControl* control = FDesigner.ControlAt(p.X, p.Y);
+    if (control && Shift.Contains(ssShift)) {   // Shift adds to the selection, or takes away
+        TSelection selection = FDesigner.Selection();
+        std::erase(selection, static_cast<TPersistent*>(form));
+        if (std::erase(selection, static_cast<TPersistent*>(control)) == 0)
+            selection.push_back(control);
+        FDesigner.SetSelection(selection.empty() ? TSelection{form} : selection);
+        return;
+    }
     FDesigner.Select(control ? static_cast<TPersistent*>(control) : form);
     if (control) {
         FDrag = TDrag::Move;

@@ -4,9 +4,11 @@
 // takes the mouse for it:
 //   press with a class chosen on the palette -> a new component there
 //   press on a control                        -> selects it, a drag moves it
+//   Shift+press on a control                  -> adds it to the selection (or takes it out)
 //   press on the form itself                  -> selects the form
 //   drag a grab handle of the selection       -> sizes the control
-// The eight grab handles are small windows above the form; a move or size
+// The eight grab handles of a single selected control are small windows
+// above the form; a move or size
 // is one change of the form, reported when the button goes up.
 #include <array>
 

@@ -256,4 +256,29 @@ TEST_F(DesignerWindowTest, InspectorShowsValuesAsTheirEditorsDo)
     EXPECT_EQ(choices.size(), 6u);
 }
 
+TEST_F(DesignerWindowTest, ShiftClickSelectsSeveralAndTheInspectorEditsThemTogether)
+{
+    auto* first = dynamic_cast<TControl*>(FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10));
+    auto* second = dynamic_cast<TControl*>(FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 150));
+    second->SetWidth(200);
+    ProcessMessages();
+    designer::TDesignSurface* surface = Window().Surface();
+    const int fx = designer::TDesignSurface::FormLeft, fy = designer::TDesignSurface::FormTop;
+    ClickOn(surface, fx + 20, fy + 20);
+    Application()->Click(surface, fx + 20, fy + 160, mbLeft, {ssShift});
+    ProcessMessages();
+    ASSERT_EQ(FDesigner.Selection().size(), 2u);
+    EXPECT_FALSE(surface->Handle(0)->Visible());          // handles belong to one control
+    EXPECT_EQ(Window().Inspector()->FindRow("Name"), -1);  // a name is one component's
+    EXPECT_EQ(RowValue("Width"), "");                     // they differ
+    EXPECT_EQ(RowValue("Height"), "115");                 // they agree
+    ClickRow("Width");
+    TypeText("180");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(first->Width(), 180);
+    EXPECT_EQ(second->Width(), 180);
+    EXPECT_EQ(RowValue("Width"), "180");
+}
+
 } // namespace
