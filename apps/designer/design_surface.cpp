@@ -38,8 +38,8 @@ void TDesignSurface::SelectionChanged()
 
 TPoint TDesignSurface::ToForm(int X, int Y) const
 {
-    const TForm* form = FDesigner.Form();
-    return form ? TPoint{X - form->Left(), Y - form->Top()} : TPoint{X, Y};
+    const TPoint origin = FDesigner.FormOrigin();
+    return {X - origin.X, Y - origin.Y};
 }
 
 TControl* TDesignSurface::SelectedControl() const
@@ -60,7 +60,8 @@ void TDesignSurface::PlaceHandles()
         if (!show)
             continue;
         const TRect r = control->BoundsRect();
-        const int left = form->Left() + r.Left, top = form->Top() + r.Top;
+        const TPoint origin = FDesigner.FormOrigin();
+        const int left = origin.X + r.Left, top = origin.Y + r.Top;
         const int xs[] = {left, left + r.Width() / 2, left + r.Width()};
         const int ys[] = {top, top + r.Height() / 2, top + r.Height()};
         static constexpr int column[] = {0, 1, 2, 2, 2, 1, 0, 0}, row[] = {0, 0, 0, 1, 2, 2, 2, 1};

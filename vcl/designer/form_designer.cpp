@@ -3,6 +3,7 @@
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
 #include "vcl/controls/application.h"
+#include "vcl/controls/custom_control.h"
 #include "vcl/controls/window_table.h"
 #include "vcl/designer/registry.h"
 #include "vcl/sysutils/file_io.h"
@@ -12,12 +13,13 @@ namespace vcl {
 
 namespace {
 
-// The form's own window takes no input while it is designed: the host gets it.
-void DisableFormWindow(TForm& Form)
+// While the form is designed, its window and its holder's take no input: the
+// mouse falls through to the host.
+void DisableWindow(TWinControl& Control)
 {
-    if (!Form.Parent() || !Form.HandleAllocated())
+    if (!Control.Parent() || !Control.HandleAllocated())
         return;
-    if (TWindowEntry* entry = Application()->WindowTable().Find(Form.Handle()))
+    if (TWindowEntry* entry = Application()->WindowTable().Find(Control.Handle()))
         entry->Enabled = false;
 }
 
@@ -48,7 +50,8 @@ TFormDesigner::~TFormDesigner()
 void TFormDesigner::Modified()
 {
     FModified = true;
-    DisableFormWindow(*FForm);   // an edit of Enabled must not give the form the mouse
+    PlaceHolder();               // the form's Left, Top or size may have changed
+    DisableWindow(*FForm);   // an edit of Enabled must not give the form the mouse
     if (FOnModified)
         FOnModified();
 }
@@ -99,6 +102,7 @@ void TFormDesigner::CloseForm()
 {
     FSelection.clear();
     FForm.reset();
+    FHolder.reset();
 }
 
 void TFormDesigner::TakeForm(std::unique_ptr<TForm> Form)
@@ -116,17 +120,40 @@ void TFormDesigner::Embed(TWinControl* Host, int Left, int Top)
     FHost = Host;
     FHostLeft = Left;
     FHostTop = Top;
+    if (!Host) {
+        if (FForm)
+            FForm->SetParent(nullptr);   // a window of its own, shown when pictured
+        FHolder.reset();
+        return;
+    }
     if (!FForm)
         return;
-    if (Host) {
-        FForm->SetParent(Host);
-        FForm->SetLeft(Left);
-        FForm->SetTop(Top);
-        FForm->Show();
-        DisableFormWindow(*FForm);
-    } else {
-        FForm->SetParent(nullptr);   // a window of its own, shown when pictured
-    }
+    if (!FHolder)
+        FHolder = std::make_unique<TCustomControl>(nullptr);
+    FHolder->SetParent(Host);
+    FHolder->SetColor(Host->Color());
+    PlaceHolder();
+    FForm->SetParent(FHolder.get());
+    FForm->Show();
+    DisableWindow(*FHolder);
+    DisableWindow(*FForm);
+}
+
+// The holder's origin is where the form's (Left, Top) lands on the host.
+void TFormDesigner::PlaceHolder()
+{
+    if (!FHolder || !FForm)
+        return;
+    FHolder->SetBounds(FHostLeft - FForm->Left(), FHostTop - FForm->Top(), FForm->Left() + FForm->Width(),
+                       FForm->Top() + FForm->Height());
+}
+
+TPoint TFormDesigner::FormOrigin() const
+{
+    if (!FForm || !FHost)
+        return {};
+    const TPoint form = FForm->ClientToScreen({0, 0}), host = FHost->ClientToScreen({0, 0});
+    return {form.X - host.X, form.Y - host.Y};
 }
 
 TComponent* TFormDesigner::DropComponent(const TClassInfo* Class, int X, int Y)

@@ -9,7 +9,8 @@
 // The form is a TForm in design mode. Shown inside a host control (Embed), it
 // paints there as a child window whose own window is disabled, so that the
 // mouse reaches the host, which moves and sizes the components instead of
-// working them.
+// working them. It sits in a holder placed so that the form shows at the
+// point asked for while its own Left and Top stay what the file says.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,7 @@ namespace vcl {
 class TFormDesigner : public TDesigner {
 public:
     TFormDesigner();
-    ~TFormDesigner() override;
+    ~TFormDesigner() override;   // before the host goes, or after Embed(nullptr)
     TFormDesigner(const TFormDesigner&) = delete;
     TFormDesigner& operator=(const TFormDesigner&) = delete;
 
@@ -46,6 +47,8 @@ public:
     // Shows the form inside Host at (Left, Top) of Host's client area;
     // nullptr shows it as a window of its own.
     void Embed(TWinControl* Host, int Left, int Top);
+    // Where the form's client area starts in Host's client area.
+    TPoint FormOrigin() const;
 
     // A new component of Class on the form at (X, Y) of the form's client
     // area, named after its class ("CalendarLighted1"), selected.
@@ -79,8 +82,10 @@ private:
     void TakeForm(std::unique_ptr<TForm> Form);
     std::unique_ptr<TPropertyEditor> EditorFor(TComponent* Component, const std::string& PropertyPath);
     void SelectionChanged();
+    void PlaceHolder();
 
     std::unique_ptr<TForm> FForm;
+    std::unique_ptr<TWinControl> FHolder;   // between the host and the form while embedded
     TWinControl* FHost = nullptr;
     int FHostLeft = 0, FHostTop = 0;
     TSelection FSelection;

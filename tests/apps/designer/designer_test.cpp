@@ -281,4 +281,44 @@ TEST_F(DesignerWindowTest, ShiftClickSelectsSeveralAndTheInspectorEditsThemToget
     EXPECT_EQ(RowValue("Width"), "180");
 }
 
+// A form file keeps the form's own place on the screen however the designer shows it.
+TEST_F(DesignerWindowTest, TheFormsOwnPlaceIsKeptWhileItShowsOnTheSurface)
+{
+    const std::string path = TestOutputPath("placed-form.txt"), copy = TestOutputPath("placed-copy.txt");
+    {
+        TFormDesigner made;
+        made.NewForm(300, 200);
+        made.SetPropertyText("Form1", "Left", "300");
+        made.SetPropertyText("Form1", "Top", "200");
+        made.SaveToFile(path);
+    }
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().OpenButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " opened " + path);
+    EXPECT_EQ(RowValue("Left"), "300");
+    const TPoint origin = FDesigner.FormOrigin();
+    EXPECT_EQ(origin.X, designer::TDesignSurface::FormLeft);
+    EXPECT_EQ(origin.Y, designer::TDesignSurface::FormTop);
+
+    const TRect button = Window().Palette()->ButtonRect(1);
+    ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
+    ClickOn(Window().Surface(), origin.X + 20, origin.Y + 30);
+    auto* grid = dynamic_cast<TControl*>(FDesigner.Form()->FindComponent("CalendarLighted1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Left(), 20);
+    EXPECT_EQ(grid->Top(), 30);
+    ClickOn(Window().Surface(), origin.X + 5, origin.Y + 5);   // the form itself
+    ClickRow("Width");
+    TypeText("350");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.FormOrigin().X, origin.X);   // still shown where it was
+
+    FDesigner.SaveToFile(copy);
+    const std::string text = ReadFileText(copy);
+    EXPECT_NE(text.find("Left = 300"), std::string::npos) << text;
+    EXPECT_NE(text.find("Width = 350"), std::string::npos) << text;
+}
+
 } // namespace
