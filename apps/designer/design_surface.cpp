@@ -27,13 +27,48 @@ void TDesignSurface::FormChanged()
         handle->SetParent(nullptr);
         handle->SetParent(this);
     }
+    MakeIcons();
     PlaceHandles();
     Invalidate();
 }
 
 void TDesignSurface::SelectionChanged()
 {
+    for (TComponentIcon* icon : FIcons)
+        icon->Invalidate();
     PlaceHandles();
+}
+
+void TDesignSurface::ComponentsChanged()
+{
+    MakeIcons();
+    PlaceHandles();
+}
+
+// Made again when the form's components may have changed (never from an
+// icon's own handler: a selection only repaints them).
+void TDesignSurface::MakeIcons()
+{
+    for (TComponentIcon* icon : FIcons)
+        delete icon;
+    FIcons.clear();
+    const TForm* form = FDesigner.Form();
+    if (!form)
+        return;
+    const TPoint origin = FDesigner.FormOrigin();
+    for (int i = 0; i < form->ComponentCount(); ++i) {
+        TComponent* component = form->Components(i);
+        if (dynamic_cast<TControl*>(component))
+            continue;
+        const TClassInfo* info = component->ClassInfo();
+        auto* icon = new TComponentIcon(this, component, info ? FPalette.Picture(info) : nullptr);   // owned
+        const int index = static_cast<int>(FIcons.size());
+        icon->SetBounds(origin.X + 4 + index * (TComponentIcon::Size + 4),
+                        origin.Y + form->Height() - TComponentIcon::Size - 4, TComponentIcon::Size,
+                        TComponentIcon::Size);
+        icon->SetParent(this);
+        FIcons.push_back(icon);
+    }
 }
 
 TPoint TDesignSurface::ToForm(int X, int Y) const
@@ -199,6 +234,46 @@ void TGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     TCustomControl::MouseUp(Button, Shift, X, Y);
     FSurface->Drag(OnSurface(X, Y));
     FSurface->EndDrag();
+}
+
+} // namespace designer
+
+namespace designer {
+
+TComponentIcon::TComponentIcon(TDesignSurface* Surface, TComponent* Component, const TBitmap* Picture)
+    : TCustomControl(Surface), FSurface(Surface), FComponent(Component), FPicture(Picture)
+{
+}
+
+// The palette picture, or the class's initials, framed; a selected one framed in the highlight.
+void TComponentIcon::Paint()
+{
+    const auto& selection = FSurface->FDesigner.Selection();
+    const bool selected = std::find(selection.begin(), selection.end(), FComponent) != selection.end();
+    TRect r = ClientRect();
+    Canvas()->Brush()->SetColor(clBtnFace);
+    Canvas()->FillRect(r);
+    Canvas()->Brush()->SetColor(selected ? clHighlight : clBtnShadow);
+    Canvas()->FrameRect(r);
+    if (FPicture) {
+        Canvas()->Draw((Width() - FPicture->Width()) / 2, (Height() - FPicture->Height()) / 2, FPicture);
+        return;
+    }
+    std::string initials;
+    for (char c : FComponent->ClassName().substr(1))
+        if (c >= 'A' && c <= 'Z' && initials.size() < 2)
+            initials += c;
+    Canvas()->Brush()->SetColor(clBtnFace);
+    Canvas()->Font()->SetColor(clBtnText);
+    const TSize size = Canvas()->TextExtent(initials);
+    Canvas()->TextRect(ClientRect(), (Width() - size.cx) / 2, (Height() - size.cy) / 2, initials);
+}
+
+void TComponentIcon::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button == mbLeft)
+        FSurface->FDesigner.Select(FComponent);
 }
 
 } // namespace designer

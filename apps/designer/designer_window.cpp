@@ -59,7 +59,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
         FInspector->Refresh();
     });
     FDesigner.SetOnModified([this] {
-        FSurface->SelectionChanged();
+        FSurface->ComponentsChanged();
         FInspector->Refresh();
     });
     if (!FDesigner.Form())

@@ -321,4 +321,25 @@ TEST_F(DesignerWindowTest, TheFormsOwnPlaceIsKeptWhileItShowsOnTheSurface)
     EXPECT_NE(text.find("Width = 350"), std::string::npos) << text;
 }
 
+TEST_F(DesignerWindowTest, AComponentWithoutAWindowShowsAsAnIconToSelect)
+{
+    FDesigner.DropComponent(GetClass("TTimer"), 0, 0);
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10);
+    ProcessMessages();
+    designer::TDesignSurface* surface = Window().Surface();
+    ASSERT_EQ(surface->Icons().size(), 1u);
+    designer::TComponentIcon* icon = surface->Icons()[0];
+    EXPECT_EQ(icon->Component()->Name(), "Timer1");
+    ClickOn(icon, 5, 5);
+    ASSERT_EQ(FDesigner.Selection().size(), 1u);
+    EXPECT_EQ(FDesigner.Selection()[0], icon->Component());
+    EXPECT_EQ(RowValue("Interval"), "1000");
+    ClickRow("Interval");
+    TypeText("250");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("Interval"), "250");
+    ASSERT_EQ(surface->Icons().size(), 1u);   // made again after the change, still one
+}
+
 } // namespace
