@@ -50,8 +50,9 @@ TFormDesigner::~TFormDesigner()
 void TFormDesigner::Modified()
 {
     FModified = true;
-    PlaceHolder();               // the form's Left, Top or size may have changed
-    DisableWindow(*FForm);   // an edit of Enabled must not give the form the mouse
+    PlaceHolder();   // the form's Left, Top or size may have changed
+    if (FForm)
+        DisableWindow(*FForm);   // an edit of Enabled must not give the form the mouse
     if (FOnModified)
         FOnModified();
 }
