@@ -26,7 +26,7 @@ install(FILES ${PROJECT_BINARY_DIR}/QorvCalendarConfig.cmake ${PROJECT_BINARY_DI
 # libraries they need (public also for a static build).
 set(pc_libs "")
 set(pc_requires "freetype2 fontconfig libpng icu-uc icu-i18n")
-foreach(library IN ITEMS cldr_controls cldr_dates vcl_sdl vcl_widgets vcl_controls vcl_graphics vcl_classes vcl_sysutils)
+foreach(library IN ITEMS cldr_design cldr_controls cldr_dates vcl_sdl vcl_designer vcl_widgets vcl_controls vcl_graphics vcl_classes vcl_sysutils)
   if(TARGET ${library})
     string(APPEND pc_libs " -lqorv_${library}")
   endif()
@@ -38,3 +38,11 @@ endif()
 file(RELATIVE_PATH pc_prefix_from_pcfiledir /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/qorv-calendar.pc.in ${PROJECT_BINARY_DIR}/qorv-calendar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/qorv-calendar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The designer host and the package module it loads.
+if(TARGET qorv-designer)
+  install(TARGETS qorv-designer RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+if(TARGET RaZ4)
+  install(TARGETS RaZ4 LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qorv)
+endif()

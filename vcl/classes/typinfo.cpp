@@ -517,6 +517,22 @@ std::vector<const TClassInfo*> RegisteredClasses()
     return classes;
 }
 
+void UnregisterClass(const TClassInfo* Info)
+{
+    TClassRegistry& registry = Registry();
+    const auto it = std::find_if(registry.Classes.begin(), registry.Classes.end(),
+                                 [Info](const auto& c) { return c.get() == Info; });
+    if (it == registry.Classes.end())
+        return;
+    for (const auto& c : registry.Classes) {
+        if (c->Parent() == Info)
+            throw EComponentError("class " + Info->Name() + " cannot go: " + c->Name() + " descends from it");
+    }
+    registry.ByType.erase(std::type_index(Info->Type()));
+    registry.Nearest.clear();
+    registry.Classes.erase(it);
+}
+
 const TPropInfo* GetPropInfo(const TObject* Instance, const std::string& Name)
 {
     const TClassInfo* info = Instance ? Instance->ClassInfo() : nullptr;

@@ -402,6 +402,11 @@ const TClassInfo* FindClassInfo(const std::type_info& Type);
 const TClassInfo* NearestClassInfo(const std::type_info& Type);
 // Every registered class, in registration order.
 std::vector<const TClassInfo*> RegisteredClasses();
+// Removes a class again (a package being unloaded takes its classes with
+// it). Raises EComponentError while a registered class descends from it;
+// nothing for a class that is not registered. Objects of the class must be
+// gone first.
+void UnregisterClass(const TClassInfo* Info);
 // A published property of an object; nullptr when its class has none of that name.
 const TPropInfo* GetPropInfo(const TObject* Instance, const std::string& Name);
 

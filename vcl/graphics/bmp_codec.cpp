@@ -286,4 +286,61 @@ std::vector<uint8_t> EncodeBmp(const TPixelSurface& Pixels)
     return out;
 }
 
+const std::array<uint32_t, 16>& VgaPalette()
+{
+    static const std::array<uint32_t, 16> palette = {
+        0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+        0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF,
+    };
+    return palette;
+}
+
+std::vector<uint8_t> EncodeBmp4(const TPixelSurface& Pixels, const std::array<uint32_t, 16>& Palette)
+{
+    const int width = Pixels.Width(), height = Pixels.Height();
+    const size_t stride = (static_cast<size_t>(width) + 7) / 8 * 4;   // two pixels a byte, rows of 32 bits
+    const size_t imageSize = stride * static_cast<size_t>(height);
+    const uint32_t offset = FileHeaderSize + InfoHeaderSize + 16 * 4;
+    constexpr uint32_t PixelsPerMetre = 3780;
+    std::vector<uint8_t> out;
+    out.reserve(offset + imageSize);
+    out.push_back('B');
+    out.push_back('M');
+    Write32(out, static_cast<uint32_t>(offset + imageSize));
+    Write32(out, 0);
+    Write32(out, offset);
+    Write32(out, InfoHeaderSize);
+    Write32(out, static_cast<uint32_t>(width));
+    Write32(out, static_cast<uint32_t>(height));   // bottom-up
+    Write16(out, 1);
+    Write16(out, 4);
+    Write32(out, BI_RGB);
+    Write32(out, static_cast<uint32_t>(imageSize));
+    Write32(out, PixelsPerMetre);
+    Write32(out, PixelsPerMetre);
+    Write32(out, 16);
+    Write32(out, 16);
+    for (uint32_t colour : Palette) {   // blue, green, red, reserved
+        out.push_back(static_cast<uint8_t>(colour));
+        out.push_back(static_cast<uint8_t>(colour >> 8));
+        out.push_back(static_cast<uint8_t>(colour >> 16));
+        out.push_back(0);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        const uint32_t* row = Pixels.Row(y);
+        std::vector<uint8_t> line(stride, 0);
+        for (int x = 0; x < width; ++x) {
+            const uint32_t pixel = row[x] | 0xFF000000u;
+            const auto found = std::find(Palette.begin(), Palette.end(), pixel);
+            if (found == Palette.end())
+                throw EInvalidGraphic("pixel " + std::to_string(x) + "," + std::to_string(y) +
+                                      " has a colour outside the 16-colour palette");
+            const auto index = static_cast<uint8_t>(found - Palette.begin());
+            line[static_cast<size_t>(x) / 2] |= static_cast<uint8_t>(x % 2 == 0 ? index << 4 : index);
+        }
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    return out;
+}
+
 } // namespace vcl

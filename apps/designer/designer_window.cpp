@@ -1,0 +1,159 @@
+#include "apps/designer/designer_window.h"
+
+#include "vcl/controls/application.h"
+#include "vcl/graphics/bitmap.h"
+#include "vcl/graphics/colors.h"
+
+namespace designer {
+
+using namespace vcl;
+
+namespace {
+constexpr int WindowWidth = 960, WindowHeight = 640, ToolHeight = 30, InspectorWidth = 280, StatusHeight = 22;
+} // namespace
+
+TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : TForm(AOwner), FDesigner(Designer)
+{
+    SetCaption("Qorv Designer");
+    SetBounds(0, 0, WindowWidth, WindowHeight);
+    SetColor(clBtnFace);
+
+    FFileName = new TEdit(this);   // owned: freed with the window
+    FFileName->SetParent(this);
+    FFileName->SetBounds(4, 4, 360, 22);
+    FNew = MakeButton("New", 370);
+    FOpen = MakeButton("Open", 436);
+    FSave = MakeButton("Save", 502);
+    FPng = MakeButton("PNG", 568);
+    FNew->SetOnClick([this](TObject*) {
+        FDesigner.NewForm();
+        FormReplaced();
+        ShowStatus("new form");
+    });
+    FOpen->SetOnClick([this](TObject*) { OpenClick(); });
+    FSave->SetOnClick([this](TObject*) { SaveClick(); });
+    FPng->SetOnClick([this](TObject*) { PngClick(); });
+
+    FPalette = new TPaletteBar(this);
+    FPalette->SetParent(this);
+    FPalette->SetBounds(0, ToolHeight, WindowWidth, TPaletteBar::ButtonSize + 4);
+
+    const int top = ToolHeight + TPaletteBar::ButtonSize + 6, bottom = WindowHeight - StatusHeight;
+    FInspector = new TObjectInspector(this, FDesigner);
+    FInspector->SetParent(this);
+    FInspector->SetBounds(2, top, InspectorWidth, bottom - top - 2);
+    FInspector->SetOnMessage([this](const std::string& Text) { ShowStatus(Text); });
+
+    FSurface = new TDesignSurface(this, FDesigner, *FPalette);
+    FSurface->SetParent(this);
+    FSurface->SetBounds(InspectorWidth + 6, top, WindowWidth - InspectorWidth - 8, bottom - top - 2);
+
+    FStatus = new TPanel(this);
+    FStatus->SetParent(this);
+    FStatus->SetBounds(0, bottom, WindowWidth, StatusHeight);
+    FStatus->SetBevelOuter(bvLowered);
+    FStatus->SetAlignment(taLeftJustify);
+
+    FDesigner.SetOnSelectionChanged([this] {
+        FSurface->SelectionChanged();
+        FInspector->Refresh();
+    });
+    FDesigner.SetOnModified([this] {
+        FSurface->ComponentsChanged();
+        FInspector->Refresh();
+    });
+    if (!FDesigner.Form())
+        FDesigner.NewForm();
+    FormReplaced();
+}
+
+TDesignerWindow::~TDesignerWindow()
+{
+    // The form is the designer's: it leaves the surface before the surface goes.
+    FDesigner.SetOnSelectionChanged({});
+    FDesigner.SetOnModified({});
+    FDesigner.Embed(nullptr, 0, 0);
+    if (FDesigner.Form())
+        FDesigner.Form()->Hide();
+}
+
+TPanel* TDesignerWindow::MakeButton(const std::string& Caption, int Left)
+{
+    auto* button = new TPanel(this);   // owned: freed with the window
+    button->SetParent(this);
+    button->SetBounds(Left, 3, 62, 24);
+    button->SetCaption(Caption);
+    return button;
+}
+
+void TDesignerWindow::FormReplaced()
+{
+    FSurface->FormChanged();
+    FInspector->Refresh();
+}
+
+void TDesignerWindow::ShowStatus(const std::string& Text)
+{
+    FStatus->SetCaption(Text.empty() ? std::string() : " " + Text);
+}
+
+void TDesignerWindow::OpenClick()
+{
+    const std::string path = FFileName->Text();
+    try {
+        FDesigner.OpenFile(path);
+        FormReplaced();
+        ShowStatus("opened " + path);
+    } catch (const std::exception& e) {
+        ShowStatus(e.what());
+    }
+}
+
+void TDesignerWindow::SaveClick()
+{
+    const std::string path = FFileName->Text();
+    try {
+        FDesigner.SaveToFile(path);
+        ShowStatus("saved " + path);
+    } catch (const std::exception& e) {
+        ShowStatus(e.what());
+    }
+}
+
+void TDesignerWindow::PngClick()
+{
+    std::string path = FFileName->Text();
+    if (const size_t dot = path.rfind('.'); dot != std::string::npos && path.find('/', dot) == std::string::npos)
+        path.erase(dot);
+    path += ".png";
+    try {
+        SaveFormPicture(path);
+        ShowStatus("saved " + path);
+    } catch (const std::exception& e) {
+        ShowStatus(e.what());
+    }
+}
+
+void TDesignerWindow::SaveFormPicture(const std::string& Path)
+{
+    // The grab handles lie over the form: none while it is pictured.
+    const TSelection selection = FDesigner.Selection();
+    FDesigner.Select(nullptr);
+    TBitmap window;
+    PaintTo(window);
+    FDesigner.SetSelection(selection);
+    const TForm* form = FDesigner.Form();
+    const TPoint origin = form->ClientToScreen({0, 0});
+    const TPoint windowOrigin = ClientToScreen({0, 0});
+    TBitmap picture;
+    picture.SetSize(form->Width(), form->Height());
+    for (int y = 0; y < form->Height(); ++y)
+        for (int x = 0; x < form->Width(); ++x) {
+            const int wx = origin.X - windowOrigin.X + x, wy = origin.Y - windowOrigin.Y + y;
+            if (wx >= 0 && wy >= 0 && wx < window.Width() && wy < window.Height())
+                picture.Surface().At(x, y) = window.Surface().At(wx, wy);
+        }
+    picture.SaveToFile(Path);
+}
+
+} // namespace designer

@@ -1,0 +1,59 @@
+#pragma once
+// The designer's window:
+//   +---------------------------------------------------------------+
+//   | [file name              ] [New] [Open] [Save] [PNG]           |  tool row
+//   | [>][pic][pic]...                                              |  palette
+//   | inspector         | design surface with the form              |
+//   | Name   | Value    |   +-------------+                         |
+//   | ...    | ...      |   | Form1       |                         |
+//   |---------------------------------------------------------------|
+//   | status: the last refused value, or what was opened or saved   |
+//   +---------------------------------------------------------------+
+// Everything a person does goes through the TFormDesigner it is given.
+#include <string>
+
+#include "apps/designer/design_surface.h"
+#include "apps/designer/object_inspector.h"
+#include "apps/designer/palette_bar.h"
+#include "vcl/controls/form.h"
+#include "vcl/designer/form_designer.h"
+#include "vcl/widgets/edit.h"
+#include "vcl/widgets/panel.h"
+
+namespace designer {
+
+class TDesignerWindow : public vcl::TForm {
+public:
+    TDesignerWindow(vcl::TComponent* AOwner, vcl::TFormDesigner& Designer);
+    ~TDesignerWindow() override;
+
+    TPaletteBar* Palette() const { return FPalette; }
+    TDesignSurface* Surface() const { return FSurface; }
+    TObjectInspector* Inspector() const { return FInspector; }
+    vcl::TEdit* FileNameEdit() const { return FFileName; }
+    vcl::TPanel* NewButton() const { return FNew; }
+    vcl::TPanel* OpenButton() const { return FOpen; }
+    vcl::TPanel* SaveButton() const { return FSave; }
+    vcl::TPanel* PngButton() const { return FPng; }
+    const std::string& Status() const { return FStatus->Caption(); }
+
+    // The designed form as it shows on the surface, as PNG.
+    void SaveFormPicture(const std::string& Path);
+
+private:
+    vcl::TPanel* MakeButton(const std::string& Caption, int Left);
+    void FormReplaced();
+    void ShowStatus(const std::string& Text);
+    void OpenClick();
+    void SaveClick();
+    void PngClick();
+
+    vcl::TFormDesigner& FDesigner;
+    vcl::TEdit* FFileName = nullptr;
+    vcl::TPanel *FNew = nullptr, *FOpen = nullptr, *FSave = nullptr, *FPng = nullptr, *FStatus = nullptr;
+    TPaletteBar* FPalette = nullptr;
+    TObjectInspector* FInspector = nullptr;
+    TDesignSurface* FSurface = nullptr;
+};
+
+} // namespace designer

@@ -1,0 +1,117 @@
+#include "apps/designer/palette_bar.h"
+
+#include "vcl/designer/package.h"
+#include "vcl/graphics/canvas.h"
+#include "vcl/graphics/colors.h"
+#include "vcl/sysutils/strutils.h"
+
+namespace designer {
+
+using namespace vcl;
+
+namespace {
+
+std::shared_ptr<TBitmap> PictureOf(const TClassInfo* Class)
+{
+    for (TPackageModule* package : LoadedPackages()) {
+        if (const TPackageResource* r = package->FindResource(RT_BITMAP, UpperCase(Class->Name()))) {
+            auto bitmap = std::make_shared<TBitmap>();
+            bitmap->LoadFromBytes(r->Data, r->Name);
+            return bitmap;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TPaletteBar::TPaletteBar(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    SetBounds(0, 0, 400, ButtonSize + 4);
+    SetColor(clBtnFace);
+    Refresh();
+}
+
+void TPaletteBar::Refresh()
+{
+    FEntries.clear();
+    FEntries.push_back({});
+    for (const TPaletteEntry& entry : PaletteEntries())
+        FEntries.push_back({entry.ComponentClass, PictureOf(entry.ComponentClass)});
+    FSelected = nullptr;
+    Invalidate();
+}
+
+TRect TPaletteBar::ButtonRect(int Index) const
+{
+    return Bounds(2 + Index * (ButtonSize + 2), 2, ButtonSize, ButtonSize);
+}
+
+void TPaletteBar::SelectClass(const TClassInfo* Class)
+{
+    FSelected = Class;
+    Invalidate();
+}
+
+const TBitmap* TPaletteBar::Picture(const TClassInfo* Class) const
+{
+    for (const TEntry& e : FEntries) {
+        if (e.Class == Class && Class)
+            return e.Picture.get();
+    }
+    return nullptr;
+}
+
+void TPaletteBar::Paint()
+{
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+    for (int i = 0; i < ButtonCount(); ++i)
+        PaintButton(i);
+}
+
+// A raised button, sunk while its class is chosen; the picture centred.
+void TPaletteBar::PaintButton(int Index)
+{
+    const TEntry& entry = FEntries[static_cast<size_t>(Index)];
+    TRect r = ButtonRect(Index);
+    const bool down = entry.Class == FSelected;
+    Frame3D(Canvas(), r, down ? clBtnShadow : clBtnHighlight, down ? clBtnHighlight : clBtnShadow, 1);
+    Canvas()->Brush()->SetColor(down ? clSilver : clBtnFace);
+    Canvas()->FillRect(r);
+    if (!entry.Class) {   // the pointer: an arrow
+        const int x = r.Left + 9, y = r.Top + 5;
+        const TPoint arrow[] = {{x, y}, {x, y + 15}, {x + 4, y + 11}, {x + 7, y + 17}, {x + 9, y + 16},
+                                {x + 6, y + 10}, {x + 11, y + 10}};
+        Canvas()->Brush()->SetColor(clBlack);
+        Canvas()->Pen()->SetColor(clBlack);
+        Canvas()->Polygon(arrow);
+        return;
+    }
+    if (entry.Picture) {
+        Canvas()->Draw(r.Left + (r.Width() - entry.Picture->Width()) / 2,
+                       r.Top + (r.Height() - entry.Picture->Height()) / 2, entry.Picture.get());
+        return;
+    }
+    std::string initials;
+    for (char c : entry.Class->Name().substr(1))
+        if (c >= 'A' && c <= 'Z' && initials.size() < 3)
+            initials += c;
+    Canvas()->Font()->SetColor(clBtnText);
+    const TSize size = Canvas()->TextExtent(initials);
+    Canvas()->TextRect(r, r.Left + (r.Width() - size.cx) / 2, r.Top + (r.Height() - size.cy) / 2, initials);
+}
+
+void TPaletteBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    for (int i = 0; i < ButtonCount(); ++i) {
+        if (ButtonRect(i).Contains({X, Y})) {
+            const TClassInfo* c = FEntries[static_cast<size_t>(i)].Class;
+            SelectClass(c == FSelected ? nullptr : c);
+            return;
+        }
+    }
+}
+
+} // namespace designer

@@ -1,0 +1,30 @@
+#include "cldr/design/register.h"
+
+#include "cldr/controls/calendar_lighted.h"
+#include "cldr/controls/package_classes.h"
+#include "cldr/design/date_property.h"
+#include "cldr/design/qlook_field_property.h"
+#include "vcl/designer/registry.h"
+
+namespace cldr {
+
+void Register()
+{
+    // A host that has the classes already (it links the package, or a copy
+    // is loaded) keeps them: registering them again would raise.
+    if (!vcl::FindClassInfo(typeid(TCalendarLighted)))
+        RegisterPackageClasses();
+
+    vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TCalendarLighted>()});
+    // FIXME: step 2 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TFullCalendarLight>()});
+    // FIXME: step 3 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBFullCalendarLight>()});
+    // FIXME: step 4 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBQFullCalendarLight>()});
+    // FIXME: step 5 on merge:
+    //   vcl::RegisterPropertyEditor(vcl::TypeInfoDateTime(), vcl::ClassInfoOf<TFullCalendarLight>(), "Date",
+    //                               vcl::EditorClass<TDateProperty>("TDateProperty"));
+    // FIXME: step 6 on merge:
+    //   vcl::RegisterPropertyEditor(vcl::TypeInfoString(), vcl::ClassInfoOf<TDBQFullCalendarLight>(), "LookUpField",
+    //                               vcl::EditorClass<TQLookFieldProperty>("TQLookFieldProperty"));
+}
+
+} // namespace cldr

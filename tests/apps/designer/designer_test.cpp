@@ -1,0 +1,345 @@
+// qorv-designer end to end on the built package module: through its
+// command line (the program itself), and through its window with input
+// injected as a person gives it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "apps/designer/designer_window.h"
+#include "tests/support/form_test.h"
+#include "vcl/controls/application.h"
+#include "vcl/designer/package.h"
+#include "vcl/graphics/bitmap.h"
+#include "vcl/sysutils/file_io.h"
+
+using namespace vcl;
+
+namespace {
+
+constexpr const char* Designer = QORV_DESIGNER_PATH;
+constexpr const char* Package = QORV_RAZ4_PATH;
+
+struct TRunResult {
+    int Status = -1;
+    std::string Output;
+};
+
+TRunResult RunDesigner(const std::string& Arguments)
+{
+    TRunResult result;
+    const std::string command = std::string(Designer) + " " + Arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        result.Output += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(DesignerCommandLineTest, BuildsSavesReopensAndPicturesAForm)
+{
+    const std::string form = TestOutputPath("cli-form.txt"), again = TestOutputPath("cli-again.txt");
+    const std::string png = TestOutputPath("cli-form.png"), pngAgain = TestOutputPath("cli-again.png");
+    std::filesystem::remove(form);
+    const TRunResult made = RunDesigner(std::string("--package ") + Package + " --form " + form +
+                                        " --drop TCalendarLighted@16,24 --set CalendarLighted1.ColorLight=clLime"
+                                        " --set CalendarLighted1.Width=210 --set CalendarLighted1.WeekEnd=[SunDay]"
+                                        " --set \"Form1.Caption=Booking dates\" --palette --save " + form +
+                                        " --png " + png);
+    ASSERT_EQ(made.Status, 0) << made.Output;
+    EXPECT_NE(made.Output.find("dropped CalendarLighted1"), std::string::npos);
+    EXPECT_NE(made.Output.find("QorvComps: TCalendarLighted"), std::string::npos);
+    const std::string text = ReadFileText(form);
+    EXPECT_NE(text.find("object CalendarLighted1: TCalendarLighted"), std::string::npos) << text;
+    EXPECT_NE(text.find("ColorLight = clLime"), std::string::npos);
+    EXPECT_NE(text.find("WeekEnd = [SunDay]"), std::string::npos);
+
+    const TRunResult reopened = RunDesigner(std::string("--package ") + Package + " --form " + form +
+                                            " --properties CalendarLighted1 --save " + again + " --png " + pngAgain);
+    ASSERT_EQ(reopened.Status, 0) << reopened.Output;
+    EXPECT_NE(reopened.Output.find("CalendarLighted1.Width = 210"), std::string::npos);
+    EXPECT_NE(reopened.Output.find("CalendarLighted1.ColorLight = clLime"), std::string::npos);
+    EXPECT_EQ(ReadFileText(again), text);                        // reopened identical
+    EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));      // and drawn identically
+
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_EQ(picture.Width(), 400);
+    EXPECT_PIXEL(picture, 399, 299, clBtnFace);   // the form
+    EXPECT_PIXEL(picture, 16 + 200, 24 + 40, 13535740);   // Sunday's column in ColorSunday: the weekend
+}
+
+TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
+{
+    struct Case { const char* Arguments; int Status; const char* Message; };
+    const Case cases[] = {
+        {"--frobnicate", 2, "unknown argument --frobnicate"},
+        {"--set NoDot=1", 2, "--set wants Component.Property=Text"},
+        {"--package /nonexistent.so --palette", 1, "cannot load package /nonexistent.so"},
+        {"--set Nobody.Width=1", 1, "the form has no component Nobody"},
+        {"--drop TNoSuchClass@1,1", 1, "no class TNoSuchClass is registered"},
+        {"--set Form1.Width=wide", 1, "'wide' is not a valid integer value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Arguments);
+        const TRunResult r = RunDesigner(c.Arguments);
+        EXPECT_EQ(r.Status, c.Status);
+        EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+    }
+}
+
+// The window, on the headless backend, driven through injected input.
+class DesignerWindowTest : public TFormTest {
+protected:
+    void SetUp() override
+    {
+        TFormTest::SetUp();
+        FPackage = LoadPackage(Package);
+        FWindow = std::make_unique<designer::TDesignerWindow>(nullptr, FDesigner);
+        FWindow->Show();
+        ProcessMessages();
+    }
+    void TearDown() override
+    {
+        FWindow.reset();
+        FDesigner.CloseForm();
+        UnloadPackage(FPackage);
+        TFormTest::TearDown();
+    }
+    designer::TDesignerWindow& Window() { return *FWindow; }
+    // A press and release at a point of the control, then the loop.
+    void ClickOn(TControl* Control, int X, int Y)
+    {
+        Application()->Click(Control, X, Y);
+        ProcessMessages();
+        Clock().Advance(1000);   // the next click is no double click
+    }
+    void Drag(TControl* Control, int X, int Y, int DX, int DY)
+    {
+        Application()->MouseDown(Control, X, Y);
+        Application()->MouseMove(Control, X + DX / 2, Y + DY / 2);
+        Application()->MouseMove(Control, X + DX, Y + DY);
+        Application()->MouseUp(Control, X + DX, Y + DY);
+        ProcessMessages();
+        Clock().Advance(1000);
+    }
+    void ClickRow(const std::string& Path)
+    {
+        designer::TObjectInspector* inspector = Window().Inspector();
+        const int row = inspector->FindRow(Path);
+        ASSERT_GE(row, 0) << Path;
+        for (int turns = 0; turns < 50 && row >= inspector->TopRow() + inspector->VisibleRows(); ++turns) {
+            Application()->MouseWheel(inspector, 20, 20, -120);   // scroll down to the row
+            ProcessMessages();
+        }
+        for (int turns = 0; turns < 50 && row < inspector->TopRow(); ++turns) {
+            Application()->MouseWheel(inspector, 20, 20, 120);
+            ProcessMessages();
+        }
+        const TRect r = inspector->RowRect(row);
+        ClickOn(inspector, 20, r.Top + r.Height() / 2);
+    }
+    std::string RowValue(const std::string& Path)
+    {
+        const int row = Window().Inspector()->FindRow(Path);
+        return row < 0 ? "(no row)" : Window().Inspector()->RowValue(row);
+    }
+
+    TFormDesigner FDesigner;
+    TPackageModule* FPackage = nullptr;
+    std::unique_ptr<designer::TDesignerWindow> FWindow;
+};
+
+TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
+{
+    designer::TPaletteBar* palette = Window().Palette();
+    ASSERT_EQ(palette->ButtonCount(), 2);   // the pointer, then the package's one class so far
+    EXPECT_EQ(palette->ButtonClass(1)->Name(), "TCalendarLighted");
+    ASSERT_NE(palette->Picture(palette->ButtonClass(1)), nullptr);   // the module's bitmap
+    EXPECT_EQ(palette->Picture(palette->ButtonClass(1))->Width(), 24);
+
+    // Pick the class, click the form: dropped where the click was.
+    const TRect button = palette->ButtonRect(1);
+    ClickOn(palette, button.Left + 10, button.Top + 10);
+    EXPECT_EQ(palette->SelectedClass(), palette->ButtonClass(1));
+    designer::TDesignSurface* surface = Window().Surface();
+    const int fx = designer::TDesignSurface::FormLeft, fy = designer::TDesignSurface::FormTop;
+    ClickOn(surface, fx + 20, fy + 30);
+    auto* grid = dynamic_cast<TControl*>(FDesigner.Form()->FindComponent("CalendarLighted1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->BoundsRect(), Bounds(20, 30, 122, 115));
+    EXPECT_EQ(palette->SelectedClass(), nullptr);   // back to the pointer
+    EXPECT_EQ(RowValue("Name"), "CalendarLighted1");
+
+    // Move it by dragging, size it by its bottom-right handle.
+    Drag(surface, fx + 40, fy + 50, 30, 10);
+    EXPECT_EQ(grid->BoundsRect(), Bounds(50, 40, 122, 115));
+    // The handle follows the pointer, so the pointer is given on the surface, where it stays put.
+    TControl* corner = surface->Handle(4);
+    const int hx = corner->Left() + 3, hy = corner->Top() + 3;
+    Application()->MouseDown(corner, 3, 3);
+    Application()->MouseMove(surface, hx + 14, hy + 7);
+    Application()->MouseMove(surface, hx + 28, hy + 15);
+    Application()->MouseUp(surface, hx + 28, hy + 15);
+    ProcessMessages();
+    Clock().Advance(1000);
+    EXPECT_EQ(grid->BoundsRect(), Bounds(50, 40, 150, 130));
+    EXPECT_EQ(RowValue("Width"), "150");
+
+    // A value list: the colour steps on with Down; a text: typed and Enter.
+    EXPECT_EQ(RowValue("ColorLight"), "clYellow");
+    ClickRow("ColorLight");
+    ASSERT_TRUE(Window().Inspector()->ValueList()->Visible());
+    PressKey(VK_DOWN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("ColorLight"), "clBlue");
+    ClickRow("Left");
+    ASSERT_TRUE(Window().Inspector()->ValueEdit()->Visible());
+    TypeText("64");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(grid->Left(), 64);
+    ClickRow("Top");
+    TypeText("north");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(grid->Top(), 40);   // refused: kept, and told in the status line
+    EXPECT_NE(Window().Status().find("'north' is not a valid integer value"), std::string::npos);
+    ClickRow("Font.Size");   // a sub-object's row
+    TypeText("11");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("Font.Size"), "11");
+
+    // Save under a typed name, start anew, open it again.
+    const std::string path = TestOutputPath("window-form.txt");
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().SaveButton(), 5, 5);
+    EXPECT_EQ(Window().Status(), " saved " + path);
+    const std::string saved = ReadFileText(path);
+    ClickOn(Window().NewButton(), 5, 5);
+    EXPECT_EQ(FDesigner.Form()->FindComponent("CalendarLighted1"), nullptr);
+    ClickOn(Window().OpenButton(), 5, 5);
+    EXPECT_EQ(Window().Status(), " opened " + path);
+    EXPECT_EQ(FDesigner.FormText(), saved);
+    ClickOn(surface, fx + 70, fy + 60);   // select the reopened grid
+    EXPECT_EQ(RowValue("ColorLight"), "clBlue");
+
+    const std::string png = TestOutputPath("window-form.png");
+    Window().SaveFormPicture(png);
+    Window().SaveToFile(TestOutputPath("designer-window.png"));
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_EQ(picture.Width(), FDesigner.Form()->Width());
+    EXPECT_PIXEL(picture, 399, 299, clBtnFace);
+    EXPECT_PIXEL(picture, 64 + 2, 40 + 2, clBtnFace);   // the grid's title row, no grab handle over it
+}
+
+TEST_F(DesignerWindowTest, InspectorShowsValuesAsTheirEditorsDo)
+{
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("WeekEnd"), "[SunDay,SaturDay]");
+    EXPECT_EQ(RowValue("ColorSunday"), "$00CE89FC");
+    EXPECT_EQ(RowValue("Font"), "(TFont)");
+    EXPECT_EQ(RowValue("Font.Name"), "MS Sans Serif");
+    EXPECT_EQ(RowValue("OnDateClick"), "");   // an event: its handler's name, none yet
+    ClickRow("Align");
+    std::vector<std::string> choices;
+    for (int i = 0; i < Window().Inspector()->ValueList()->Items()->Count(); ++i)
+        choices.push_back(Window().Inspector()->ValueList()->Items()->Strings(i));
+    EXPECT_EQ(choices.front(), "alNone");
+    EXPECT_EQ(choices.size(), 6u);
+}
+
+TEST_F(DesignerWindowTest, ShiftClickSelectsSeveralAndTheInspectorEditsThemTogether)
+{
+    auto* first = dynamic_cast<TControl*>(FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10));
+    auto* second = dynamic_cast<TControl*>(FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 150));
+    second->SetWidth(200);
+    ProcessMessages();
+    designer::TDesignSurface* surface = Window().Surface();
+    const int fx = designer::TDesignSurface::FormLeft, fy = designer::TDesignSurface::FormTop;
+    ClickOn(surface, fx + 20, fy + 20);
+    Application()->Click(surface, fx + 20, fy + 160, mbLeft, {ssShift});
+    ProcessMessages();
+    ASSERT_EQ(FDesigner.Selection().size(), 2u);
+    EXPECT_FALSE(surface->Handle(0)->Visible());          // handles belong to one control
+    EXPECT_EQ(Window().Inspector()->FindRow("Name"), -1);  // a name is one component's
+    EXPECT_EQ(RowValue("Width"), "");                     // they differ
+    EXPECT_EQ(RowValue("Height"), "115");                 // they agree
+    ClickRow("Width");
+    TypeText("180");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(first->Width(), 180);
+    EXPECT_EQ(second->Width(), 180);
+    EXPECT_EQ(RowValue("Width"), "180");
+}
+
+// A form file keeps the form's own place on the screen however the designer shows it.
+TEST_F(DesignerWindowTest, TheFormsOwnPlaceIsKeptWhileItShowsOnTheSurface)
+{
+    const std::string path = TestOutputPath("placed-form.txt"), copy = TestOutputPath("placed-copy.txt");
+    {
+        TFormDesigner made;
+        made.NewForm(300, 200);
+        made.SetPropertyText("Form1", "Left", "300");
+        made.SetPropertyText("Form1", "Top", "200");
+        made.SaveToFile(path);
+    }
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().OpenButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " opened " + path);
+    EXPECT_EQ(RowValue("Left"), "300");
+    const TPoint origin = FDesigner.FormOrigin();
+    EXPECT_EQ(origin.X, designer::TDesignSurface::FormLeft);
+    EXPECT_EQ(origin.Y, designer::TDesignSurface::FormTop);
+
+    const TRect button = Window().Palette()->ButtonRect(1);
+    ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
+    ClickOn(Window().Surface(), origin.X + 20, origin.Y + 30);
+    auto* grid = dynamic_cast<TControl*>(FDesigner.Form()->FindComponent("CalendarLighted1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Left(), 20);
+    EXPECT_EQ(grid->Top(), 30);
+    ClickOn(Window().Surface(), origin.X + 5, origin.Y + 5);   // the form itself
+    ClickRow("Width");
+    TypeText("350");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.FormOrigin().X, origin.X);   // still shown where it was
+
+    FDesigner.SaveToFile(copy);
+    const std::string text = ReadFileText(copy);
+    EXPECT_NE(text.find("Left = 300"), std::string::npos) << text;
+    EXPECT_NE(text.find("Width = 350"), std::string::npos) << text;
+}
+
+TEST_F(DesignerWindowTest, AComponentWithoutAWindowShowsAsAnIconToSelect)
+{
+    FDesigner.DropComponent(GetClass("TTimer"), 0, 0);
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10);
+    ProcessMessages();
+    designer::TDesignSurface* surface = Window().Surface();
+    ASSERT_EQ(surface->Icons().size(), 1u);
+    designer::TComponentIcon* icon = surface->Icons()[0];
+    EXPECT_EQ(icon->Component()->Name(), "Timer1");
+    ClickOn(icon, 5, 5);
+    ASSERT_EQ(FDesigner.Selection().size(), 1u);
+    EXPECT_EQ(FDesigner.Selection()[0], icon->Component());
+    EXPECT_EQ(RowValue("Interval"), "1000");
+    ClickRow("Interval");
+    TypeText("250");
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("Interval"), "250");
+    ASSERT_EQ(surface->Icons().size(), 1u);   // made again after the change, still one
+}
+
+} // namespace

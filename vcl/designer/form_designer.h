@@ -1,0 +1,96 @@
+#pragma once
+// TFormDesigner: the form being designed and what a designer does to it,
+// without any window of its own: a new form or one read from a file, the
+// components dropped from the palette, the selection, the property editors
+// of the selection, typed values set through those editors, and the form
+// file written back. The designer host's window and its command line both
+// work through it.
+//
+// The form is a TForm in design mode. Shown inside a host control (Embed), it
+// paints there as a child window whose own window is disabled, so that the
+// mouse reaches the host, which moves and sizes the components instead of
+// working them. It sits in a holder placed so that the form shows at the
+// point asked for while its own Left and Top stay what the file says.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/controls/form.h"
+#include "vcl/designer/designer.h"
+#include "vcl/designer/prop_editor.h"
+
+namespace vcl {
+
+class TFormDesigner : public TDesigner {
+public:
+    TFormDesigner();
+    ~TFormDesigner() override;   // before the host goes, or after Embed(nullptr)
+    TFormDesigner(const TFormDesigner&) = delete;
+    TFormDesigner& operator=(const TFormDesigner&) = delete;
+
+    TComponent* Root() const override { return FForm.get(); }
+    TForm* Form() const { return FForm.get(); }
+    void Modified() override;
+    bool IsModified() const { return FModified; }
+
+    // A new empty form, "Form1" of class TForm.
+    void NewForm(int Width = 400, int Height = 300);
+    // Reads a form file whose root is a TForm (EReadError otherwise); the
+    // form before it is kept when the file cannot be read.
+    void OpenFile(const std::string& Path);
+    std::string FormText();
+    void SaveToFile(const std::string& Path);
+    // Frees the form (a package whose classes it uses can then go).
+    void CloseForm();
+
+    // Shows the form inside Host at (Left, Top) of Host's client area;
+    // nullptr shows it as a window of its own.
+    void Embed(TWinControl* Host, int Left, int Top);
+    // Where the form's client area starts in Host's client area.
+    TPoint FormOrigin() const;
+
+    // A new component of Class on the form at (X, Y) of the form's client
+    // area, named after its class ("CalendarLighted1"), selected.
+    TComponent* DropComponent(const TClassInfo* Class, int X, int Y);
+    // The designed control under (X, Y) of the form's client area, the
+    // topmost first; nullptr for the form itself.
+    TControl* ControlAt(int X, int Y) const;
+    // "CalendarLighted" + the lowest number no component of the form has.
+    std::string UniqueName(const std::string& ClassName) const;
+
+    const TSelection& Selection() const { return FSelection; }
+    void Select(TPersistent* Object);           // nullptr: nothing
+    void SetSelection(TSelection Objects);
+
+    // The editors of the selection's properties (registry.h).
+    std::vector<std::unique_ptr<TPropertyEditor>> Properties();
+    // The component of the form with that name (the form's own name gives
+    // the form); EComponentError when none.
+    TComponent* ComponentNamed(const std::string& Name) const;
+    // Sets "Property" or "Sub.Property" of the named component as a person
+    // types it, through the property's editor. EComponentError for an
+    // unknown component or property; what the editor raises passes.
+    void SetPropertyText(const std::string& ComponentName, const std::string& PropertyPath, const std::string& Text);
+    std::string PropertyText(const std::string& ComponentName, const std::string& PropertyPath);
+
+    // Called after every change of the form, and of the selection.
+    void SetOnModified(std::function<void()> Value) { FOnModified = std::move(Value); }
+    void SetOnSelectionChanged(std::function<void()> Value) { FOnSelectionChanged = std::move(Value); }
+
+private:
+    void TakeForm(std::unique_ptr<TForm> Form);
+    std::unique_ptr<TPropertyEditor> EditorFor(TComponent* Component, const std::string& PropertyPath);
+    void SelectionChanged();
+    void PlaceHolder();
+
+    std::unique_ptr<TForm> FForm;
+    std::unique_ptr<TWinControl> FHolder;   // between the host and the form while embedded
+    TWinControl* FHost = nullptr;
+    int FHostLeft = 0, FHostTop = 0;
+    TSelection FSelection;
+    bool FModified = false;
+    std::function<void()> FOnModified, FOnSelectionChanged;
+};
+
+} // namespace vcl
