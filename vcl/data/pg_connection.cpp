@@ -127,6 +127,9 @@ void TPgConnection::Connect()
         throw EDatabaseError("cannot connect to the PostgreSQL server: out of memory");
     if (PQstatus(FConn) != CONNECTION_OK)
         throw EDatabaseError("cannot connect to the PostgreSQL server: " + Trimmed(PQerrorMessage(FConn)));
+    // The server's notices ("drop cascades to ...") are no errors and are not
+    // written to the program's standard error.
+    PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
     // ISO dates ("2001-12-01") whatever the server's own settings say.
     TResult settings(PQexec(FConn, "SET DateStyle = ISO; SET client_encoding = 'UTF8'"));
     if (PQresultStatus(settings.Handle) != PGRES_COMMAND_OK)

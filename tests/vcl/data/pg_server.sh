@@ -2,14 +2,15 @@
 # A throw-away PostgreSQL server for the test suite.
 #   pg_server.sh start DIR   initdb into DIR/data, start on a free loopback
 #                            port; prints the server's postgresql:// address
+#   pg_server.sh restart DIR starts the stopped server of DIR again, on its port
 #   pg_server.sh stop DIR    stops it and removes DIR
 # The server listens on 127.0.0.1 only, with its socket in DIR; run as root,
 # it runs as an unprivileged account (postgres, else nobody). Exit status 2:
 # no PostgreSQL programs on this machine.
 set -euo pipefail
 
-cmd=${1:?usage: pg_server.sh start|stop DIR}
-dir=${2:?usage: pg_server.sh start|stop DIR}
+cmd=${1:?usage: pg_server.sh start|restart|stop DIR}
+dir=${2:?usage: pg_server.sh start|restart|stop DIR}
 
 bindir=${QORV_PG_BIN:-}
 if [ -z "$bindir" ]; then
@@ -48,6 +49,11 @@ start)
     cat "$dir/server.log" >&2 || true
     exit 1
     ;;
+restart)
+    port=$(cat "$dir/port")
+    "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 start \
+        -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$dir" >/dev/null
+    ;;
 stop)
     if [ -f "$dir/data/postmaster.pid" ]; then
         "${as_owner[@]}" "$bindir/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
@@ -55,7 +61,7 @@ stop)
     rm -rf "$dir"
     ;;
 *)
-    echo "usage: pg_server.sh start|stop DIR" >&2
+    echo "usage: pg_server.sh start|restart|stop DIR" >&2
     exit 2
     ;;
 esac
