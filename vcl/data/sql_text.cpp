@@ -67,6 +67,9 @@ TSqlText Scan(std::string_view Sql, TEngine Engine, bool Params)
             end = QuotedEnd(Sql, i, '"');
             int year = 0, month = 0, day = 0;
             if (end - i >= 2 && Sql[end - 1] == '"' && ParseUsDate(Sql.substr(i + 1, end - i - 2), year, month, day)) {
+                // "DATE '...'" must not run into a word before it.
+                if (Engine == enPostgreSQL && !result.Text.empty() && IsIdentChar(result.Text.back()))
+                    result.Text += ' ';
                 result.Text += SqlDateLiteral(Engine, year, month, day);
                 i = end;
                 continue;

@@ -39,6 +39,8 @@ TEST(DateLiteralRewrite, TurnsUsDatesIntoEachEnginesLiteralAndLeavesNamesAlone)
         {R"("a""12/1/2001")", R"("a""12/1/2001")", R"("a""12/1/2001")"},
         // Unfinished quotes end the text as they stand.
         {R"(x = "12/1/2001)", R"(x = "12/1/2001)", R"(x = "12/1/2001)"},
+        {R"(x="1/2/2003")", "x='2003-01-02'", "x=DATE '2003-01-02'"},
+        {R"(x"1/2/2003")", "x'2003-01-02'", "x DATE '2003-01-02'"},
         {"", "", ""},
     };
     for (const Case& c : cases) {
