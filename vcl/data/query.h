@@ -7,8 +7,11 @@
 // text the engine was last sent, for diagnostics.
 //
 // A query reads its rows as it moves and keeps the rows it has read, so
-// Prior and First work; its data set cannot be modified. Changing SQL closes
-// an open query.
+// Prior and First work; its data set cannot be modified. On SQLite an open
+// query holds the file's read lock until its last row has been read (Eof)
+// or it closes. Changing SQL closes an open query and lists its parameters
+// again; a name the new text keeps keeps its value when the text is changed
+// at once (SetText), not line by line.
 #include <memory>
 #include <string>
 #include <vector>

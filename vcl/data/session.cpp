@@ -1,6 +1,7 @@
 #include "vcl/data/session.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "vcl/classes/strings.h"
 #include "vcl/sysutils/exceptions.h"
@@ -21,6 +22,26 @@ std::vector<TSession*>& AllSessions()
 bool IsPostgreSQLAddress(const std::string& DatabaseName)
 {
     return DatabaseName.starts_with("postgresql://") || DatabaseName.starts_with("postgres://");
+}
+
+std::string DatabaseNameForDisplay(const std::string& DatabaseName)
+{
+    if (!IsPostgreSQLAddress(DatabaseName))
+        return DatabaseName;
+    // user:password@host ends where the path or the options begin; the last
+    // '@' in it ends the user part.
+    const size_t start = DatabaseName.find("://") + 3;
+    const size_t end = DatabaseName.find_first_of("/?", start);
+    const std::string_view authority =
+        std::string_view(DatabaseName).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t atInAuthority = authority.rfind('@');
+    if (atInAuthority == std::string_view::npos)
+        return DatabaseName;
+    const size_t at = start + atInAuthority;
+    const size_t colon = DatabaseName.find(':', start);
+    if (colon == std::string::npos || colon > at)
+        return DatabaseName;
+    return DatabaseName.substr(0, colon + 1) + "***" + DatabaseName.substr(at);
 }
 
 TSession::TSession(TComponent* AOwner) : TComponent(AOwner)

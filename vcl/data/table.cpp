@@ -66,7 +66,7 @@ std::vector<TColumnInfo> TTable::InternalOpen()
     std::shared_ptr<TDbConnection> connection = SessionByName(FSessionName).Connection(FDatabaseName);
     std::optional<TTableInfo> info = connection->DescribeTable(FTableName);
     if (!info)
-        DatabaseError("table '" + FTableName + "' does not exist in '" + FDatabaseName + "'");
+        DatabaseError("table '" + FTableName + "' does not exist in '" + DatabaseNameForDisplay(FDatabaseName) + "'");
 
     FConnection = std::move(connection);
     FQuotedTable = QuoteName(info->Name);

@@ -84,6 +84,23 @@ TEST_F(SessionTest, AFileThatIsNoDatabaseIsRefused)
     }
 }
 
+TEST(DatabaseNameForDisplay, HidesThePasswordOfAnAddressOnly)
+{
+    struct Case {
+        const char* Name;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {"postgresql://ann:secret@db.example/shop", "postgresql://ann:***@db.example/shop"},
+        {"postgres://ann:s:e@c@db/shop", "postgres://ann:***@db/shop"},
+        {"postgresql://ann@db:5432/shop", "postgresql://ann@db:5432/shop"},
+        {"postgresql://db:5432/shop?user=ann", "postgresql://db:5432/shop?user=ann"},
+        {"/data/user:pw@x.db", "/data/user:pw@x.db"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DatabaseNameForDisplay(c.Name), c.Shown) << c.Name;
+}
+
 TEST_F(SessionTest, AServerThatDoesNotAnswerGivesLibpqsMessage)
 {
     // Port 1 on the loopback: nobody listens there.
