@@ -326,6 +326,8 @@ TDbValue TIntegerField::ValueOfFloat(double Value) const
     return static_cast<int64_t>(Value);
 }
 
+TDbValue TIntegerField::ValueOfInteger(int64_t Value) const { return Value; }
+
 TFloatField::TFloatField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TField(ADataSet, std::move(AFieldName), ftFloat, AIndex)
 {
@@ -344,6 +346,7 @@ TDbValue TFloatField::ValueOfString(const std::string& Text) const
     return value;
 }
 TDbValue TFloatField::ValueOfInteger(int64_t Value) const { return static_cast<double>(Value); }
+TDbValue TFloatField::ValueOfFloat(double Value) const { return Value; }
 
 TBooleanField::TBooleanField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TField(ADataSet, std::move(AFieldName), ftBoolean, AIndex)
@@ -369,6 +372,8 @@ TDbValue TBooleanField::ValueOfString(const std::string& Text) const
         return int64_t{0};
     throw EConvertError("'" + Text + "' is not a valid boolean value");
 }
+
+TDbValue TBooleanField::ValueOfInteger(int64_t Value) const { return int64_t{Value != 0 ? 1 : 0}; }
 
 TDateTimeField::TDateTimeField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TDateTimeField(ADataSet, std::move(AFieldName), ftDateTime, AIndex)
@@ -398,6 +403,7 @@ TDbValue TDateTimeField::ValueOfString(const std::string& Text) const
 }
 TDbValue TDateTimeField::ValueOfDateTime(TDateTime Value) const { return DateTimeToIso(Value, DataType()); }
 TDbValue TDateTimeField::ValueOfFloat(double Value) const { return ValueOfDateTime(Value); }
+TDbValue TDateTimeField::ValueOfInteger(int64_t Value) const { return ValueOfDateTime(static_cast<double>(Value)); }
 
 TDateField::TDateField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TDateTimeField(ADataSet, std::move(AFieldName), ftDate, AIndex)

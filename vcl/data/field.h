@@ -103,6 +103,7 @@ protected:
     bool GetAsBoolean(const TDbValue& Value) const override;
     TDbValue ValueOfString(const std::string& Text) const override;
     TDbValue ValueOfFloat(double Value) const override;
+    TDbValue ValueOfInteger(int64_t Value) const override;
 };
 
 class TFloatField : public TField {
@@ -115,6 +116,7 @@ protected:
     double GetAsFloat(const TDbValue& Value) const override;
     TDbValue ValueOfString(const std::string& Text) const override;
     TDbValue ValueOfInteger(int64_t Value) const override;
+    TDbValue ValueOfFloat(double Value) const override;
 };
 
 // Stored as 0 or 1; reads "True" and "False" as text.
@@ -127,6 +129,7 @@ protected:
     int64_t GetAsInteger(const TDbValue& Value) const override;
     bool GetAsBoolean(const TDbValue& Value) const override;
     TDbValue ValueOfString(const std::string& Text) const override;
+    TDbValue ValueOfInteger(int64_t Value) const override;
 };
 
 // A date and time of day. AsString is the short date of the locale
@@ -143,6 +146,7 @@ protected:
     TDbValue ValueOfString(const std::string& Text) const override;
     TDbValue ValueOfDateTime(TDateTime Value) const override;
     TDbValue ValueOfFloat(double Value) const override;
+    TDbValue ValueOfInteger(int64_t Value) const override;
 };
 
 // A day: a time of day written into it is dropped.

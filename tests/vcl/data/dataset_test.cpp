@@ -222,3 +222,30 @@ TEST_P(TableTest, ATableWithoutPrimaryKeyIsKeyedByTheEngine)
         EXPECT_EQ(Scalar("select what from log where at = '2001-12-02'", Session()), "c");
     }
 }
+
+TEST_P(TableTest, FieldsConvertWhereTheValueAllowsAndRaiseWhereNot)
+{
+    MakeOrders(1);
+    auto table = OpenOrders(Database());
+    table->Edit();
+    table->FieldByName("amount")->SetAsInteger(3);
+    table->FieldByName("paid")->SetAsString("no");
+    table->FieldByName("created")->SetAsString("2001-12-24T08:15:30");
+    table->Post();
+    EXPECT_DOUBLE_EQ(table->FieldByName("amount")->AsFloat(), 3.0);
+    EXPECT_EQ(table->FieldByName("amount")->AsInteger(), 3);
+    EXPECT_EQ(table->FieldByName("paid")->AsString(), "False");
+    EXPECT_EQ(table->FieldByName("created")->AsDateTime(), EncodeDate(2001, 12, 24) + EncodeTime(8, 15, 30, 0));
+    EXPECT_EQ(table->FieldByName("id")->AsString(), "1");
+
+    table->Edit();
+    EXPECT_THROW(table->FieldByName("id")->SetAsString("abc"), EConvertError);
+    EXPECT_THROW(table->FieldByName("amount")->SetAsString("1.5x"), EConvertError);
+    EXPECT_THROW(table->FieldByName("paid")->SetAsString("perhaps"), EConvertError);
+    EXPECT_THROW(table->FieldByName("shipdate")->SetAsString("2001-13-01"), EConvertError);
+    EXPECT_THROW(table->FieldByName("id")->SetAsFloat(1.5), EConvertError);
+    EXPECT_THROW(table->FieldByName("note")->AsDateTime(), EConvertError);   // "n1" is no date
+    EXPECT_THROW(table->FieldByName("note")->AsInteger(), EConvertError);
+    table->Cancel();
+    EXPECT_FALSE(table->Modified());
+}
