@@ -104,7 +104,9 @@ TSqlText Scan(std::string_view Sql, TEngine Engine, bool Params)
 
 std::string SqlPlaceholder(TEngine Engine, int Index)
 {
-    return (Engine == enSQLite ? "?" : "$") + std::to_string(Index);
+    std::string marker(1, Engine == enSQLite ? '?' : '$');   // appended, not prepended: GCC 12 misreads that
+    marker += std::to_string(Index);
+    return marker;
 }
 
 std::string SqlDateLiteral(TEngine Engine, int Year, int Month, int Day)
