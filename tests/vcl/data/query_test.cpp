@@ -122,29 +122,32 @@ TEST_P(QueryTest, TheMonthQueryComparesRealDatesInBothForms)
     }
 }
 
-TEST_P(QueryTest, TheMonthQueryUsesTheDateIndex)
+TEST_P(QueryTest, TheMonthQueryUsesTheDateIndexInBothForms)
 {
     MakeOrders(20000);
     Exec("create index orders_shipdate on orders (shipdate)");
     Exec(IsSQLite() ? "analyze" : "analyze orders");
-    TQuery query(nullptr);
-    query.SetDatabaseName(Database());
-    query.SQL()->Add(MonthQuery(false, "shipdate", "orders", 12, 2001));
-    query.Open();
-    EXPECT_EQ(query.RecordCount(), 31);
-    const std::string text = query.EngineText();
-    query.Close();
+    for (bool quoted : {false, true}) {
+        SCOPED_TRACE(quoted ? "quoted" : "plain");
+        TQuery query(nullptr);
+        query.SetDatabaseName(Database());
+        query.SQL()->Add(MonthQuery(quoted, "shipdate", "orders", 12, 2001));
+        query.Open();
+        EXPECT_EQ(query.RecordCount(), 31);
+        const std::string text = query.EngineText();
+        query.Close();
 
-    // The engine's own plan for the text it was sent.
-    TQuery plan(nullptr);
-    plan.SetDatabaseName(Database());
-    plan.SQL()->Add((IsSQLite() ? "explain query plan " : "explain ") + text);
-    plan.Open();
-    std::string shown;
-    for (; !plan.Eof(); plan.Next())
-        shown += plan.Fields(plan.FieldCount() - 1)->AsString() + "\n";
-    std::printf("plan of %s\n%s", text.c_str(), shown.c_str());
-    EXPECT_NE(shown.find("orders_shipdate"), std::string::npos) << shown;
+        // The engine's own plan for the text it was sent.
+        TQuery plan(nullptr);
+        plan.SetDatabaseName(Database());
+        plan.SQL()->Add((IsSQLite() ? "explain query plan " : "explain ") + text);
+        plan.Open();
+        std::string shown;
+        for (; !plan.Eof(); plan.Next())
+            shown += plan.Fields(plan.FieldCount() - 1)->AsString() + "\n";
+        std::printf("plan of %s%s", text.c_str(), shown.c_str());
+        EXPECT_NE(shown.find("orders_shipdate"), std::string::npos) << shown;
+    }
 }
 
 TEST(QueryOnPostgreSQL, AQuotedUpperCaseTableNeedsTheQuotedForm)
