@@ -52,7 +52,9 @@ public:
 
     // Runs one statement with positional parameters (SqlPlaceholder, sql_text.h) and
     // gives its rows. A text that holds no result set gives a cursor with no
-    // columns and no rows.
+    // columns and no rows (SQLite does not run it; a PostgreSQL server has
+    // run it by then). A write of the same connection while a cursor is
+    // open is committed at once all the same.
     virtual std::unique_ptr<TDbCursor> Open(const std::string& Sql, const std::vector<TDbValue>& Params) = 0;
     // Runs one statement; gives the number of rows it changed.
     virtual int64_t Execute(const std::string& Sql, const std::vector<TDbValue>& Params = {}) = 0;

@@ -127,10 +127,7 @@ public:
             const char* name = sqlite3_column_name(FStatement.Handle(), i);
             FColumns.push_back({name ? name : "", FieldTypeOfDeclared(sqlite3_column_decltype(FStatement.Handle(), i))});
         }
-        if (count == 0) {   // no result set: run it, there are no rows
-            FStatement.Step();
-            FDone = true;
-        }
+        FDone = count == 0;   // no result set: not run here (Execute runs such statements)
     }
     const std::vector<TColumnInfo>& Columns() const override { return FColumns; }
     bool Next() override

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data_fixture.h"
+#include "vcl/data/query.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/datetime.h"
@@ -248,4 +249,28 @@ TEST_P(TableTest, FieldsConvertWhereTheValueAllowsAndRaiseWhereNot)
     EXPECT_THROW(table->FieldByName("note")->AsInteger(), EConvertError);
     table->Cancel();
     EXPECT_FALSE(table->Modified());
+}
+
+TEST_P(TableTest, APostIsOnDiskWhileAQueryOfTheSameDatabaseIsStillReading)
+{
+    MakeOrders(50);
+    TQuery reading(nullptr);
+    reading.SetDatabaseName(Database());
+    reading.SQL()->Add("select id from orders order by id");
+    reading.Open();
+    reading.Next();   // part-way through its rows
+
+    auto table = OpenOrders(Database());
+    table->Edit();
+    table->FieldByName("note")->SetAsString("during");
+    table->Post();
+    TSession second(nullptr);
+    second.SetSessionName("Second");
+    EXPECT_EQ(Scalar("select note from orders where id = 1", second), "during");
+
+    // The query goes on where it was, to its last row.
+    int64_t expected = 2;
+    for (; !reading.Eof(); reading.Next())
+        ASSERT_EQ(reading.Fields(0)->AsInteger(), expected++);
+    EXPECT_EQ(expected, 51);
 }
