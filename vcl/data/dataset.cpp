@@ -141,10 +141,12 @@ void TDataSet::SetReadOnly(bool Value)
     FReadOnly = Value;
 }
 
+// The record a move filled becomes the current one; the one it replaces is
+// kept as the next move's buffer, so moving allocates nothing once warm.
 bool TDataSet::Moved(bool Found, TRecord& Record)
 {
     if (Found)
-        FRecord = std::move(Record);
+        std::swap(FRecord, Record);
     return Found;
 }
 
@@ -152,7 +154,7 @@ void TDataSet::First()
 {
     CheckActive();
     CheckBrowseMode();
-    TRecord record;
+    TRecord& record = FScratch;
     FEmpty = !Moved(InternalFirst(record), record);
     FBof = true;
     FEof = FEmpty;
@@ -165,7 +167,7 @@ void TDataSet::Last()
 {
     CheckActive();
     CheckBrowseMode();
-    TRecord record;
+    TRecord& record = FScratch;
     FEmpty = !Moved(InternalLast(record), record);
     FEof = true;
     FBof = FEmpty;
@@ -179,7 +181,7 @@ int TDataSet::MoveBy(int Distance)
     CheckActive();
     CheckBrowseMode();
     int moved = 0;
-    TRecord record;
+    TRecord& record = FScratch;
     if (FEmpty)
         return 0;
     while (moved < Distance) {

@@ -155,6 +155,7 @@ private:
     TFields FFields;
     TRecord FRecord;                 // the current record (being edited in dsEdit, dsInsert)
     TRecord FSaved;                  // the record as it was before Edit or Insert
+    TRecord FScratch;                // what a move fills in
     bool FSavedEmpty = false;
     std::vector<bool> FAssigned;     // fields written since Edit or Insert
     bool FModified = false;

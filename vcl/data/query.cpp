@@ -168,7 +168,8 @@ void TQuery::InternalClose()
     FCursor.reset();
     FConnection.reset();
     FRows.clear();
-    FRows.shrink_to_fit();
+    if (FRows.capacity() > 4096)   // a large result gives its memory back; a small one is kept for the next
+        FRows.shrink_to_fit();
     FPos = 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,12 +39,15 @@ const std::string& Database(int Rows)
         std::string pattern = (std::filesystem::temp_directory_path() / "qorv-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("no temporary folder");
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        });
         return pattern;
     }();
+    // Registered once the folder's name exists, so it runs before that name is destroyed.
+    static const bool removedAtExit = (std::atexit([] {
+                                           std::error_code ignored;
+                                           std::filesystem::remove_all(folder, ignored);
+                                       }),
+                                       true);
+    (void)removedAtExit;
     auto& path = made[Rows];
     if (path.empty()) {
         path = folder + "/orders" + std::to_string(Rows) + ".db";
@@ -118,6 +122,42 @@ void BM_MonthQuery_BareSqlite(benchmark::State& State)
     State.counters["rows"] = benchmark::Counter(static_cast<double>(rows) / static_cast<double>(State.iterations()));
 }
 BENCHMARK(BM_MonthQuery_BareSqlite)->Unit(benchmark::kMicrosecond);
+
+// The two in turns within one loop, so that the load of a shared machine
+// falls on both alike: the counter ratio is TQuery's time over sqlite3's.
+void BM_MonthQuery_Ratio(benchmark::State& State)
+{
+    using Clock = std::chrono::steady_clock;
+    TQuery query(nullptr);
+    query.SetDatabaseName(Database(1000000));
+    query.SQL()->Add(MonthText(12, 2001));
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(Database(1000000).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const std::string text = RewriteDateLiterals(MonthText(12, 2001), enSQLite);
+    Clock::duration ours{}, bare{};
+    for (auto _ : State) {
+        const auto start = Clock::now();
+        query.Open();
+        for (; !query.Eof(); query.Next())
+            benchmark::DoNotOptimize(query.Fields(0)->AsDateTime());
+        query.Close();
+        const auto middle = Clock::now();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            benchmark::DoNotOptimize(IsoToDateTime(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+        sqlite3_finalize(stmt);
+        const auto end = Clock::now();
+        ours += middle - start;
+        bare += end - middle;
+    }
+    sqlite3_close(db);
+    const double iterations = static_cast<double>(State.iterations());
+    State.counters["tquery_us"] = std::chrono::duration<double, std::micro>(ours).count() / iterations;
+    State.counters["sqlite3_us"] = std::chrono::duration<double, std::micro>(bare).count() / iterations;
+    State.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(bare.count());
+}
+BENCHMARK(BM_MonthQuery_Ratio)->Unit(benchmark::kMicrosecond);
 
 void BM_TableOpen(benchmark::State& State)
 {
