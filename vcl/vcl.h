@@ -39,8 +39,10 @@
 #include "vcl/widgets/widgets_classes.h"
 
 #include "vcl/data/data_classes.h"
+#include "vcl/data/data_link.h"
 #include "vcl/data/data_link_message.h"
 #include "vcl/data/data_source.h"
+#include "vcl/data/field_data_link.h"
 #include "vcl/data/field.h"
 #include "vcl/data/query.h"
 #include "vcl/data/session.h"

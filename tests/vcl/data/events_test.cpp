@@ -12,6 +12,7 @@
 #include "vcl/controls/custom_control.h"
 #include "vcl/data/data_link_message.h"
 #include "vcl/data/data_source.h"
+#include "vcl/data/field_data_link.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/exceptions.h"
 
