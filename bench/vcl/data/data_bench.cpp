@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -51,15 +50,20 @@ const std::string& Database(int Rows)
     auto& path = made[Rows];
     if (path.empty()) {
         path = folder + "/orders" + std::to_string(Rows) + ".db";
-        std::ofstream(path).flush();
-        auto connection = Session().Connection(path);
-        connection->Execute("create table orders (id integer primary key, shipdate date, note text)");
-        connection->Execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
-                            std::to_string(Rows) +
-                            ") insert into orders (shipdate, note) select date('2000-01-01', '+' || (i % 9000) || "
-                            "' days'), 'note ' || i from n");
-        connection->Execute("create index orders_shipdate on orders (shipdate)");
-        connection->Execute("analyze");
+        // Made through sqlite3 itself, so that both sides open a connection
+        // of their own to a finished file.
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::string fill =
+            "create table orders (id integer primary key, shipdate date, note text);"
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(Rows) +
+            ") insert into orders (shipdate, note) select date('2000-01-01', '+' || (i % 9000) || ' days'), "
+            "'note ' || i from n;"
+            "create index orders_shipdate on orders (shipdate); analyze;";
+        char* error = nullptr;
+        if (sqlite3_exec(db, fill.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            throw std::runtime_error(error ? error : "cannot fill the database");
+        sqlite3_close(db);
     }
     return path;
 }
