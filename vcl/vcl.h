@@ -1,7 +1,7 @@
 #pragma once
 // The Qorv toolkit (namespace vcl): what an application needs to make forms
 // and controls, run the message loop, read and write form files, paint and
-// save pictures, and read and format dates.
+// save pictures, read and format dates, and read and write databases.
 #include "vcl/version.h"
 
 #include "vcl/sysutils/clock.h"
@@ -9,6 +9,7 @@
 #include "vcl/sysutils/datetime.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/file_io.h"
+#include "vcl/sysutils/format.h"
 #include "vcl/sysutils/format_settings.h"
 #include "vcl/sysutils/strutils.h"
 
@@ -36,3 +37,13 @@
 #include "vcl/widgets/panel.h"
 #include "vcl/widgets/spin_edit.h"
 #include "vcl/widgets/widgets_classes.h"
+
+#include "vcl/data/data_classes.h"
+#include "vcl/data/data_link.h"
+#include "vcl/data/data_link_message.h"
+#include "vcl/data/data_source.h"
+#include "vcl/data/field_data_link.h"
+#include "vcl/data/field.h"
+#include "vcl/data/query.h"
+#include "vcl/data/session.h"
+#include "vcl/data/table.h"

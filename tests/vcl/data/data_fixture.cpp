@@ -1,0 +1,113 @@
+#include "data_fixture.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "vcl/data/session.h"
+
+using namespace vcl;
+
+std::string TestServerAddress()
+{
+    const char* address = std::getenv("QORV_TEST_PG_URL");
+    return address ? address : "";
+}
+
+std::string EngineName(const testing::TestParamInfo<TEngine>& Info)
+{
+    return Info.param == enSQLite ? "SQLite" : "PostgreSQL";
+}
+
+std::string MakeTempFolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "qorv-data-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+void RemoveFolder(const std::string& Path)
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+}
+
+std::string MakeEmptyDatabase(const std::string& Folder, const std::string& Name)
+{
+    const std::string path = Folder + "/" + Name;
+    std::ofstream(path, std::ios::binary).flush();
+    return path;
+}
+
+void TDbTest::SetUp()
+{
+    if (IsSQLite()) {
+        FFolder = MakeTempFolder();
+        FDatabase = MakeEmptyDatabase(FFolder);
+        return;
+    }
+    FServer = TestServerAddress();
+    if (FServer.empty())
+        GTEST_SKIP() << "no PostgreSQL server for this run (QORV_TEST_PG_URL is unset; ./run test starts one)";
+    static std::atomic<int> counter{0};
+    FSchema = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    Session().Connection(FServer)->Execute("create schema " + FSchema);
+    // Every connection to this address works in the test's own schema.
+    FDatabase = FServer + (FServer.find('?') == std::string::npos ? "?" : "&") +
+                "options=-csearch_path%3D" + FSchema;
+}
+
+void TDbTest::TearDown()
+{
+    Session().CloseDatabases();
+    if (!FFolder.empty())
+        RemoveFolder(FFolder);
+    if (!FSchema.empty()) {
+        try {
+            Session().Connection(FServer)->Execute("drop schema " + FSchema + " cascade");
+        } catch (const std::exception&) {   // a test that stopped its server leaves the schema behind
+        }
+        Session().CloseDatabases();
+    }
+}
+
+void TDbTest::Exec(const std::string& Sql)
+{
+    Session().Connection(FDatabase)->Execute(Sql);
+}
+
+std::string TDbTest::Scalar(const std::string& Sql, TSession& Through)
+{
+    auto cursor = Through.Connection(FDatabase)->Open(Sql, {});
+    if (!cursor->Next())
+        return "<no row>";
+    const TDbValue value = cursor->Value(0);
+    while (cursor->Next()) {
+    }
+    if (IsNullValue(value))
+        return "<null>";
+    if (const auto* text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto* integer = std::get_if<int64_t>(&value))
+        return std::to_string(*integer);
+    return std::to_string(std::get<double>(value));
+}
+
+void TDbTest::MakeOrders(int Rows)
+{
+    Exec("create table orders (" + IdColumn() +
+         ", shipdate date, note text, created timestamp, amount double precision, paid boolean)");
+    if (Rows == 0)
+        return;
+    if (IsSQLite())
+        Exec("with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(Rows) +
+             ") insert into orders (shipdate, note, created, amount, paid) select date('2001-11-28', '+' || i || "
+             "' days'), 'n' || i, null, i * 1.5, i % 2 from n");
+    else
+        Exec("insert into orders (shipdate, note, created, amount, paid) select date '2001-11-28' + i, 'n' || i, "
+             "null, i * 1.5, i % 2 = 1 from generate_series(1, " + std::to_string(Rows) + ") as i");
+}

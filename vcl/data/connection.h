@@ -1,0 +1,82 @@
+#pragma once
+// A connection to one database, the engine behind TTable and TQuery.
+// SQLite (a file, the embedded default) and PostgreSQL (a server, through
+// libpq) each implement it; a session (session.h) opens them by database
+// name. Every engine failure raises EDatabaseError with the engine's own
+// message. A connection runs in autocommit mode: a statement that changed
+// rows has been committed when it returns.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vcl/data/db_types.h"
+
+namespace vcl {
+
+enum class TEngine : uint8_t { enSQLite, enPostgreSQL };
+using enum TEngine;
+
+// A column of a result or a table.
+struct TColumnInfo {
+    std::string Name;
+    TFieldType DataType = ftString;
+    int KeyPosition = 0;   // tables: 1-based place in the primary key, 0 outside it
+};
+
+struct TTableInfo {
+    std::string Name;
+    std::vector<TColumnInfo> Columns;
+};
+
+// The rows of one statement, read one at a time.
+class TDbCursor {
+public:
+    virtual ~TDbCursor() = default;
+    virtual const std::vector<TColumnInfo>& Columns() const = 0;
+    // Moves to the next row; false after the last one (the cursor is then
+    // finished and holds no lock of the engine).
+    virtual bool Next() = 0;
+    // The current row's value of a column, 0-based.
+    virtual TDbValue Value(int Column) const = 0;
+};
+
+class TDbConnection {
+public:
+    virtual ~TDbConnection() = default;
+    virtual TEngine Engine() const = 0;
+    // The text the connection was opened for: a file path or an address.
+    virtual const std::string& Target() const = 0;
+
+    // Runs one statement with positional parameters (SqlPlaceholder, sql_text.h) and
+    // gives its rows. A text that holds no result set gives a cursor with no
+    // columns and no rows (SQLite does not run it; a PostgreSQL server has
+    // run it by then). A write of the same connection while a cursor is
+    // open is committed at once all the same.
+    virtual std::unique_ptr<TDbCursor> Open(const std::string& Sql, const std::vector<TDbValue>& Params) = 0;
+    // Runs one statement; gives the number of rows it changed.
+    virtual int64_t Execute(const std::string& Sql, const std::vector<TDbValue>& Params = {}) = 0;
+
+    // A table by its name: its name as the engine spells it, and its
+    // columns in their order; nullopt when there is no such table.
+    virtual std::optional<TTableInfo> DescribeTable(const std::string& Table) = 0;
+    // A column that keys rows when the table declares no primary key
+    // ("rowid" in SQLite); empty when the engine has none to offer.
+    virtual std::string ImplicitKey() const = 0;
+};
+
+// A name quoted for the text of a statement: "ORDERS", with an inner double
+// quote doubled. Raises EDatabaseError for an empty name or one holding a
+// NUL character, which no engine can quote.
+std::string QuoteName(std::string_view Name);
+
+// SQLite: opens an existing file (never creates one); raises EDatabaseError
+// naming the path when it does not exist or is no database. BusyTimeout:
+// how long a statement waits for another connection's lock, in milliseconds.
+std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int BusyTimeout);
+// PostgreSQL: a postgresql:// (or postgres://) address in libpq's form.
+std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address);
+
+} // namespace vcl

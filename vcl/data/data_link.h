@@ -1,0 +1,62 @@
+#pragma once
+// TDataLink: how one consumer (a control, a grid) follows a data source.
+#include "vcl/classes/component.h"
+#include "vcl/data/dataset.h"
+
+namespace vcl {
+
+class TDataSource;
+
+// An object, so that it is the Sender of its notices. Descendants override
+// the notices they care about; the source calls them as data_source.h lists.
+class TDataLink : public TPersistent {
+public:
+    TDataLink() = default;
+    virtual ~TDataLink();
+    TDataLink(const TDataLink&) = delete;
+    TDataLink& operator=(const TDataLink&) = delete;
+
+    TDataSource* DataSource() const { return FDataSource; }
+    // Raises EDatabaseError while DataSourceFixed is set.
+    void SetDataSource(TDataSource* Value);
+    // A source that its owner (a container of controls) chose, which the
+    // link's user may not replace.
+    bool DataSourceFixed() const { return FDataSourceFixed; }
+    void SetDataSourceFixed(bool Value) { FDataSourceFixed = Value; }
+    TDataSet* DataSet() const;
+    // Bound to an enabled source whose data set is open.
+    bool Active() const { return FActive; }
+    // Active, the data set in edit or insert mode, and the link not read-only.
+    virtual bool Editing() const { return FEditing; }
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+
+    // Asks the source to put the data set into edit mode; true when the
+    // link is editing afterwards.
+    virtual bool Edit();
+    // Puts the link's value into the record now (UpdateData).
+    void UpdateRecord();
+
+protected:
+    virtual void ActiveChanged() {}
+    virtual void EditingChanged() {}
+    virtual void DataSetChanged() { RecordChanged(nullptr); }
+    virtual void DataSetScrolled() { DataSetChanged(); }
+    virtual void RecordChanged(TField*) {}
+    virtual void UpdateData() {}
+
+private:
+    friend class TDataSource;
+    void DataEvent(TDataEvent Event, TField* Field);
+    // Compares Active and Editing with the source's state and announces changes.
+    void UpdateState();
+
+    TDataSource* FDataSource = nullptr;
+    bool FDataSourceFixed = false;
+    bool FActive = false;
+    bool FEditing = false;
+    bool FReadOnly = false;
+    bool FUpdating = false;
+};
+
+} // namespace vcl

@@ -1,0 +1,418 @@
+#include "vcl/data/dataset.h"
+
+#include <algorithm>
+
+#include "vcl/classes/strings.h"
+#include "vcl/data/data_source.h"
+#include "vcl/sysutils/exceptions.h"
+
+namespace vcl {
+
+TDataSet::TDataSet(TComponent* AOwner) : TComponent(AOwner) {}
+
+TDataSet::~TDataSet()
+{
+    // A kind of data set closes itself (CloseForDestroy) while its part of
+    // the object lives; here only the sources are let go, before the
+    // members they reach are destroyed.
+    Destroying();
+    while (!FDataSources.empty())
+        FDataSources.back()->SetDataSet(nullptr);
+}
+
+std::string TDataSet::DisplayName() const
+{
+    return Name().empty() ? ClassName() : Name();
+}
+
+void TDataSet::DatabaseError(const std::string& Message) const
+{
+    throw EDatabaseError(Message + ": " + DisplayName());
+}
+
+void TDataSet::SetActive(bool Value)
+{
+    if (ComponentState().Contains(csLoading)) {
+        FStreamedActive = Value;
+        return;
+    }
+    if (Value == Active())
+        return;
+    if (Value)
+        DoOpen();
+    else
+        DoClose();
+}
+
+void TDataSet::Loaded()
+{
+    TComponent::Loaded();
+    if (FStreamedActive) {
+        FStreamedActive = false;
+        Open();
+    }
+}
+
+void TDataSet::DoOpen()
+{
+    const std::vector<TColumnInfo> columns = InternalOpen();
+    try {
+        FFields.Clear();
+        for (size_t i = 0; i < columns.size(); ++i)
+            FFields.Add(CreateField(this, columns[i].Name, columns[i].DataType, static_cast<int>(i)));
+        FRecord = {};
+        FEmpty = !InternalFirst(FRecord);
+    } catch (...) {
+        FFields.Clear();
+        InternalClose();
+        throw;
+    }
+    if (FEmpty)
+        FRecord.Values.assign(columns.size(), std::monostate());
+    FBof = true;
+    FEof = FEmpty;
+    FRecNo = FEmpty ? 0 : 1;
+    FModified = false;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::DoClose()
+{
+    FModified = false;
+    SetState(dsInactive);
+    InternalClose();
+    FFields.Clear();
+    FRecord = {};
+    FSaved = {};
+    FBof = FEof = FEmpty = true;
+    FRecNo = 0;
+}
+
+void TDataSet::CloseForDestroy()
+{
+    if (!Active())
+        return;
+    try {
+        DoClose();
+    } catch (...) {   // a destructor raises nothing; closing frees what it can
+    }
+}
+
+void TDataSet::SetState(TDataSetState Value)
+{
+    if (FState == Value)
+        return;
+    FState = Value;
+    DataEvent(deUpdateState);
+}
+
+void TDataSet::DataEvent(TDataEvent Event, TField* Field)
+{
+    // A handler may unbind a source: walk a copy, skipping the ones gone.
+    const std::vector<TDataSource*> sources = FDataSources;
+    for (TDataSource* source : sources) {
+        if (std::find(FDataSources.begin(), FDataSources.end(), source) != FDataSources.end())
+            source->DataEvent(Event, Field);
+    }
+}
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        DatabaseError("cannot perform this operation on a closed data set");
+}
+
+void TDataSet::CheckCanModify() const
+{
+    if (!CanModify())
+        DatabaseError("cannot modify a read-only data set");
+}
+
+bool TDataSet::CanModify() const
+{
+    return Active() && !FReadOnly && InternalCanModify();
+}
+
+void TDataSet::SetReadOnly(bool Value)
+{
+    if (Value && (FState == dsEdit || FState == dsInsert))
+        Cancel();
+    FReadOnly = Value;
+}
+
+// The record a move filled becomes the current one; the one it replaces is
+// kept as the next move's buffer, so moving allocates nothing once warm.
+bool TDataSet::Moved(bool Found, TRecord& Record)
+{
+    if (Found)
+        std::swap(FRecord, Record);
+    return Found;
+}
+
+void TDataSet::First()
+{
+    CheckActive();
+    CheckBrowseMode();
+    TRecord& record = FScratch;
+    FEmpty = !Moved(InternalFirst(record), record);
+    FBof = true;
+    FEof = FEmpty;
+    FRecNo = FEmpty ? 0 : 1;
+    if (!FEmpty)
+        DataEvent(deDataSetScroll);
+}
+
+void TDataSet::Last()
+{
+    CheckActive();
+    CheckBrowseMode();
+    TRecord& record = FScratch;
+    FEmpty = !Moved(InternalLast(record), record);
+    FEof = true;
+    FBof = FEmpty;
+    FRecNo = FEmpty ? 0 : -1;
+    if (!FEmpty)
+        DataEvent(deDataSetScroll);
+}
+
+int TDataSet::MoveBy(int Distance)
+{
+    CheckActive();
+    CheckBrowseMode();
+    int moved = 0;
+    TRecord& record = FScratch;
+    if (FEmpty)
+        return 0;
+    while (moved < Distance) {
+        if (!Moved(InternalNext(record), record)) {
+            FEof = true;
+            break;
+        }
+        ++moved;
+        FBof = false;
+        if (FRecNo > 0)
+            ++FRecNo;
+    }
+    while (moved > Distance) {
+        if (!Moved(InternalPrior(record), record)) {
+            FBof = true;
+            break;
+        }
+        --moved;
+        FEof = false;
+        if (FRecNo > 0)
+            --FRecNo;
+    }
+    if (moved != 0)
+        DataEvent(deDataSetScroll);
+    return moved;
+}
+
+void TDataSet::Next()
+{
+    MoveBy(1);
+}
+
+void TDataSet::Prior()
+{
+    MoveBy(-1);
+}
+
+int TDataSet::RecNo() const
+{
+    if (!Active() || FEmpty)
+        return 0;
+    if (FState == dsInsert)
+        return 0;
+    if (FRecNo < 0)
+        FRecNo = const_cast<TDataSet*>(this)->InternalRecNo();
+    return FRecNo;
+}
+
+int TDataSet::RecordCount() const
+{
+    CheckActive();
+    return const_cast<TDataSet*>(this)->InternalRecordCount();
+}
+
+TField* TDataSet::FieldByName(const std::string& FieldName) const
+{
+    if (TField* field = FindField(FieldName))
+        return field;
+    DatabaseError("field '" + FieldName + "' not found");
+}
+
+void TDataSet::GetFieldNames(TStrings* List) const
+{
+    List->Clear();
+    for (int i = 0; i < FieldCount(); ++i)
+        List->Add(Fields(i)->FieldName());
+}
+
+const TDbValue& TDataSet::FieldValue(int Index) const
+{
+    static const TDbValue null;
+    if (Index < 0 || static_cast<size_t>(Index) >= FRecord.Values.size())
+        return null;
+    return FRecord.Values[static_cast<size_t>(Index)];
+}
+
+void TDataSet::SetFieldValue(TField* Field, TDbValue Value)
+{
+    CheckActive();
+    if (FReadOnly || !InternalCanModify())
+        DatabaseError("cannot modify a read-only data set");
+    if (FState != dsEdit && FState != dsInsert)
+        DatabaseError("field '" + Field->FieldName() + "' cannot be written: the data set is not in edit or insert mode");
+    if (Field->ReadOnly())
+        DatabaseError("field '" + Field->FieldName() + "' cannot be modified");
+    const auto index = static_cast<size_t>(Field->Index());
+    FRecord.Values[index] = std::move(Value);
+    FAssigned[index] = true;
+    FModified = true;
+    DataEvent(deFieldChange, Field);
+}
+
+void TDataSet::Edit()
+{
+    CheckActive();
+    if (FState == dsEdit || FState == dsInsert)
+        return;
+    CheckCanModify();
+    if (FEmpty) {
+        Append();
+        return;
+    }
+    FSaved = FRecord;
+    FSavedEmpty = false;
+    FAssigned.assign(FRecord.Values.size(), false);
+    FModified = false;
+    SetState(dsEdit);
+    DataEvent(deRecordChange);
+}
+
+void TDataSet::Insert()
+{
+    CheckActive();
+    CheckBrowseMode();
+    CheckCanModify();
+    FSaved = FRecord;
+    FSavedEmpty = FEmpty;
+    FRecord = {};
+    FRecord.Values.assign(static_cast<size_t>(FieldCount()), std::monostate());
+    FAssigned.assign(FRecord.Values.size(), false);
+    FModified = false;
+    SetState(dsInsert);
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::Append()
+{
+    // Records keep the order of their keys, so a new one goes where its key
+    // puts it whichever way it was begun.
+    Insert();
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (FState != dsEdit && FState != dsInsert)
+        DatabaseError("the data set is not in edit or insert mode");
+    DataEvent(deUpdateRecord);
+}
+
+void TDataSet::Post()
+{
+    CheckActive();
+    UpdateRecord();
+    const bool inserting = FState == dsInsert;
+    if (FModified || inserting) {
+        // On failure the state and the values stay, for another try.
+        TRecord record = FRecord;
+        InternalPost(record, FAssigned, inserting);
+        FRecord = std::move(record);
+        FEmpty = false;
+        if (inserting)
+            FRecNo = -1;
+    }
+    FModified = false;
+    FBof = FEof = false;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::Cancel()
+{
+    if (FState != dsEdit && FState != dsInsert)
+        return;
+    if (FState == dsInsert)
+        FEmpty = FSavedEmpty;
+    FRecord = std::move(FSaved);
+    FSaved = {};
+    if (FRecord.Values.empty())
+        FRecord.Values.assign(static_cast<size_t>(FieldCount()), std::monostate());
+    FModified = false;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    if (FState != dsEdit && FState != dsInsert)
+        return;
+    UpdateRecord();
+    if (FModified)
+        Post();
+    else
+        Cancel();
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (FState == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (FEmpty)
+        DatabaseError("cannot delete from an empty data set");
+    CheckCanModify();
+    if (FState == dsEdit) {
+        FRecord = FSaved;
+        FModified = false;
+    }
+    TRecord record;
+    const bool left = InternalDelete(record);
+    FEmpty = !left;
+    if (left)
+        FRecord = std::move(record);
+    else
+        FRecord.Values.assign(static_cast<size_t>(FieldCount()), std::monostate());
+    FRecNo = left ? -1 : 0;
+    FBof = FEof = FEmpty;
+    SetState(dsBrowse);
+    DataEvent(deDataSetChange);
+}
+
+void TDataSet::InternalPost(TRecord&, const std::vector<bool>&, bool)
+{
+    DatabaseError("cannot modify a read-only data set");
+}
+
+bool TDataSet::InternalDelete(TRecord&)
+{
+    DatabaseError("cannot modify a read-only data set");
+}
+
+void TDataSet::AddDataSource(TDataSource* Source)
+{
+    if (std::find(FDataSources.begin(), FDataSources.end(), Source) == FDataSources.end())
+        FDataSources.push_back(Source);
+}
+
+void TDataSet::RemoveDataSource(TDataSource* Source)
+{
+    FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), Source), FDataSources.end());
+}
+
+} // namespace vcl

@@ -1,0 +1,171 @@
+#pragma once
+// TDataSet: rows of a table or a query, one of them current, read and
+// changed through fields (field.h), announced to data sources (data_source.h).
+//
+// States: dsInactive (closed), dsBrowse (open), dsEdit (the current record
+// is being changed), dsInsert (a new record is being made).
+//
+// Moving: First, Next, Prior, Last, MoveBy. Eof is true after Next found no
+// further record (or the data set is empty or closed), Bof after First or
+// after Prior found none. A move away from a record in edit or insert mode
+// posts it first (and gives it up unchanged when nothing was written).
+//
+// Data events, in the order data sources and links hear them (each source
+// in the order it was bound; its own handler first, then its links in the
+// order they were bound):
+//   Open            state change (dsBrowse), data set change
+//   Close           state change (dsInactive); the fields are freed after it
+//   First .. MoveBy [posting, as for Post], scroll (only when a record is reached)
+//   Edit            state change (dsEdit), record change
+//   Insert, Append  [posting], state change (dsInsert), data set change
+//   a field written field change (with the field)
+//   Post            update record, then the write; state change (dsBrowse), data set change
+//   Cancel          state change (dsBrowse), data set change
+//   Delete          state change (dsBrowse) when it was editing, data set change
+// A Post whose write fails raises EDatabaseError and leaves the state and
+// the record's values as they were, so the user can try again.
+// Close in edit or insert mode gives up the change, as Cancel does.
+//
+// A data set destroyed while data sources point at it leaves them unbound
+// (DataSet() nullptr), and their links inactive.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/classes/component.h"
+#include "vcl/data/connection.h"
+#include "vcl/data/db_types.h"
+#include "vcl/data/field.h"
+
+namespace vcl {
+
+class TDataSource;
+class TStrings;
+
+class TDataSet : public TComponent {
+public:
+    ~TDataSet() override;
+
+    bool Active() const { return FState != dsInactive; }
+    // While the data set is read from a form file the value is kept and
+    // applied by Loaded, once every property is set.
+    void SetActive(bool Value);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return FState; }
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    // Moves Distance records on (back when negative); gives how many it moved.
+    int MoveBy(int Distance);
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    bool IsEmpty() const { return FEmpty; }
+    // 1-based number of the current record; 0 when closed or empty.
+    int RecNo() const;
+    int RecordCount() const;
+
+    TFields* Fields() { return &FFields; }
+    TField* Fields(int Index) const { return FFields.Fields(Index); }
+    int FieldCount() const { return FFields.Count(); }
+    // Raises EDatabaseError "field 'X' not found" when there is none.
+    TField* FieldByName(const std::string& FieldName) const;
+    TField* FindField(const std::string& FieldName) const { return FFields.FindField(FieldName); }
+    void GetFieldNames(TStrings* List) const;
+
+    // Each raises EDatabaseError on a closed data set, and the changing ones
+    // on a data set that cannot be modified. Edit on an empty data set
+    // appends. Post outside edit and insert mode raises.
+    void Edit();
+    void Insert();
+    void Append();
+    void Post();
+    void Cancel();
+    void Delete();
+    // Posts a record in edit or insert mode (or gives it up when nothing was written).
+    void CheckBrowseMode();
+    // Asks the links to put their values into the record (update record).
+    void UpdateRecord();
+    // A field was written since the record entered edit or insert mode.
+    bool Modified() const { return FModified; }
+
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    // Open, not read-only, and the data set kind allows writing.
+    bool CanModify() const;
+
+    void Loaded() override;
+
+protected:
+    explicit TDataSet(TComponent* AOwner);
+
+    // One row: its column values and, for tables, the key that finds it again.
+    struct TRecord {
+        std::vector<TDbValue> Values;
+        std::vector<TDbValue> Key;
+    };
+
+    // What a kind of data set supplies. InternalOpen gives the columns;
+    // the moves put the record they reach into Record and say whether there
+    // was one (a failed move leaves the position as it was).
+    virtual std::vector<TColumnInfo> InternalOpen() = 0;
+    virtual void InternalClose() = 0;
+    virtual bool InternalFirst(TRecord& Record) = 0;
+    virtual bool InternalLast(TRecord& Record) = 0;
+    virtual bool InternalNext(TRecord& Record) = 0;
+    virtual bool InternalPrior(TRecord& Record) = 0;
+    virtual int InternalRecordCount() = 0;
+    // The number of the current record when moves alone cannot tell it.
+    virtual int InternalRecNo() { return 0; }
+    virtual bool InternalCanModify() const { return false; }
+    // Writes Record (Assigned: the fields written) and updates it from the
+    // engine (defaults, key). The new record becomes the current one.
+    virtual void InternalPost(TRecord& Record, const std::vector<bool>& Assigned, bool Inserting);
+    // Deletes the current record; puts the one that takes its place into
+    // Record, false when none is left.
+    virtual bool InternalDelete(TRecord& Record);
+
+    // Close from the destructor of a kind of data set, while its Internal
+    // functions still exist.
+    void CloseForDestroy();
+    // Raises EDatabaseError "<what>: <name>" naming the data set.
+    [[noreturn]] void DatabaseError(const std::string& Message) const;
+    std::string DisplayName() const;
+
+private:
+    friend class TField;
+    friend class TDataSource;
+
+    void DoOpen();
+    void DoClose();
+    void SetState(TDataSetState Value);
+    void DataEvent(TDataEvent Event, TField* Field = nullptr);
+    void CheckActive() const;
+    void CheckCanModify() const;
+    // A move's result becomes the current record.
+    bool Moved(bool Found, TRecord& Record);
+    const TDbValue& FieldValue(int Index) const;
+    void SetFieldValue(TField* Field, TDbValue Value);
+    void AddDataSource(TDataSource* Source);
+    void RemoveDataSource(TDataSource* Source);
+
+    TDataSetState FState = dsInactive;
+    TFields FFields;
+    TRecord FRecord;                 // the current record (being edited in dsEdit, dsInsert)
+    TRecord FSaved;                  // the record as it was before Edit or Insert
+    TRecord FScratch;                // what a move fills in
+    bool FSavedEmpty = false;
+    std::vector<bool> FAssigned;     // fields written since Edit or Insert
+    bool FModified = false;
+    bool FBof = true;
+    bool FEof = true;
+    bool FEmpty = true;
+    mutable int FRecNo = 0;          // -1: not known from the moves
+    bool FReadOnly = false;
+    bool FStreamedActive = false;
+    std::vector<TDataSource*> FDataSources;
+};
+
+} // namespace vcl

@@ -1,0 +1,209 @@
+// The PostgreSQL engine: a server reached through libpq. Values travel as
+// text both ways; the server infers each parameter's type from where it
+// stands, and results are turned into integers, doubles and ISO texts by
+// their column types.
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "vcl/data/connection.h"
+#include "vcl/sysutils/exceptions.h"
+#include "vcl/sysutils/strutils.h"
+
+namespace vcl {
+
+namespace {
+
+// Type numbers of the server's built-in types.
+TFieldType FieldTypeOfOid(Oid Type)
+{
+    switch (Type) {
+    case 16: return ftBoolean;                             // bool
+    case 20: case 21: case 23: case 26: return ftInteger;  // int8, int2, int4, oid
+    case 700: case 701: case 1700: return ftFloat;         // float4, float8, numeric
+    case 1082: return ftDate;                              // date
+    case 1083: case 1266: return ftTime;                   // time, timetz
+    case 1114: case 1184: return ftDateTime;               // timestamp, timestamptz
+    default: return ftString;
+    }
+}
+
+std::string Trimmed(const char* Text)
+{
+    return Trim(Text ? Text : "");
+}
+
+// Owns one result.
+struct TResult {
+    explicit TResult(PGresult* R) : Handle(R) {}
+    ~TResult() { PQclear(Handle); }
+    TResult(const TResult&) = delete;
+    TResult& operator=(const TResult&) = delete;
+    PGresult* Handle;
+};
+
+class TPgCursor : public TDbCursor {
+public:
+    explicit TPgCursor(PGresult* Result) : FResult(Result)
+    {
+        if (PQresultStatus(Result) != PGRES_TUPLES_OK)
+            return;
+        FRows = PQntuples(Result);
+        for (int i = 0; i < PQnfields(Result); ++i)
+            FColumns.push_back({PQfname(Result, i), FieldTypeOfOid(PQftype(Result, i))});
+    }
+    const std::vector<TColumnInfo>& Columns() const override { return FColumns; }
+    bool Next() override { return ++FRow < FRows; }
+    TDbValue Value(int Column) const override
+    {
+        if (PQgetisnull(FResult.Handle, FRow, Column))
+            return std::monostate();
+        const char* text = PQgetvalue(FResult.Handle, FRow, Column);
+        switch (FColumns[static_cast<size_t>(Column)].DataType) {
+        case ftBoolean: return static_cast<int64_t>(text[0] == 't' ? 1 : 0);
+        case ftInteger: return static_cast<int64_t>(std::strtoll(text, nullptr, 10));
+        case ftFloat: return std::strtod(text, nullptr);
+        default: return std::string(text, static_cast<size_t>(PQgetlength(FResult.Handle, FRow, Column)));
+        }
+    }
+
+private:
+    TResult FResult;
+    std::vector<TColumnInfo> FColumns;
+    int FRows = 0;
+    int FRow = -1;
+};
+
+class TPgConnection : public TDbConnection {
+public:
+    explicit TPgConnection(const std::string& Address);
+    ~TPgConnection() override { PQfinish(FConn); }
+
+    TEngine Engine() const override { return enPostgreSQL; }
+    const std::string& Target() const override { return FAddress; }
+    std::unique_ptr<TDbCursor> Open(const std::string& Sql, const std::vector<TDbValue>& Params) override
+    {
+        return std::make_unique<TPgCursor>(Run(Sql, Params));
+    }
+    int64_t Execute(const std::string& Sql, const std::vector<TDbValue>& Params) override
+    {
+        TResult result(Run(Sql, Params));
+        const char* count = PQcmdTuples(result.Handle);
+        return count && *count ? std::strtoll(count, nullptr, 10) : 0;
+    }
+    std::optional<TTableInfo> DescribeTable(const std::string& Table) override;
+    // Browsing only: a row's ctid changes whenever the row is written.
+    std::string ImplicitKey() const override { return "ctid"; }
+
+private:
+    // Runs a statement and gives its successful result; raises with the
+    // server's message (or libpq's, when the connection failed).
+    PGresult* Run(const std::string& Sql, const std::vector<TDbValue>& Params);
+    void Connect();
+
+    std::string FAddress;
+    PGconn* FConn = nullptr;
+};
+
+TPgConnection::TPgConnection(const std::string& Address) : FAddress(Address)
+{
+    try {
+        Connect();
+    } catch (...) {
+        PQfinish(FConn);   // no destructor runs for a constructor that raised
+        throw;
+    }
+}
+
+void TPgConnection::Connect()
+{
+    if (FConn)
+        PQreset(FConn);
+    else
+        FConn = PQconnectdb(FAddress.c_str());
+    if (!FConn)
+        throw EDatabaseError("cannot connect to the PostgreSQL server: out of memory");
+    if (PQstatus(FConn) != CONNECTION_OK)
+        throw EDatabaseError("cannot connect to the PostgreSQL server: " + Trimmed(PQerrorMessage(FConn)));
+    // The server's notices ("drop cascades to ...") are no errors and are not
+    // written to the program's standard error.
+    PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
+    // ISO dates ("2001-12-01") whatever the server's own settings say.
+    TResult settings(PQexec(FConn, "SET DateStyle = ISO; SET client_encoding = 'UTF8'"));
+    if (PQresultStatus(settings.Handle) != PGRES_COMMAND_OK)
+        throw EDatabaseError(Trimmed(PQerrorMessage(FConn)));
+}
+
+PGresult* TPgConnection::Run(const std::string& Sql, const std::vector<TDbValue>& Params)
+{
+    // A connection that broke (a server restarted) is tried once more.
+    if (PQstatus(FConn) != CONNECTION_OK)
+        Connect();
+    std::vector<std::string> texts(Params.size());
+    std::vector<const char*> values(Params.size(), nullptr);
+    for (size_t i = 0; i < Params.size(); ++i) {
+        const TDbValue& value = Params[i];
+        if (IsNullValue(value))
+            continue;
+        if (const auto* integer = std::get_if<int64_t>(&value))
+            texts[i] = std::to_string(*integer);
+        else if (const auto* real = std::get_if<double>(&value)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.17g", *real);
+            texts[i] = text;
+        } else
+            texts[i] = std::get<std::string>(value);
+        values[i] = texts[i].c_str();
+    }
+    PGresult* result = PQexecParams(FConn, Sql.c_str(), static_cast<int>(Params.size()), nullptr, values.data(),
+                                    nullptr, nullptr, 0);
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return result;
+    std::string message;
+    if (result && PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) && PQstatus(FConn) == CONNECTION_OK)
+        message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    else
+        message = Trimmed(PQerrorMessage(FConn));
+    if (message.empty())
+        message = "the PostgreSQL server gave no result";
+    PQclear(result);
+    throw EDatabaseError(message);
+}
+
+std::optional<TTableInfo> TPgConnection::DescribeTable(const std::string& Table)
+{
+    // The table by its name as written; failing that, the one table whose
+    // name differs only in case, so that TableName "orders" finds a table
+    // made as orders whichever way it was spelt.
+    static const char* const lookup =
+        "select c.oid, c.relname from pg_class c where c.relkind in ('r', 'v', 'm', 'p', 'f') and pg_table_is_visible(c.oid) "
+        "and (c.relname = $1 or (lower(c.relname) = lower($1) and not exists (select 1 from pg_class e where "
+        "e.relname = $1 and pg_table_is_visible(e.oid)))) order by c.relname = $1 desc";
+    TResult table(Run(lookup, {Table}));
+    if (PQntuples(table.Handle) != 1)
+        return std::nullopt;
+    const std::string oid = PQgetvalue(table.Handle, 0, 0);
+    static const char* const columns =
+        "select a.attname, a.atttypid, coalesce((select k.n from pg_index i, unnest(i.indkey) with ordinality "
+        "as k(attnum, n) where i.indrelid = a.attrelid and i.indisprimary and k.attnum = a.attnum), 0) "
+        "from pg_attribute a where a.attrelid = $1::oid and a.attnum > 0 and not a.attisdropped order by a.attnum";
+    TResult result(Run(columns, {oid}));
+    TTableInfo info{PQgetvalue(table.Handle, 0, 1), {}};
+    for (int i = 0; i < PQntuples(result.Handle); ++i)
+        info.Columns.push_back({PQgetvalue(result.Handle, i, 0),
+                        FieldTypeOfOid(static_cast<Oid>(std::strtoul(PQgetvalue(result.Handle, i, 1), nullptr, 10))),
+                        std::atoi(PQgetvalue(result.Handle, i, 2))});
+    return info;
+}
+
+} // namespace
+
+std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address)
+{
+    return std::make_shared<TPgConnection>(Address);
+}
+
+} // namespace vcl
