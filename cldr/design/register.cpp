@@ -1,6 +1,7 @@
 #include "cldr/design/register.h"
 
 #include "cldr/controls/calendar_lighted.h"
+#include "cldr/controls/full_calendar_light.h"
 #include "cldr/controls/package_classes.h"
 #include "cldr/design/date_property.h"
 #include "cldr/design/qlook_field_property.h"
@@ -16,12 +17,11 @@ void Register()
         RegisterPackageClasses();
 
     vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TCalendarLighted>()});
-    // FIXME: step 2 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TFullCalendarLight>()});
+    vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TFullCalendarLight>()});
     // FIXME: step 3 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBFullCalendarLight>()});
     // FIXME: step 4 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBQFullCalendarLight>()});
-    // FIXME: step 5 on merge:
-    //   vcl::RegisterPropertyEditor(vcl::TypeInfoDateTime(), vcl::ClassInfoOf<TFullCalendarLight>(), "Date",
-    //                               vcl::EditorClass<TDateProperty>("TDateProperty"));
+    vcl::RegisterPropertyEditor(vcl::TypeInfoDateTime(), vcl::ClassInfoOf<TFullCalendarLight>(), "Date",
+                                vcl::EditorClass<TDateProperty>("TDateProperty"));
     // FIXME: step 6 on merge:
     //   vcl::RegisterPropertyEditor(vcl::TypeInfoString(), vcl::ClassInfoOf<TDBQFullCalendarLight>(), "LookUpField",
     //                               vcl::EditorClass<TQLookFieldProperty>("TQLookFieldProperty"));

@@ -156,7 +156,7 @@ protected:
 TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
 {
     designer::TPaletteBar* palette = Window().Palette();
-    ASSERT_EQ(palette->ButtonCount(), 2);   // the pointer, then the package's one class so far
+    ASSERT_EQ(palette->ButtonCount(), 1 + static_cast<int>(PaletteEntries().size()));   // the pointer, then the package's classes
     EXPECT_EQ(palette->ButtonClass(1)->Name(), "TCalendarLighted");
     ASSERT_NE(palette->Picture(palette->ButtonClass(1)), nullptr);   // the module's bitmap
     EXPECT_EQ(palette->Picture(palette->ButtonClass(1))->Width(), 24);

@@ -83,17 +83,19 @@ TEST(PackageModuleTest, RegisterPutsThePackageOnThePalette)
                             (r.Editor.ComponentClass ? r.Editor.ComponentClass->Name() : "nil") + " " +
                             r.Editor.PropertyName + " " + r.Editor.EditorClass.Name);
     }
-    // FIXME: on merge, steps 2 to 6 follow: TFullCalendarLight, TDBFullCalendarLight,
-    // TDBQFullCalendarLight, then TDateTime/TFullCalendarLight/Date/TDateProperty and
-    // string/TDBQFullCalendarLight/LookUpField/TQLookFieldProperty.
-    EXPECT_EQ(calls, (std::vector<std::string>{"RegisterComponents QorvComps TCalendarLighted"}));
+    // FIXME: steps 3, 4 and 6 come with the database calendars: TDBFullCalendarLight,
+    // TDBQFullCalendarLight, and string/TDBQFullCalendarLight/LookUpField/TQLookFieldProperty.
+    EXPECT_EQ(calls, (std::vector<std::string>{"RegisterComponents QorvComps TCalendarLighted",
+                                               "RegisterComponents QorvComps TFullCalendarLight",
+                                               "RegisterPropertyEditor TDateTime TFullCalendarLight Date TDateProperty"}));
     const auto palette = PaletteEntries();
-    ASSERT_EQ(palette.size(), 1u);
+    ASSERT_EQ(palette.size(), 2u);
     EXPECT_EQ(palette[0].Page, "QorvComps");
     const TClassInfo* grid = GetClass("TCalendarLighted");
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(palette[0].ComponentClass, grid);
-    EXPECT_EQ(GetClass("TFullCalendarAncestor"), nullptr);   // never on the palette, nor registered here
+    for (const auto& entry : palette)   // the composite's ancestor lives in form files, never on the palette
+        EXPECT_NE(entry.ComponentClass->Name(), "TFullCalendarAncestor");
     std::unique_ptr<TComponent> made(grid->Create(nullptr));   // the module's factory works
     EXPECT_EQ(made->ClassName(), "TCalendarLighted");
 }
@@ -162,10 +164,11 @@ TEST(PackageModuleTest, DescriptionInfoAndVersion)
 TEST(PackageModuleTest, LoadingTwiceAndUnloadingIsSafe)
 {
     TPackageModule* first = LoadPackage(ModulePath);
+    const size_t components = PaletteEntries().size();
     TPackageModule* second = LoadPackage(ModulePath);   // counted, not registered again
     EXPECT_EQ(first, second);
     EXPECT_EQ(first->LoadCount(), 2);
-    EXPECT_EQ(PaletteEntries().size(), 1u);
+    EXPECT_EQ(PaletteEntries().size(), components);
     UnloadPackage(second);
     EXPECT_NE(GetClass("TCalendarLighted"), nullptr);
     EXPECT_TRUE(ModuleMapped());
@@ -182,7 +185,7 @@ TEST(PackageModuleTest, LoadingTwiceAndUnloadingIsSafe)
     TLoaded again(ModulePath);   // Register after a reload does not raise
     ASSERT_NE(GetClass("TCalendarLighted"), nullptr);
     std::unique_ptr<TComponent> made(GetClass("TCalendarLighted")->Create(nullptr));
-    EXPECT_EQ(PaletteEntries().size(), 1u);
+    EXPECT_EQ(PaletteEntries().size(), components);
 }
 
 TEST(PackageModuleTest, AFileThatIsNoPackageLeavesNothingLoaded)
