@@ -191,9 +191,10 @@ void TApplication::PaintPending()
 
 // Paints the window where it waits or where Inherited (what was painted
 // below it, top-level coordinates) overlaps it, then its children bottom to
-// top, each also over what the ones before it painted. Origin is the
-// window's client origin, Clip the part of it its parents leave visible.
-// Returns what was painted.
+// top, each also over what the ones before it painted. The window's own
+// paint is clipped around its children, so each pixel is painted by the
+// one window that shows it. Origin is the window's client origin, Clip the
+// part of it its parents leave visible. Returns what was painted.
 TRect TApplication::PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Inherited)
 {
     TWindowEntry* entry = FWindows.Find(Wnd);

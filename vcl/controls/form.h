@@ -61,6 +61,8 @@ private:
     friend class TWinControl;
 
     void SetFocusedControl(TWinControl* Control);
+    // Gives the back buffer the form's size.
+    void SizeBuffer();
     // The tab stops inside Parent that can take the focus, depth first in tab order.
     static void CollectTabStops(const TWinControl* Parent, std::vector<TWinControl*>& List);
     // Control leaves the form: the focus must not stay inside it.

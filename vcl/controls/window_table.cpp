@@ -225,6 +225,15 @@ TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint) const
     dc.Clip = VisibleRect(Wnd).Intersect(root->Surface->Bounds());
     if (ForPaint && !entry->Update.IsEmpty())
         dc.Clip = dc.Clip.Intersect(entry->Update.Offset(dc.Origin.X, dc.Origin.Y));
+    // Children are clipped out: they paint their own area.
+    for (HWND child : entry->Children) {
+        const TWindowEntry* c = Find(child);
+        if (!c || !c->Visible)
+            continue;
+        const TRect area = c->Bounds.Offset(dc.Origin.X, dc.Origin.Y).Intersect(dc.Clip);
+        if (!area.IsEmpty())
+            dc.Exclude.push_back(area);
+    }
     return dc;
 }
 

@@ -74,7 +74,8 @@ public:
 
     // A context on the window's client area in its top-level window's back
     // buffer, clipped to VisibleRect and, when ForPaint, to the part being
-    // painted (the whole window outside a paint). It stays allocated until
+    // painted (the whole window outside a paint), with its visible children
+    // excluded. It stays allocated until
     // ReleaseDC; once the window is gone it draws nothing. A window whose
     // top-level window has no back buffer gets a context that draws nothing.
     HDC GetDC(HWND Wnd, bool ForPaint);

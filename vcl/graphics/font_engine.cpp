@@ -352,11 +352,8 @@ void TFontEngine::TImpl::DrawGlyph(TPixelSurface& Surface, const TRect& Clip, in
     for (int y = visible.Top; y < visible.Bottom; ++y) {
         const uint8_t* coverage =
             Glyph.Coverage.data() + static_cast<size_t>(y - box.Top) * static_cast<size_t>(Glyph.Width);
-        uint32_t* row = Surface.Row(y);
-        for (int x = visible.Left; x < visible.Right; ++x) {
-            if (const unsigned alpha = coverage[x - box.Left])
-                BlendPixel(row[x], Rgb, alpha);
-        }
+        BlendSpan(Surface.Row(y) + visible.Left, coverage + (visible.Left - box.Left),
+                  static_cast<size_t>(visible.Width()), Rgb);
     }
 }
 

@@ -319,6 +319,7 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     } else {
         canvas->Brush()->SetColor(Color());
     }
+    canvas->Brush()->SetColor(CellBrush(ACol, ARow, AState, canvas->Brush()->Color()));
     canvas->Font()->SetColor(textColor);
     const std::string text = GetCellText(ACol, ARow);
     if (text.empty()) {
@@ -332,6 +333,24 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         TRect edge = ARect;
         Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
     }
+}
+
+TColor TCalendar::CellBrush(int, int, TGridDrawState, TColor Default) const
+{
+    return Default;
+}
+
+// The cells and the lines after them cover the grid's rectangle from the
+// top-left corner; only the strips right of and below it are erased.
+void TCalendar::EraseBackground(HDC DC)
+{
+    const TRect last = CellRect(ColCount - 1, RowCount - 1);
+    const int right = last.Right + FGridLineWidth, bottom = last.Bottom + FGridLineWidth;
+    TCanvas canvas;
+    canvas.SetHandle(DC);
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect({right, 0, std::max(right, Width()), Height()});
+    canvas.FillRect({0, bottom, right, std::max(bottom, Height())});
 }
 
 void TCalendar::DrawSelectionFocus(int SelectedDay)

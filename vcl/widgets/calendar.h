@@ -79,10 +79,17 @@ public:
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
 protected:
-    // Fills the cell (selected: clHighlight, fixed: clBtnFace with a raised
-    // edge, else Color) and centres its text in the font colour (selected:
-    // clHighlightText, disabled: clGrayText). Descendants repaint over it.
+    // Fills the cell with CellBrush's colour (a fixed cell gets a raised
+    // edge too) and centres its text in the font colour (selected:
+    // clHighlightText, disabled: clGrayText).
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+    // The colour a cell is filled with, asked before it is painted, so that a
+    // descendant colours cells of its own without painting them twice. The
+    // base returns Default: clHighlight when selected, clBtnFace when fixed,
+    // else Color.
+    virtual TColor CellBrush(int ACol, int ARow, TGridDrawState AState, TColor Default) const;
+    // Erases only what the cells and grid lines leave uncovered.
+    void EraseBackground(HDC DC) override;
     // Fires OnChange; called after every change of the current date.
     virtual void Change();
     // Selects the day pressed with the left button, then fires OnMouseDown.
