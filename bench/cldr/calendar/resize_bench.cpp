@@ -6,7 +6,10 @@
 // and the worst step over all the drags (goal: worst step under 2 ms), in
 // the thread's processor time, so that a step the shared machine preempted
 // counts what it cost and not how long it waited; worst_wall_ms gives the
-// worst by the wall clock too.
+// worst by the wall clock too. Each step is also set against one solid
+// fill of a buffer of the calendar's size at that step, timed right after
+// it (memset speed, what the machine does at best): median_x_fill and
+// worst_x_fill give the step's time over the fill's (goal: at most 2.5).
 //
 //   DragFormWithAlignedCalendar  the form resized, the calendar alClient in it
 //   DragCalendarItself           SetBounds on the calendar (snaps at both ends)
@@ -39,6 +42,7 @@ constexpr int FirstHeight = 150, LastHeight = 800, Step = 10;
 
 struct TStepTimes {
     std::vector<double> Ms;
+    std::vector<double> Ratios;   // each step's time over the fill's
     int WorstHeight = 0;
     double Worst = 0;
     double WorstWall = 0;
@@ -60,6 +64,9 @@ struct TStepTimes {
         State.counters["worst_at_height"] = WorstHeight;
         State.counters["worst_wall_ms"] = WorstWall;
         State.counters["steps"] = static_cast<double>(Ms.size());
+        std::sort(Ratios.begin(), Ratios.end());
+        State.counters["median_x_fill"] = Ratios[Ratios.size() / 2];
+        State.counters["worst_x_fill"] = Ratios.back();
     }
 };
 
@@ -70,10 +77,23 @@ double ThreadMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// One drag from 150 to 800; Resize(height) makes one step, then the loop paints.
-template <class TResize>
-void Drag(TStepTimes& Times, const TResize& Resize)
+// One solid fill of a Width x Height buffer, in milliseconds.
+double FillMs(TPixelSurface& Buffer, int Width, int Height)
 {
+    Buffer.Reshape(Width, Height);
+    const double start = ThreadMs();
+    std::fill(Buffer.Pixels().begin(), Buffer.Pixels().end(), 0xFF808080u + static_cast<uint32_t>(Height));
+    benchmark::DoNotOptimize(Buffer.Pixels().data());
+    benchmark::ClobberMemory();
+    return ThreadMs() - start;
+}
+
+// One drag from 150 to 800 of a calendar Width wide; Resize(height) makes
+// one step, then the loop paints.
+template <class TResize>
+void Drag(TStepTimes& Times, int Width, const TResize& Resize)
+{
+    static TPixelSurface reference;
     using TClock = std::chrono::steady_clock;
     for (int height = FirstHeight; height <= LastHeight; height += Step) {
         const auto start = TClock::now();
@@ -83,6 +103,7 @@ void Drag(TStepTimes& Times, const TResize& Resize)
         const double cpu = ThreadMs() - cpuStart;
         const std::chrono::duration<double, std::milli> wall = TClock::now() - start;
         Times.Add(height, cpu, wall.count());
+        Times.Ratios.push_back(cpu / FillMs(reference, Width, height));
     }
 }
 
@@ -102,10 +123,10 @@ void DragForm(benchmark::State& State)
     Application()->ProcessMessages();
     const auto resize = [&form](int Height) { form.SetBounds(0, 0, 420, Height); };
     TStepTimes warmUp;
-    Drag(warmUp, resize);   // the first drag measures each size once; not counted
+    Drag(warmUp, 420, resize);   // the first drag measures each size once; not counted
     TStepTimes times;
     for (auto _ : State)
-        Drag(times, resize);
+        Drag(times, 420, resize);
     times.Report(State);
 }
 
@@ -127,10 +148,10 @@ void DragCalendarItself(benchmark::State& State)
     Application()->ProcessMessages();
     const auto resize = [calendar](int Height) { calendar->SetBounds(4, 4, 420, Height); };
     TStepTimes warmUp;
-    Drag(warmUp, resize);
+    Drag(warmUp, 420, resize);
     TStepTimes times;
     for (auto _ : State)
-        Drag(times, resize);
+        Drag(times, 420, resize);
     times.Report(State);
 }
 BENCHMARK(DragCalendarItself)->Unit(benchmark::kMillisecond);
