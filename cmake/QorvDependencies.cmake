@@ -2,7 +2,7 @@
 # same file is installed with the package so that find_package(QorvCalendar)
 # finds them for the consumer. Prefixed names keep clear of a consumer's own.
 find_package(PkgConfig REQUIRED)
-foreach(dependency IN ITEMS "FREETYPE;freetype2" "FONTCONFIG;fontconfig" "LIBPNG;libpng" "ICU;icu-uc;icu-i18n")
+foreach(dependency IN ITEMS "FREETYPE;freetype2" "FONTCONFIG;fontconfig" "LIBPNG;libpng" "ICU;icu-uc;icu-i18n" "HARFBUZZ;harfbuzz")
   list(POP_FRONT dependency name)
   if(NOT TARGET PkgConfig::QORV_${name})
     pkg_check_modules(QORV_${name} REQUIRED IMPORTED_TARGET ${dependency})
