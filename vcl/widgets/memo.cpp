@@ -1,7 +1,6 @@
 #include "vcl/widgets/memo.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,52 +63,66 @@ std::string NormalizeBreaks(std::string Text)
 }
 
 // The memo's text as a list of lines: the strings are the lines of Text,
-// a last line break starting no string of its own. Changes between
-// BeginUpdate and EndUpdate reach the memo at once at the end.
+// a last line break starting no string of its own. The lines are split
+// from the text once and kept until the text changes, so reading them one
+// by one is linear. Changes between BeginUpdate and EndUpdate go into the
+// kept lines only and reach the memo at once at the end.
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomMemo& Memo) : FMemo(Memo) {}
 
+    // The memo's text changed: the kept lines no longer hold (while an
+    // update runs, the lines being built win at its end).
+    void TextChanged()
+    {
+        if (!FUpdating)
+            FFresh = false;
+    }
+
     int Count() const override { return static_cast<int>(Lines().size()); }
     void Insert(int Index, const std::string& S) override
     {
-        std::vector<std::string> lines = Lines();
+        std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()));
         lines.insert(lines.begin() + Index, S);
-        Store(std::move(lines));
+        Store();
     }
     void Delete(int Index) override
     {
-        std::vector<std::string> lines = Lines();
+        std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()) - 1);
         lines.erase(lines.begin() + Index);
-        Store(std::move(lines));
+        Store();
     }
-    void Clear() override { Store({}); }
+    void Clear() override
+    {
+        Lines().clear();
+        Store();
+    }
 
 protected:
     std::string Get(int Index) const override
     {
-        const std::vector<std::string> lines = Lines();
+        const std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()) - 1);
         return lines[static_cast<size_t>(Index)];
     }
     void Put(int Index, const std::string& S) override
     {
-        std::vector<std::string> lines = Lines();
+        std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()) - 1);
         lines[static_cast<size_t>(Index)] = S;
-        Store(std::move(lines));
+        Store();
     }
     void SetUpdateState(bool Updating) override
     {
         if (Updating) {
-            FPending = Split(FMemo.Text());
+            Lines();   // split now: text set in code meanwhile is overwritten at the end
+            FUpdating = true;
             return;
         }
-        std::vector<std::string> lines = std::move(*FPending);
-        FPending.reset();
-        FMemo.SetText(Join(lines));
+        FUpdating = false;
+        Store();
     }
 
 private:
@@ -129,22 +142,41 @@ private:
     }
     static std::string Join(const std::vector<std::string>& Lines)
     {
+        size_t size = 0;
+        for (const std::string& line : Lines)
+            size += line.size() + 1;
         std::string text;
-        for (size_t i = 0; i < Lines.size(); ++i)
-            text += (i > 0 ? "\n" : "") + Lines[i];
+        text.reserve(size);
+        for (size_t i = 0; i < Lines.size(); ++i) {
+            if (i > 0)
+                text += '\n';
+            text += Lines[i];
+        }
         return text;
     }
-    std::vector<std::string> Lines() const { return FPending ? *FPending : Split(FMemo.Text()); }
-    void Store(std::vector<std::string> Lines)
+    std::vector<std::string>& Lines() const
     {
-        if (FPending)
-            *FPending = std::move(Lines);
-        else
-            FMemo.SetText(Join(Lines));
+        if (!FFresh) {
+            FLines = Split(FMemo.Text());
+            FFresh = true;
+        }
+        return FLines;
+    }
+    // Outside an update the memo takes the lines at once; its text is then
+    // split again when next read (a handler of the change may alter it).
+    void Store()
+    {
+        if (FUpdating)
+            return;
+        std::string text = Join(FLines);
+        FFresh = false;
+        FMemo.SetText(text);
     }
 
     TCustomMemo& FMemo;
-    std::optional<std::vector<std::string>> FPending;
+    mutable std::vector<std::string> FLines;
+    mutable bool FFresh = false;
+    bool FUpdating = false;
 };
 
 TStrings* PublishedLines(TCustomMemo& Memo)
@@ -184,6 +216,7 @@ TCustomMemo::~TCustomMemo() = default;
 
 void TCustomMemo::CMTextChanged(TMessage& Message)
 {
+    static_cast<TMemoStrings*>(FLines.get())->TextChanged();
     if (Text().find('\r') != std::string::npos) {
         SetText(NormalizeBreaks(Text()));   // that change is the one announced
         return;
