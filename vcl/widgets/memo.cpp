@@ -333,6 +333,11 @@ void TCustomMemo::EditChar(char Key)
         TypeText("\n");
 }
 
+std::string TCustomMemo::PastedText(std::string_view Clipboard) const
+{
+    return NormalizeBreaks(std::string(Clipboard));
+}
+
 void TCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     FGoalX = -1;

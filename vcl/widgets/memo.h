@@ -12,6 +12,7 @@
 //   the wheel           scrolls three lines a notch
 // Lines do not wrap; the text scrolls to keep the caret in view. Text set
 // in code puts the caret at the start.
+// FIXME: an input method's composition is kept but not drawn in the memo (the edit draws it).
 #include <memory>
 
 #include "vcl/classes/strings.h"
@@ -33,6 +34,8 @@ protected:
     size_t CaretForNewText() const override { return 0; }
     void EditKey(WORD& Key, TShiftState Shift) override;
     void EditChar(char Key) override;
+    // The clipboard's text whole, its line breaks made "\n".
+    std::string PastedText(std::string_view Clipboard) const override;
     void ScrollToCaret() override;
     size_t PosAtPoint(TPoint P) override;
     void PaintText(TCanvas& Canvas, const TRect& Area) override;
