@@ -231,7 +231,8 @@ void TCustomEdit::ReplaceSelection(std::string_view Value, TEditKind Kind)
         SetSelection(caret, caret);
         return;
     }
-    RecordUndo(Kind);
+    if (Kind != ekRecorded)
+        RecordUndo(Kind);
     // The caret goes after the new text before anyone hears of the change.
     FAnchor = FCaret = caret;
     FEditingText = true;
@@ -468,20 +469,29 @@ void TCustomEdit::AddPendingByte(char Key)
 
 void TCustomEdit::DeleteBackward()
 {
-    if (FReadOnly)
-        return;
-    if (FAnchor == FCaret)
-        FAnchor = PrevChar(Text(), FCaret);
-    ClearSelection();
+    if (!FReadOnly)
+        DeleteTo(PrevChar(Text(), FCaret));
 }
 
 void TCustomEdit::DeleteForward()
 {
-    if (FReadOnly)
+    if (!FReadOnly)
+        DeleteTo(NextChar(Text(), FCaret));
+}
+
+// Removes the selection, or without one the text from the caret to Pos;
+// undo brings back the caret as it stood.
+void TCustomEdit::DeleteTo(size_t Pos)
+{
+    if (FAnchor != FCaret) {
+        ClearSelection();
         return;
-    if (FAnchor == FCaret)
-        FAnchor = NextChar(Text(), FCaret);
-    ClearSelection();
+    }
+    if (Pos == FCaret)
+        return;
+    RecordUndo(ekOther);
+    FAnchor = Pos;
+    ReplaceSelection({}, ekRecorded);
 }
 
 // ---- mouse

@@ -110,8 +110,9 @@ protected:
     virtual bool HasEditFocus() const { return Focused(); }
     virtual void FocusEdit();
 
-    // How an edit is kept for undo: a typed character joins the typing before it.
-    enum TEditKind : uint8_t { ekTyping, ekOther };
+    // How an edit is kept for undo: a typed character joins the typing
+    // before it; ekRecorded: the caller has recorded the state already.
+    enum TEditKind : uint8_t { ekTyping, ekOther, ekRecorded };
 
     // The editing itself, after the key events have let the key through.
     virtual void EditKey(WORD& Key, TShiftState Shift);
@@ -179,6 +180,7 @@ private:
     void AdjustHeight();
     void DeleteBackward();
     void DeleteForward();
+    void DeleteTo(size_t Pos);
     void AddPendingByte(char Key);
     void SelectWordAt(size_t Pos);
     // The edit shortcuts (clipboard, undo); false for any other key.

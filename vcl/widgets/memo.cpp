@@ -330,7 +330,7 @@ void TCustomMemo::EditChar(char Key)
     FGoalX = -1;
     TCustomEdit::EditChar(Key);   // Enter inserts nothing there
     if (Key == '\r')
-        TypeText("\n");
+        TypeText("\n", ekOther);   // a line break is an undo step of its own
 }
 
 std::string TCustomMemo::PastedText(std::string_view Clipboard) const
