@@ -2,12 +2,12 @@
 // it reads so, drawn from a fallback face where the font lacks a character,
 // measured as it is drawn; and caches that stay within their limits.
 #include <gtest/gtest.h>
-#include <fontconfig/fontconfig.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/font_coverage.h"
 #include "tests/vcl/graphics/graphics_fixture.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/font.h"
@@ -16,20 +16,6 @@
 
 namespace vcl::test {
 namespace {
-
-// Whether fontconfig knows a face that covers the language ("ja", "ar").
-bool HasFontFor(const char* Language)
-{
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
-    std::unique_ptr<FcLangSet, decltype(&FcLangSetDestroy)> languages(FcLangSetCreate(), &FcLangSetDestroy);
-    FcLangSetAdd(languages.get(), reinterpret_cast<const FcChar8*>(Language));
-    FcPatternAddLangSet(pattern.get(), FC_LANG, languages.get());
-    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(FcObjectSetBuild(FC_FILE, nullptr),
-                                                                        &FcObjectSetDestroy);
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, pattern.get(), objects.get()),
-                                                                  &FcFontSetDestroy);
-    return fonts && fonts->nfont > 0;
-}
 
 #define REQUIRE_FONT_FOR(language, package)                                                                \
     if (!HasFontFor(language))                                                                             \
