@@ -152,6 +152,21 @@ int ClampToInt(int64_t Value)
                                                 std::numeric_limits<int>::max()));
 }
 
+// The glyph's coverage over Box, blended in Rgb where Box meets Visible.
+// Kept out of line: inlined into the text loop, its registers spill.
+[[gnu::noinline]] void BlendCoverage(TPixelSurface& Surface, const TRect& Box, const TRect& Visible,
+                                     const uint8_t* Coverage, uint32_t Rgb)
+{
+    for (int y = Visible.Top; y < Visible.Bottom; ++y) {
+        const uint8_t* coverage = Coverage + static_cast<size_t>(y - Box.Top) * static_cast<size_t>(Box.Width());
+        uint32_t* row = Surface.Row(y);
+        for (int x = Visible.Left; x < Visible.Right; ++x) {
+            if (const unsigned alpha = coverage[x - Box.Left])
+                BlendPixel(row[x], Rgb, alpha);
+        }
+    }
+}
+
 void FillBar(TPixelSurface& Surface, const TRect& Clip, const TRect& Bar, uint32_t Pixel)
 {
     const TRect r = Bar.Intersect(Clip);
@@ -655,16 +670,7 @@ void TFontEngine::TImpl::DrawGlyph(TPixelSurface& Surface, const TRect& Clip, in
     if (left >= Clip.Right || left + Glyph.Width <= Clip.Left || top >= Clip.Bottom || top + Glyph.Height <= Clip.Top)
         return;
     const TRect box = Bounds(static_cast<int>(left), static_cast<int>(top), Glyph.Width, Glyph.Height);
-    const TRect visible = box.Intersect(Clip);
-    for (int y = visible.Top; y < visible.Bottom; ++y) {
-        const uint8_t* coverage =
-            Glyph.Coverage.data() + static_cast<size_t>(y - box.Top) * static_cast<size_t>(Glyph.Width);
-        uint32_t* row = Surface.Row(y);
-        for (int x = visible.Left; x < visible.Right; ++x) {
-            if (const unsigned alpha = coverage[x - box.Left])
-                BlendPixel(row[x], Rgb, alpha);
-        }
-    }
+    BlendCoverage(Surface, box, box.Intersect(Clip), Glyph.Coverage.data(), Rgb);
 }
 
 void TFontEngine::TImpl::UpdateCacheStats()

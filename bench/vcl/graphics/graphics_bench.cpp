@@ -1,11 +1,14 @@
-// Text speed: glyphs drawn per second from the glyph cache, and what a font
-// costs when its face is cached against when it has to be looked up.
+// Text speed: glyphs drawn per second from the caches (shaped lines and
+// glyphs) for Latin, CJK (from the fallback face) and Arabic (joined, right
+// to left) lines; what shaping costs for a line not seen before; and what a
+// font costs when its face is cached against when it has to be looked up.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/graphics/text_runs.h"
 
 namespace {
 
@@ -29,6 +32,49 @@ void BM_TextOutLine(benchmark::State& State)
     State.SetLabel("items = glyphs");
 }
 BENCHMARK(BM_TextOutLine);
+
+int64_t CodePoints(const std::string& Text)
+{
+    int64_t count = 0;
+    for (size_t pos = 0; pos < Text.size(); ++count)
+        NextCodePoint(Text, pos);
+    return count;
+}
+
+// A line of another script, drawn over and over as a grid's names are.
+void TextOutScriptLine(benchmark::State& State, const std::string& Text)
+{
+    UseFixedFontFile(TestFontFile);
+    TBitmap bitmap;
+    bitmap.SetSize(480, 20);
+    TCanvas* canvas = bitmap.Canvas();
+    canvas->TextOut(0, 2, Text);
+    for (auto _ : State) {
+        canvas->TextOut(0, 2, Text);
+        benchmark::DoNotOptimize(bitmap.Surface().Pixels().data());
+    }
+    State.SetItemsProcessed(State.iterations() * CodePoints(Text));
+    State.SetLabel("items = characters");
+}
+BENCHMARK_CAPTURE(TextOutScriptLine, Cjk, std::string("一月 二月 三月 四月 五月 六月 七月 八月 九月 十月"));
+BENCHMARK_CAPTURE(TextOutScriptLine, Arabic, std::string("يناير فبراير مارس أبريل مايو يونيو يوليو"));
+
+// Lines never drawn before: each is itemized and shaped by HarfBuzz (the
+// glyphs are cached already), as a text being typed is.
+void ShapeNewLine(benchmark::State& State, const std::string& Text)
+{
+    UseFixedFontFile(TestFontFile);
+    TFont font;
+    FontEngine().TextWidth(font, Text);
+    int serial = 0;
+    for (auto _ : State)
+        benchmark::DoNotOptimize(FontEngine().TextWidth(font, Text + std::to_string(serial++ % 100000)));
+    State.SetItemsProcessed(State.iterations() * (CodePoints(Text) + 5));
+    State.SetLabel("items = characters");
+}
+BENCHMARK_CAPTURE(ShapeNewLine, Latin, Line);
+BENCHMARK_CAPTURE(ShapeNewLine, Cjk, std::string("一月 二月 三月 四月 五月 六月 七月 八月 九月 十月"));
+BENCHMARK_CAPTURE(ShapeNewLine, Arabic, std::string("يناير فبراير مارس أبريل مايو يونيو يوليو"));
 
 // A new TFont of a cached name and size, measuring a short text.
 void BM_CachedFontMeasure(benchmark::State& State)
