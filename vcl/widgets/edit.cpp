@@ -690,18 +690,29 @@ void TCustomEdit::ScrollToCaret()
     FScrollX = std::max(std::min(FScrollX, textWidth - width + 1), 0);
 }
 
+// The caret stands where the text before it ends (as CaretRect draws it), so
+// the nearest such place is found among the widths of the line's beginnings.
+// They grow with the position, so a binary search measures only a few.
 size_t TCustomEdit::PosInLine(std::string_view Line, int X) const
 {
-    int left = 0;
-    for (size_t pos = 0; pos < Line.size();) {
-        const size_t next = NextChar(Line, pos);
-        const int width = TextWidth(Line.substr(pos, next - pos));
-        if (X < left + width / 2)
-            return pos;
-        left += width;
-        pos = next;
+    std::vector<size_t> boundaries{0};
+    for (size_t pos = 0; pos < Line.size();)
+        boundaries.push_back(pos = NextChar(Line, pos));
+    size_t low = 0, high = boundaries.size() - 1;   // width(low) <= X, unless low is 0
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        if (TextWidth(Line.substr(0, boundaries[middle])) <= X)
+            low = middle;
+        else
+            high = middle - 1;
     }
-    return Line.size();
+    if (low + 1 < boundaries.size()) {
+        const int before = TextWidth(Line.substr(0, boundaries[low]));
+        const int after = TextWidth(Line.substr(0, boundaries[low + 1]));
+        if (X >= before + (after - before) / 2)
+            ++low;
+    }
+    return boundaries[low];
 }
 
 size_t TCustomEdit::PosAtPoint(TPoint P)
