@@ -220,6 +220,7 @@ struct TFontEngine::TImpl {
     TShapedLine Scratch;          // the last line too long to cache
     TFontCacheLimits Limits;
     uint64_t Clock = 0;           // use counter behind every LastUse
+    uint64_t CallStart = 0;       // Clock when the current call began: sizes used since stay
     size_t GlyphBytes = 0;        // coverage over every size
     TFontEngineStats Stats;
 
@@ -259,6 +260,7 @@ TFontEngine::TImpl::~TImpl()
 
 TSizedFace& TFontEngine::TImpl::Resolve(const TFont& Font)
 {
+    CallStart = Clock;   // every engine call begins here
     const int slot = StyleSlot(Font.Style());
     if (Last.Face && Last.Slot == slot && Last.Height == Font.Height() && Last.Name == Font.Name()) {
         Last.Face->LastUse = ++Clock;
@@ -377,13 +379,15 @@ TSizedFace& TFontEngine::TImpl::SizeFace(const TFaceChoice& Choice, int Height)
     return made;
 }
 
-// The size used longest ago goes, with its glyphs. Shaped lines of other
-// sizes may point at it (as their fallback), so every shaped line goes too.
+// The size used longest ago goes, with its glyphs; none that the current
+// call uses (a line's own and fallback sizes). Shaped lines of other sizes
+// may point at it (as their fallback), so every shaped line goes too.
 void TFontEngine::TImpl::EvictOldestSize(const TSizedFace& Keep)
 {
     auto oldest = Sizes.end();
     for (auto it = Sizes.begin(); it != Sizes.end(); ++it) {
-        if (it->second.get() != &Keep && (oldest == Sizes.end() || it->second->LastUse < oldest->second->LastUse))
+        const bool inUse = it->second.get() == &Keep || it->second->LastUse > CallStart;
+        if (!inUse && (oldest == Sizes.end() || it->second->LastUse < oldest->second->LastUse))
             oldest = it;
     }
     if (oldest == Sizes.end())

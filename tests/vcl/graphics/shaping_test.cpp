@@ -198,6 +198,14 @@ TEST(FontCaches, HeightsBeyondTheClampShareOneSizeAndSizesStayWithinTheLimit)
     EXPECT_GT(engine.Stats().SizesEvicted, 0);
     font.SetHeight(INT32_MIN);   // clamped, not negated
     EXPECT_GT(engine.TextWidth(font, "A"), 0);
+    // A line that needs more sizes than the limit (its own and a fallback) keeps them while it is laid out.
+    if (HasFontFor("ja")) {
+        engine.SetCacheLimits({.Sizes = 1, .GlyphBytes = size_t{4} << 20, .LinesPerSize = 16});
+        font.SetHeight(-20);
+        TPixelSurface surface(200, 40);
+        engine.DrawText(surface, surface.Bounds(), {0, 0}, font, "a一月b");
+        EXPECT_GT(engine.TextWidth(font, "a一月b"), engine.TextWidth(font, "ab"));
+    }
 }
 
 TEST(FontCaches, GlyphsStayWithinTheirBudgetAndDrawTheSameAfterEviction)
