@@ -768,7 +768,7 @@ void TCustomEdit::PaintText(TCanvas& Canvas, const TRect& Area)
     Canvas.Font()->SetColor(TextColor());
     Canvas.Brush()->SetStyle(bsClear);
     if (!FComposition.empty()) {
-        PaintComposition(Canvas, Area, x, top);
+        PaintComposition(Canvas, Area, x, top, text.substr(0, FCaret), text.substr(FCaret));
         return;
     }
     Canvas.TextRect(Area, x, top, Text());
@@ -782,12 +782,13 @@ void TCustomEdit::PaintText(TCanvas& Canvas, const TRect& Area)
     Canvas.TextRect(TRect{left, top, right, top + LineHeight()}.Intersect(Area), x, top, Text());
 }
 
-// The text with the composition standing at the caret, the composition
-// underlined; the selection does not show meanwhile.
-void TCustomEdit::PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top)
+// A line with the composition standing at the caret between Before and
+// After, the composition underlined; the selection does not show meanwhile.
+void TCustomEdit::PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top, std::string_view Before,
+                                   std::string_view After)
 {
-    const std::string before = Text().substr(0, FCaret);
-    Canvas.TextRect(Area, X, Top, before + FComposition + Text().substr(FCaret));
+    const std::string before(Before);
+    Canvas.TextRect(Area, X, Top, before + FComposition + std::string(After));
     const int left = X + TextWidth(before);
     const int right = X + TextWidth(before + FComposition);
     const int underline = Top + FontEngine().Metrics(*Font()).Ascent + 1;

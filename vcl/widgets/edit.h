@@ -145,7 +145,8 @@ protected:
     virtual void ScrollToCaret();
     virtual size_t PosAtPoint(TPoint P);
     virtual void PaintText(TCanvas& Canvas, const TRect& Area);
-    void PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top);
+    void PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top, std::string_view Before,
+                          std::string_view After);
     virtual TRect CaretRect() const;
     int ScrollX() const { return FScrollX; }
     void SetScrollX(int Value) { FScrollX = Value; }

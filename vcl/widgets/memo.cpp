@@ -277,7 +277,9 @@ TRect TCustomMemo::CaretRect() const
     const int line = LineOf(spans, CaretByte());
     const TLineSpan span = spans[static_cast<size_t>(line)];
     const TRect area = EditRect();
-    const int x = area.Left - ScrollX() + TextWidth(text.substr(span.Begin, CaretByte() - span.Begin));
+    const std::string beforeCaret = std::string(text.substr(span.Begin, CaretByte() - span.Begin)) +
+                                    CompositionText().substr(0, static_cast<size_t>(CompositionCursorBytes()));
+    const int x = area.Left - ScrollX() + TextWidth(beforeCaret);
     const int top = area.Top + (line - FTopLine) * LineHeight();
     return {x, top, x + 1, top + LineHeight()};
 }
@@ -373,7 +375,16 @@ void TCustomMemo::PaintText(TCanvas& Canvas, const TRect& Area)
         const std::string line(LineText(text, span));
         Canvas.Font()->SetColor(TextColor());
         Canvas.Brush()->SetStyle(bsClear);
+        const bool composing = !CompositionText().empty();
+        if (composing && CaretByte() >= span.Begin && CaretByte() <= span.End) {
+            const std::string_view view(line);
+            PaintComposition(Canvas, Area, x, top, view.substr(0, CaretByte() - span.Begin),
+                             view.substr(CaretByte() - span.Begin));
+            continue;
+        }
         Canvas.TextRect(Area, x, top, line);
+        if (composing)
+            continue;
         const size_t begin = std::max(SelectionBegin(), span.Begin);
         const size_t end = std::min(SelectionEnd(), span.End);
         const bool breakSelected = SelectionBegin() <= span.End && SelectionEnd() > span.End;

@@ -12,7 +12,6 @@
 //   the wheel           scrolls three lines a notch
 // Lines do not wrap; the text scrolls to keep the caret in view. Text set
 // in code puts the caret at the start.
-// FIXME: an input method's composition is kept but not drawn in the memo (the edit draws it).
 #include <memory>
 
 #include "vcl/classes/strings.h"

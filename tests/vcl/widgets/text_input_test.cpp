@@ -249,6 +249,43 @@ TEST_F(TextInputTest, CompositionShowsUnderlinedAtTheCaretUntilCommitted)
     Application()->SetBackend(nullptr);
 }
 
+TEST_F(TextInputTest, TheMemoShowsTheCompositionOnTheCaretsLine)
+{
+    auto* memo = new TMemo(Form());
+    memo->SetParent(Form());
+    memo->SetBounds(10, 70, 150, 80);
+    memo->SetText("first\nab");
+    memo->SetFocus();
+    PressKey(VK_END, {ssCtrl});
+    ProcessMessages();
+    TBitmap before;
+    Form()->PaintTo(before);
+    InputComposition("かな", 2);
+    ProcessMessages();
+    TBitmap composing;
+    Form()->PaintTo(composing);
+    // The second line changed (composition and underline), the first did not.
+    const int lineHeight = FontEngine().Metrics(*memo->Font()).LineHeight();
+    const TPoint firstLine = memo->ClientToScreen({3, 3});
+    int changedFirst = 0, changedSecond = 0;
+    for (int y = 0; y < lineHeight; ++y) {
+        for (int x = 0; x < 140; ++x) {
+            changedFirst += before.Surface().At(firstLine.X + x, firstLine.Y + y) !=
+                            composing.Surface().At(firstLine.X + x, firstLine.Y + y);
+            changedSecond += before.Surface().At(firstLine.X + x, firstLine.Y + lineHeight + y) !=
+                             composing.Surface().At(firstLine.X + x, firstLine.Y + lineHeight + y);
+        }
+    }
+    EXPECT_EQ(memo->CompositionText(), "かな");
+    EXPECT_TRUE(memo->Focused());
+    EXPECT_EQ(changedFirst, 0);
+    EXPECT_GT(changedSecond, 20);
+    EXPECT_EQ(memo->Text(), "first\nab");
+    TypeText("仮名");
+    EXPECT_EQ(memo->Text(), "first\nab仮名");
+    EXPECT_EQ(memo->CompositionText(), "");
+}
+
 TEST_F(TextInputTest, MemoLinesFollowTheTextHoweverItChanges)
 {
     auto* memo = new TMemo(Form());
