@@ -76,6 +76,47 @@ BENCHMARK_CAPTURE(ShapeNewLine, Latin, Line);
 BENCHMARK_CAPTURE(ShapeNewLine, Cjk, std::string("一月 二月 三月 四月 五月 六月 七月 八月 九月 十月"));
 BENCHMARK_CAPTURE(ShapeNewLine, Arabic, std::string("يناير فبراير مارس أبريل مايو يونيو يوليو"));
 
+// Heights a form file may hold, most of them past the clamp, drawn at
+// least once each: the caches stay within their limits (counters, bytes).
+void BM_ManyHeightsStayBounded(benchmark::State& State)
+{
+    for (auto _ : State) {
+        TFontEngine engine;
+        engine.UseFixedFontFile(TestFontFile);
+        TFont font;
+        TPixelSurface surface(200, 60);
+        for (int height = 1; height <= 20000; height += 40) {
+            font.SetHeight(-height);
+            engine.DrawText(surface, surface.Bounds(), {0, 0}, font, "Ag");
+        }
+        State.counters["sizes_kept"] = engine.Stats().CachedSizes;
+        State.counters["glyph_MB_kept"] = static_cast<double>(engine.Stats().CachedGlyphBytes) / (1 << 20);
+        State.counters["sizes_made"] = engine.Stats().SizesCreated;
+    }
+}
+BENCHMARK(BM_ManyHeightsStayBounded)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 600 different CJK characters at 1000 pixels (a megabyte of coverage each):
+// the glyph cache keeps its budget, dropping the least recently drawn.
+void BM_HugeCjkGlyphsStayBounded(benchmark::State& State)
+{
+    for (auto _ : State) {
+        TFontEngine engine;
+        engine.UseFixedFontFile(TestFontFile);
+        TFont font;
+        font.SetHeight(-1000);
+        TPixelSurface surface(64, 64);
+        for (char32_t code = 0x4E00; code < 0x4E00 + 600; ++code) {
+            const char text[] = {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+                                 static_cast<char>(0x80 | (code & 0x3F)), 0};
+            engine.DrawText(surface, surface.Bounds(), {0, 0}, font, text);
+        }
+        State.counters["glyph_MB_kept"] = static_cast<double>(engine.Stats().CachedGlyphBytes) / (1 << 20);
+        State.counters["glyphs_evicted"] = engine.Stats().GlyphsEvicted;
+    }
+}
+BENCHMARK(BM_HugeCjkGlyphsStayBounded)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // A new TFont of a cached name and size, measuring a short text.
 void BM_CachedFontMeasure(benchmark::State& State)
 {
