@@ -468,7 +468,12 @@ TShapedLine TFontEngine::TImpl::Layout(TSizedFace& Sized, std::string_view Text)
     std::vector<TSizedFace*> faces{&Sized};
     const bool wantsBold = Sized.SynthBold || Sized.File->IsBold;
     const bool wantsItalic = Sized.SynthItalic || Sized.File->IsItalic;
-    const auto faceOf = [&](char32_t Code) -> int {
+    const auto faceOf = [&](char32_t Code, int Current) -> int {
+        // A space inside a fallback run stays there when that face has it:
+        // one run, one shaping. Digits and signs keep the font's own look.
+        const bool space = Code == ' ' || Code == 0xA0 || Code == 0x3000;
+        if (space && Current > 0 && FT_Get_Char_Index(faces[static_cast<size_t>(Current)]->File->Face, Code) != 0)
+            return Current;
         if (Code < 0x20 || FT_Get_Char_Index(Sized.File->Face, Code) != 0)
             return 0;
         TFaceFile* file = FallbackFile(Code);

@@ -115,7 +115,7 @@ char32_t NextCodePoint(std::string_view Text, size_t& Pos)
     return code;
 }
 
-std::vector<TTextRun> SplitTextRuns(std::string_view Text, const std::function<int(char32_t)>& FaceOf)
+std::vector<TTextRun> SplitTextRuns(std::string_view Text, const std::function<int(char32_t Code, int Current)>& FaceOf)
 {
     std::vector<TCodePoint> codes;
     codes.reserve(Text.size());
@@ -138,7 +138,8 @@ std::vector<TTextRun> SplitTextRuns(std::string_view Text, const std::function<i
             const auto script = hb_unicode_script(funcs, code);
             TTextRun* current = runs.size() > firstRun ? &runs.back() : nullptr;
             const bool follows = current && FollowsPreviousFace(funcs, code);
-            const int face = follows ? current->Face : FaceOf(code);
+            const int face = follows ? current->Face
+                                     : FaceOf(code, current && IsNeutralScript(script) ? current->Face : -1);
             const bool sameScript = current && (IsNeutralScript(script) || IsNeutralScript(static_cast<hb_script_t>(current->Script)) ||
                                                 current->Script == script);
             if (current && face == current->Face && sameScript) {

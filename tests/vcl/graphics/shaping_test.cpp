@@ -167,8 +167,12 @@ TEST(TextRuns, SplitByDirectionScriptAndFace)
         {"אב 12", "L5-7 R0-5"},          // digits stay left to right inside the right-to-left line
         {"ab一月", "L0-2 L2-8"},         // Latin, then Han
         {"e\u0301x", "L0-4"},            // the mark stays with its letter
+        {"一 月 a", "L0-8 L8-9"},         // Han and spaces, then Latin (the space before a joins Han)
     };
-    const auto faceOf = [](char32_t Code) { return Code >= 0x4E00 && Code <= 0x9FFF ? 1 : 0; };
+    // Face 1 has Han and the space; a space inside Han stays with it.
+    const auto faceOf = [](char32_t Code, int Current) {
+        return (Code >= 0x4E00 && Code <= 0x9FFF) || (Code == ' ' && Current == 1) ? 1 : 0;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
         std::string got;
