@@ -37,6 +37,8 @@
 // scrolls sideways to keep the caret in view. With AutoSize the height is
 // the font's line height plus 8, kept so when the font changes, also for an
 // edit that has no parent.
+// FIXME: in right-to-left text the caret and the selection stand at the
+// width of the text before them, not at the characters' places on screen.
 #include <cstddef>
 #include <cstdint>
 #include <string>
