@@ -54,6 +54,9 @@ struct TShapedGlyph {
     TSizedFace* Face = nullptr;
     uint32_t Index = 0;
     int X = 0, Y = 0;
+    int Pen = 0, Advance = 0;      // the pen before the glyph and what the glyph moves it
+    uint32_t Cluster = 0;          // the byte of the text where its characters begin
+    bool RightToLeft = false;
 };
 
 struct TShapedLine {
@@ -520,9 +523,10 @@ void TFontEngine::TImpl::ShapeRun(TSizedFace& Face, std::string_view Text, const
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(Buffer, &count);
     for (unsigned i = 0; i < count; ++i) {
         const hb_glyph_position_t& p = positions[i];
+        const int advance = RoundPixels(p.x_advance + (p.x_advance != 0 ? Face.BoldExtra : 0));
         Line.Glyphs.push_back({&Face, infos[i].codepoint, ClampToInt(X + RoundPixels(p.x_offset)),
-                               RoundPixels(p.y_offset)});
-        X += RoundPixels(p.x_advance + (p.x_advance != 0 ? Face.BoldExtra : 0));
+                               RoundPixels(p.y_offset), ClampToInt(X), advance, infos[i].cluster, Run.RightToLeft});
+        X += advance;
     }
 }
 
@@ -719,6 +723,52 @@ int TFontEngine::TextWidth(const TFont& Font, std::string_view Text)
     if (Text.empty())
         return 0;
     return FImpl->Shape(FImpl->Resolve(Font), Text).Width;
+}
+
+std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view Text)
+{
+    std::vector<int> positions(Text.size() + 1, 0);
+    if (Text.empty())
+        return positions;
+    const TShapedLine& line = FImpl->Shape(FImpl->Resolve(Font), Text);
+    // Each cluster's span on screen and direction, by the byte it begins at.
+    struct TSpan {
+        int Left = std::numeric_limits<int>::max(), Right = std::numeric_limits<int>::min();
+        bool RightToLeft = false;
+    };
+    std::map<uint32_t, TSpan> clusters;
+    for (const TShapedGlyph& g : line.Glyphs) {
+        TSpan& span = clusters[g.Cluster];
+        span.Left = std::min(span.Left, g.Pen);
+        span.Right = std::max(span.Right, g.Pen + g.Advance);
+        span.RightToLeft = g.RightToLeft;
+    }
+    bool lastRightToLeft = false;
+    int lastLeft = 0, lastRight = 0;
+    for (auto it = clusters.begin(); it != clusters.end(); ++it) {
+        const size_t begin = std::min<size_t>(it->first, Text.size());
+        const size_t end = std::next(it) == clusters.end() ? Text.size() : std::min<size_t>(std::next(it)->first, Text.size());
+        const TSpan& span = it->second;
+        std::vector<size_t> starts;   // the characters of the cluster
+        for (size_t pos = begin; pos < end;) {
+            starts.push_back(pos);
+            NextCodePoint(Text, pos);
+        }
+        const int width = span.Right - span.Left;
+        const auto count = static_cast<int>(starts.size());
+        for (int i = 0; i < count; ++i) {
+            const int offset = width * i / std::max(count, 1);
+            const int x = span.RightToLeft ? span.Right - offset : span.Left + offset;
+            const size_t next = i + 1 < count ? starts[static_cast<size_t>(i) + 1] : end;
+            std::fill(positions.begin() + static_cast<std::ptrdiff_t>(starts[static_cast<size_t>(i)]),
+                      positions.begin() + static_cast<std::ptrdiff_t>(next), x);
+        }
+        lastRightToLeft = span.RightToLeft;
+        lastLeft = span.Left;
+        lastRight = span.Right;
+    }
+    positions.back() = lastRightToLeft ? lastLeft : lastRight;
+    return positions;
 }
 
 void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Origin, const TFont& Font,

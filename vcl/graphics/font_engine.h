@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/graphics/device_context.h"
 #include "vcl/graphics/font.h"
@@ -66,6 +67,12 @@ public:
 
     TFontMetrics Metrics(const TFont& Font);
     int TextWidth(const TFont& Font, std::string_view Text);
+    // Where a caret stands before the character at each byte of Text, as
+    // drawn: Text.size() + 1 values, the last for the end of the text; a
+    // byte inside a character has the value of the character's start. In
+    // right-to-left runs the caret before a character is at its right edge;
+    // the characters of a ligature share its width evenly.
+    std::vector<int> CaretPositions(const TFont& Font, std::string_view Text);
     // Draws UTF-8 Text with its line box's top-left corner at Origin
     // (surface coordinates), blending the glyphs in the font colour over the
     // surface; only pixels inside Clip change. Underline and strike-out are

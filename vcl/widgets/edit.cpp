@@ -1,6 +1,7 @@
 #include "vcl/widgets/edit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "vcl/controls/controls_classes.h"
 #include "vcl/controls/text_input.h"
@@ -681,7 +682,7 @@ int TCustomEdit::LineTop(const TRect& Area) const
 void TCustomEdit::ScrollToCaret()
 {
     const int width = std::max(EditRect().Width(), 1);
-    const int caretX = TextWidth(std::string_view(Text()).substr(0, FCaret));
+    const int caretX = CaretX(Text(), FCaret);
     const int textWidth = TextWidth(Text());
     if (caretX - FScrollX >= width)
         FScrollX = caretX - width + 1;
@@ -690,29 +691,34 @@ void TCustomEdit::ScrollToCaret()
     FScrollX = std::max(std::min(FScrollX, textWidth - width + 1), 0);
 }
 
-// The caret stands where the text before it ends (as CaretRect draws it), so
-// the nearest such place is found among the widths of the line's beginnings.
-// They grow with the position, so a binary search measures only a few.
+int TCustomEdit::CaretX(std::string_view Line, size_t Pos) const
+{
+    return FontEngine().CaretPositions(*Font(), Line)[std::min(Pos, Line.size())];
+}
+
+std::pair<int, int> TCustomEdit::SpanX(std::string_view Line, size_t Begin, size_t End) const
+{
+    const std::vector<int> positions = FontEngine().CaretPositions(*Font(), Line);
+    int left = positions[std::min(Begin, Line.size())], right = left;
+    for (size_t pos = Begin; pos <= std::min(End, Line.size()); ++pos) {
+        left = std::min(left, positions[pos]);
+        right = std::max(right, positions[pos]);
+    }
+    return {left, right};
+}
+
+// The caret place nearest to X among the line's character boundaries; of
+// two as near, the later.
 size_t TCustomEdit::PosInLine(std::string_view Line, int X) const
 {
-    std::vector<size_t> boundaries{0};
-    for (size_t pos = 0; pos < Line.size();)
-        boundaries.push_back(pos = NextChar(Line, pos));
-    size_t low = 0, high = boundaries.size() - 1;   // width(low) <= X, unless low is 0
-    while (low < high) {
-        const size_t middle = (low + high + 1) / 2;
-        if (TextWidth(Line.substr(0, boundaries[middle])) <= X)
-            low = middle;
-        else
-            high = middle - 1;
+    const std::vector<int> positions = FontEngine().CaretPositions(*Font(), Line);
+    size_t best = 0;
+    for (size_t pos = 0;; pos = NextChar(Line, pos)) {
+        if (std::abs(positions[pos] - X) <= std::abs(positions[best] - X))
+            best = pos;
+        if (pos >= Line.size())
+            return best;
     }
-    if (low + 1 < boundaries.size()) {
-        const int before = TextWidth(Line.substr(0, boundaries[low]));
-        const int after = TextWidth(Line.substr(0, boundaries[low + 1]));
-        if (X >= before + (after - before) / 2)
-            ++low;
-    }
-    return boundaries[low];
 }
 
 size_t TCustomEdit::PosAtPoint(TPoint P)
@@ -723,8 +729,8 @@ size_t TCustomEdit::PosAtPoint(TPoint P)
 TRect TCustomEdit::CaretRect() const
 {
     const TRect area = EditRect();
-    const std::string beforeCaret = Text().substr(0, FCaret) + FComposition.substr(0, static_cast<size_t>(CompositionCursorBytes()));
-    const int x = area.Left - FScrollX + TextWidth(beforeCaret);
+    const std::string shown = Text().substr(0, FCaret) + FComposition + Text().substr(FCaret);
+    const int x = area.Left - FScrollX + CaretX(shown, FCaret + static_cast<size_t>(CompositionCursorBytes()));
     const int top = LineTop(area);
     return {x, top, x + 1, top + LineHeight()};
 }
@@ -775,8 +781,8 @@ void TCustomEdit::PaintText(TCanvas& Canvas, const TRect& Area)
     if (!HasEditFocus() || FAnchor == FCaret)
         return;
     // The selected part again, in the highlight colours, clipped to itself.
-    const int left = x + TextWidth(text.substr(0, SelectionBegin()));
-    const int right = x + TextWidth(text.substr(0, SelectionEnd()));
+    const auto [begin, end] = SpanX(text, SelectionBegin(), SelectionEnd());
+    const int left = x + begin, right = x + end;
     Canvas.Brush()->SetColor(clHighlight);
     Canvas.Font()->SetColor(clHighlightText);
     Canvas.TextRect(TRect{left, top, right, top + LineHeight()}.Intersect(Area), x, top, Text());
@@ -787,10 +793,10 @@ void TCustomEdit::PaintText(TCanvas& Canvas, const TRect& Area)
 void TCustomEdit::PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top, std::string_view Before,
                                    std::string_view After)
 {
-    const std::string before(Before);
-    Canvas.TextRect(Area, X, Top, before + FComposition + std::string(After));
-    const int left = X + TextWidth(before);
-    const int right = X + TextWidth(before + FComposition);
+    const std::string shown = std::string(Before) + FComposition + std::string(After);
+    Canvas.TextRect(Area, X, Top, shown);
+    const auto [begin, end] = SpanX(shown, Before.size(), Before.size() + FComposition.size());
+    const int left = X + begin, right = X + end;
     const int underline = Top + FontEngine().Metrics(*Font()).Ascent + 1;
     Canvas.Brush()->SetStyle(bsSolid);
     Canvas.Brush()->SetColor(TextColor());

@@ -37,12 +37,14 @@
 // scrolls sideways to keep the caret in view. With AutoSize the height is
 // the font's line height plus 8, kept so when the font changes, also for an
 // edit that has no parent.
-// FIXME: in right-to-left text the caret and the selection stand at the
-// width of the text before them, not at the characters' places on screen.
+// The caret stands where the character after it is drawn: at its left
+// edge in left-to-right text, at its right edge in right-to-left text. A
+// selection shows from its leftmost to its rightmost caret place.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "vcl/classes/events.h"
@@ -155,7 +157,11 @@ protected:
     TColor TextColor() const;
     int LineHeight() const;
     int TextWidth(std::string_view Value) const;
-    // The byte position in Line nearest to X pixels from its start.
+    // Where the caret before byte Pos of Line stands, pixels from the line's left end.
+    int CaretX(std::string_view Line, size_t Pos) const;
+    // The caret places of Line's bytes between Begin and End: left and right end.
+    std::pair<int, int> SpanX(std::string_view Line, size_t Begin, size_t End) const;
+    // The byte position in Line whose caret stands nearest to X pixels from its start.
     size_t PosInLine(std::string_view Line, int X) const;
 
     void Paint() override;

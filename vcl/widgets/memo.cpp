@@ -249,7 +249,7 @@ void TCustomMemo::ScrollToCaret()
 
     const TLineSpan span = spans[static_cast<size_t>(line)];
     const int width = std::max(EditRect().Width(), 1);
-    const int caretX = TextWidth(text.substr(span.Begin, CaretByte() - span.Begin));
+    const int caretX = CaretX(LineText(text, span), CaretByte() - span.Begin);
     int scroll = ScrollX();
     if (caretX - scroll >= width)
         scroll = caretX - width + 1;
@@ -277,9 +277,11 @@ TRect TCustomMemo::CaretRect() const
     const int line = LineOf(spans, CaretByte());
     const TLineSpan span = spans[static_cast<size_t>(line)];
     const TRect area = EditRect();
-    const std::string beforeCaret = std::string(text.substr(span.Begin, CaretByte() - span.Begin)) +
-                                    CompositionText().substr(0, static_cast<size_t>(CompositionCursorBytes()));
-    const int x = area.Left - ScrollX() + TextWidth(beforeCaret);
+    const std::string_view lineText = LineText(text, span);
+    const size_t caret = CaretByte() - span.Begin;
+    const std::string shown = std::string(lineText.substr(0, caret)) + CompositionText() +
+                              std::string(lineText.substr(caret));
+    const int x = area.Left - ScrollX() + CaretX(shown, caret + static_cast<size_t>(CompositionCursorBytes()));
     const int top = area.Top + (line - FTopLine) * LineHeight();
     return {x, top, x + 1, top + LineHeight()};
 }
@@ -293,7 +295,7 @@ void TCustomMemo::MoveLines(int Lines, bool Extend)
     const int line = LineOf(spans, CaretByte());
     const TLineSpan current = spans[static_cast<size_t>(line)];
     if (FGoalX < 0)
-        FGoalX = TextWidth(text.substr(current.Begin, CaretByte() - current.Begin));
+        FGoalX = CaretX(LineText(text, current), CaretByte() - current.Begin);
     const int target = std::clamp(line + Lines, 0, static_cast<int>(spans.size()) - 1);
     const TLineSpan span = spans[static_cast<size_t>(target)];
     MoveCaret(span.Begin + PosInLine(LineText(text, span), FGoalX), Extend);
@@ -390,8 +392,9 @@ void TCustomMemo::PaintText(TCanvas& Canvas, const TRect& Area)
         const bool breakSelected = SelectionBegin() <= span.End && SelectionEnd() > span.End;
         if (!showSelection || (begin >= end && !breakSelected))
             continue;
-        const int left = x + TextWidth(std::string_view(line).substr(0, std::min(begin, span.End) - span.Begin));
-        int right = x + TextWidth(std::string_view(line).substr(0, std::max(end, begin) - span.Begin));
+        const auto [leftX, rightX] = SpanX(line, std::min(begin, span.End) - span.Begin, std::max(end, begin) - span.Begin);
+        const int left = x + leftX;
+        int right = x + rightX;
         if (breakSelected)
             right += TextWidth(" ");
         Canvas.Brush()->SetColor(clHighlight);

@@ -286,6 +286,30 @@ TEST_F(TextInputTest, TheMemoShowsTheCompositionOnTheCaretsLine)
     EXPECT_EQ(memo->CompositionText(), "");
 }
 
+// In right-to-left text the caret before a character is at its right edge:
+// the text's start is at its right end, its end at its left end.
+TEST_F(TextInputTest, ClicksInRightToLeftTextPlaceTheCaretWhereTheCharacterIs)
+{
+    FEdit->SetText("אבג");   // three letters, the first (א) drawn rightmost
+    const int width = TextWidthIn(*FEdit, "אבג");
+    struct Case {
+        int X;
+        int SelStart;
+    };
+    const Case cases[] = {{TextLeft, 3}, {TextLeft + width - 1, 0}, {TextLeft + width + 20, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.X);
+        Clock().Advance(1000);   // single clicks
+        ClickAt(FEdit, c.X, FEdit->Height() / 2);
+        EXPECT_EQ(FEdit->SelStart(), c.SelStart);
+    }
+    // Mixed: "ab אב": a and b left to right, then the Hebrew word reversed.
+    FEdit->SetText("ab אב");
+    Clock().Advance(1000);
+    ClickAt(FEdit, TextLeft + TextWidthIn(*FEdit, "ab ") + 1, FEdit->Height() / 2);
+    EXPECT_EQ(FEdit->SelStart(), 5);   // the left end of the Hebrew word is the text's end
+}
+
 TEST_F(TextInputTest, MemoLinesFollowTheTextHoweverItChanges)
 {
     auto* memo = new TMemo(Form());
