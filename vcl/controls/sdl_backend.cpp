@@ -279,7 +279,7 @@ bool TSdlBackend::WaitEvent(uint64_t TimeoutMs)
 
 std::string TSdlBackend::ClipboardText()
 {
-    char* text = SDL_GetClipboardText();   // "" when empty, never null but on failure
+    char* text = SDL_GetClipboardText();   // "" when empty, null only on failure
     std::string result = text ? text : "";
     SDL_free(text);
     return result;
