@@ -63,6 +63,7 @@ struct TShapedLine {
     std::vector<TShapedGlyph> Glyphs;
     int Width = 0;
     uint64_t LastUse = 0;
+    size_t Bytes = 0;   // what keeping it costs, text and glyphs
 };
 
 struct TTextHash {
@@ -200,6 +201,8 @@ struct TFontEngine::TImpl {
     void ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X, TShapedLine& Line);
     TFaceFile* FallbackFile(char32_t Code);
     void TrimLines(TSizedFace& Sized);
+    void TrimAllLines();
+    size_t DropLinesBefore(TSizedFace& Sized, uint64_t Cut);
     void ForgetShapedLines();
 
     const TGlyph& Glyph(TSizedFace& Sized, uint32_t Index);
@@ -225,6 +228,7 @@ struct TFontEngine::TImpl {
     uint64_t Clock = 0;           // use counter behind every LastUse
     uint64_t CallStart = 0;       // Clock when the current call began: sizes used since stay
     size_t GlyphBytes = 0;        // coverage over every size
+    size_t LineBytes = 0;         // shaped lines over every size
     TFontEngineStats Stats;
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
@@ -457,9 +461,15 @@ const TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view
         Scratch = std::move(line);
         return Scratch;
     }
+    line.Glyphs.shrink_to_fit();
+    line.Bytes = sizeof(TShapedLine) + 2 * Text.size() + line.Glyphs.size() * sizeof(TShapedGlyph);
     if (Sized.Lines.size() >= static_cast<size_t>(std::max(Limits.LinesPerSize, 1)))
         TrimLines(Sized);
+    if (LineBytes + line.Bytes > Limits.LineBytes)
+        TrimAllLines();
     line.LastUse = ++Clock;
+    LineBytes += line.Bytes;
+    Stats.CachedLineBytes = LineBytes;
     return Sized.Lines.emplace(std::string(Text), std::move(line)).first->second;
 }
 
@@ -577,8 +587,36 @@ void TFontEngine::TImpl::TrimLines(TSizedFace& Sized)
         uses.push_back(line.LastUse);
     auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
     std::nth_element(uses.begin(), middle, uses.end());
-    const uint64_t cut = *middle;
-    std::erase_if(Sized.Lines, [cut](const auto& Entry) { return Entry.second.LastUse < cut; });
+    LineBytes -= DropLinesBefore(Sized, *middle);
+}
+
+// The older half of all shaped lines goes, when together they hold too much.
+void TFontEngine::TImpl::TrimAllLines()
+{
+    std::vector<uint64_t> uses;
+    for (const auto& [key, sized] : Sizes) {
+        for (const auto& [text, line] : sized->Lines)
+            uses.push_back(line.LastUse);
+    }
+    if (uses.empty())
+        return;
+    auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    const uint64_t cut = uses.size() == 1 ? *middle + 1 : *middle;
+    for (auto& [key, sized] : Sizes)
+        LineBytes -= DropLinesBefore(*sized, cut);
+}
+
+// Drops the lines last used before Cut; gives the bytes they held.
+size_t TFontEngine::TImpl::DropLinesBefore(TSizedFace& Sized, uint64_t Cut)
+{
+    size_t dropped = 0;
+    std::erase_if(Sized.Lines, [&](const auto& Entry) {
+        const bool old = Entry.second.LastUse < Cut;
+        dropped += old ? Entry.second.Bytes : 0;
+        return old;
+    });
+    return dropped;
 }
 
 void TFontEngine::TImpl::ForgetShapedLines()
@@ -586,6 +624,7 @@ void TFontEngine::TImpl::ForgetShapedLines()
     for (auto& [key, sized] : Sizes)
         sized->Lines.clear();
     Scratch = {};
+    LineBytes = 0;
 }
 
 // ---- glyphs
@@ -690,6 +729,7 @@ void TFontEngine::TImpl::UpdateCacheStats()
 {
     Stats.CachedSizes = static_cast<int>(Sizes.size());
     Stats.CachedGlyphBytes = GlyphBytes;
+    Stats.CachedLineBytes = LineBytes;
 }
 
 TFontEngine::TFontEngine() : FImpl(std::make_unique<TImpl>()) {}

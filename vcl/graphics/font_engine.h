@@ -41,6 +41,7 @@ struct TFontEngineStats {
     int GlyphsEvicted = 0;
     int CachedSizes = 0;        // now
     size_t CachedGlyphBytes = 0;   // coverage held now
+    size_t CachedLineBytes = 0;    // shaped texts held now
 };
 
 // How much the caches keep; the defaults hold a desktop's fonts and text
@@ -49,6 +50,7 @@ struct TFontCacheLimits {
     int Sizes = 64;                       // sized faces, over every file
     size_t GlyphBytes = size_t{48} << 20; // coverage bitmaps
     int LinesPerSize = 1024;              // shaped texts of each size
+    size_t LineBytes = size_t{8} << 20;   // shaped texts, over every size
 };
 
 class TFontEngine {

@@ -212,6 +212,24 @@ TEST(FontCaches, HeightsBeyondTheClampShareOneSizeAndSizesStayWithinTheLimit)
     }
 }
 
+TEST(FontCaches, ShapedLinesStayWithinTheirBudget)
+{
+    TFontEngine engine;
+    engine.UseFixedFontFile(TestFontFile);
+    const size_t budget = size_t{64} << 10;
+    engine.SetCacheLimits({.Sizes = 8, .GlyphBytes = size_t{4} << 20, .LinesPerSize = 100000, .LineBytes = budget});
+    TFont font;
+    const std::string longLine(1500, 'x');
+    const int width = engine.TextWidth(font, longLine + "0");
+    for (int i = 0; i < 2000; ++i) {
+        font.SetHeight(-(10 + i % 5));
+        engine.TextWidth(font, longLine + std::to_string(i));
+        ASSERT_LE(engine.Stats().CachedLineBytes, budget);
+    }
+    font.SetHeight(0);
+    EXPECT_EQ(engine.TextWidth(font, longLine + "0"), width);   // shaped again, the same
+}
+
 TEST(FontCaches, GlyphsStayWithinTheirBudgetAndDrawTheSameAfterEviction)
 {
     TFontEngine engine;
