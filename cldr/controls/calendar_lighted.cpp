@@ -148,17 +148,10 @@ bool TCalendarLighted::DayBrush(TDateTime Day, TGridDrawState AState, TColor& Br
 
 // A day cell takes the colour the table above gives; the base paints it
 // with that brush once, the font as the base sets it.
-TColor TCalendarLighted::CellBrush(int ACol, int ARow, TGridDrawState AState, TColor Default) const
+TColor TCalendarLighted::CellBrush(TDateTime Day, TGridDrawState AState, TColor Default) const
 {
-    if (ARow == 0)
-        return Default;
-    int day = 0, code = 0;
-    Val(GetCellText(ACol, ARow), day, code);
-    if (code != 0)
-        return Default;
-    const TDateTime date = EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), day);
     TColor brush = Default;
-    return DayBrush(date, AState, brush) ? brush : Default;
+    return DayBrush(Day, AState, brush) ? brush : Default;
 }
 
 } // namespace cldr

@@ -63,7 +63,7 @@ public:
     static bool StringIsDataVal(const std::string& Text, vcl::TDateTime& Value);
 
 protected:
-    vcl::TColor CellBrush(int ACol, int ARow, vcl::TGridDrawState AState, vcl::TColor Default) const override;
+    vcl::TColor CellBrush(vcl::TDateTime Day, vcl::TGridDrawState AState, vcl::TColor Default) const override;
     // Remembers the press, lets the base select the day, then fires
     // OnDateClick for a press on a day cell.
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;

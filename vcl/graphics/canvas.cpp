@@ -74,8 +74,14 @@ struct TTarget {
     void Fill(const TWideRect& R, uint32_t Pixel) const
     {
         const TRect r = Visible(R);
-        for (int y = r.Top; y < r.Bottom; ++y)
-            std::fill(Surface->Row(y) + r.Left, Surface->Row(y) + r.Right, Pixel);
+        if (r.Width() == 1) {   // a grid or frame line down: no row loop per pixel
+            uint32_t* pixel = Surface->Row(r.Top) + r.Left;
+            for (int y = r.Top; y < r.Bottom; ++y, pixel += Surface->Width())
+                *pixel = Pixel;
+        } else {
+            for (int y = r.Top; y < r.Bottom; ++y)
+                std::fill(Surface->Row(y) + r.Left, Surface->Row(y) + r.Right, Pixel);
+        }
         TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
     void Plot(long long X, long long Y, uint32_t Pixel) const
@@ -322,6 +328,11 @@ void DrawWideText(TPixelSurface& Surface, const TRect& Clip, TWidePoint Origin, 
     const long long reach = 2 * lineHeight + 64;   // how far a glyph may stand out of its line box
     if (Origin.Y > Clip.Bottom + reach || Origin.Y + lineHeight + reach < Clip.Top)
         return;
+    if (Text.size() <= TextPieceBytes) {   // one piece: the engine clips it itself
+        if (Origin.X < Clip.Right + reach && Origin.X > -(1LL << 30))
+            FontEngine().DrawText(Surface, Clip, {static_cast<int>(Origin.X), static_cast<int>(Origin.Y)}, Font, Text);
+        return;
+    }
     long long x = Origin.X;
     for (size_t begin = 0; begin < Text.size() && x < Clip.Right + reach;) {
         const size_t end = PieceEnd(Text, begin);

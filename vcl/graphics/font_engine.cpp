@@ -230,7 +230,7 @@ struct TFontEngine::TImpl {
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
     struct {
-        std::string Name;
+        const void* NameKey = nullptr;   // TFont::NameKey
         int Height = 0;
         int Slot = -1;
         TSizedFace* Face = nullptr;
@@ -266,12 +266,12 @@ TSizedFace& TFontEngine::TImpl::Resolve(const TFont& Font)
 {
     CallStart = Clock;   // every engine call begins here
     const int slot = StyleSlot(Font.Style());
-    if (Last.Face && Last.Slot == slot && Last.Height == Font.Height() && Last.Name == Font.Name()) {
+    if (Last.Face && Last.Slot == slot && Last.Height == Font.Height() && Last.NameKey == Font.NameKey()) {
         Last.Face->LastUse = ++Clock;
         return *Last.Face;
     }
     TSizedFace& sized = SizeFace(Choose(Font.Name(), Font.Style()), Font.Height());
-    Last.Name = Font.Name();
+    Last.NameKey = Font.NameKey();
     Last.Height = Font.Height();
     Last.Slot = slot;
     Last.Face = &sized;

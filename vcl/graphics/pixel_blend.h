@@ -4,6 +4,7 @@
 // primitives store.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vcl {
 
@@ -43,12 +44,49 @@ inline void BlendPixel(uint32_t& Pixel, uint32_t Rgb, unsigned Alpha)
     Pixel = detail::Blended(Pixel, Rgb, Alpha > 255 ? 255 : Alpha);
 }
 
-// Blends Rgb over Count pixels, each with its own coverage (0..255): one
-// straight loop that the compiler turns into vector code.
+namespace detail {
+
+// Two pixels at a time as eight bytes, each channel widened to 16 bits: the
+// arithmetic of Blended (the alpha channel is a channel whose source is
+// 255) in lanes every vector unit has (SSE2, NEON), no lane overflowing.
+using TBytes8 = uint8_t __attribute__((vector_size(8)));
+using TWords8 = uint16_t __attribute__((vector_size(16)));
+
+inline void BlendTwo(uint32_t* Pixels, const uint8_t* Coverage, const TWords8& Source)
+{
+    TBytes8 bytes;
+    std::memcpy(&bytes, Pixels, sizeof bytes);
+    const TWords8 d = __builtin_convertvector(bytes, TWords8);
+    const uint16_t first = Coverage[0], second = Coverage[1];
+    const TWords8 a = {first, first, first, first, second, second, second, second};
+    TWords8 v = Source * a + d * (255 - a) + 127;
+    v = (v + 1 + (v >> 8)) >> 8;
+    bytes = __builtin_convertvector(v, TBytes8);
+    std::memcpy(Pixels, &bytes, sizeof bytes);
+}
+
+} // namespace detail
+
+// Blends Rgb over Count pixels, each with its own coverage (0..255), two at
+// a time in vector lanes (an odd last one through the same lanes by way of
+// a copy). Gives what BlendPixel gives, pixel for pixel.
 inline void BlendSpan(uint32_t* Pixels, const uint8_t* Coverage, size_t Count, uint32_t Rgb)
 {
-    for (size_t i = 0; i < Count; ++i)
-        Pixels[i] = detail::Blended(Pixels[i], Rgb, Coverage[i]);
+    const uint32_t source = 0xFF000000u | Rgb;
+    uint8_t sourceBytes[4];   // in the pixels' byte order
+    std::memcpy(sourceBytes, &source, sizeof sourceBytes);
+    detail::TWords8 lanes;
+    for (int k = 0; k < 8; ++k)
+        lanes[k] = sourceBytes[k % 4];
+    size_t i = 0;
+    for (; i + 2 <= Count; i += 2)
+        detail::BlendTwo(Pixels + i, Coverage + i, lanes);
+    if (i < Count) {
+        uint32_t last[2] = {Pixels[i], 0};
+        const uint8_t coverage[2] = {Coverage[i], 0};
+        detail::BlendTwo(last, coverage, lanes);
+        Pixels[i] = last[0];
+    }
     TPixelWrites::Add(static_cast<long long>(Count));
 }
 

@@ -68,7 +68,8 @@ void TCalendar::ShowMonth()
 {
     const TDateParts parts = DecodeDate(FDate);
     FDaysInMonth = DaysInAMonth(parts.Year, parts.Month);
-    const int firstWeekday = DayOfWeek(EncodeDate(parts.Year, parts.Month, 1)) - 1;
+    FMonthStart = EncodeDate(parts.Year, parts.Month, 1);
+    const int firstWeekday = DayOfWeek(FMonthStart) - 1;
     FMonthOffset = 1 - (firstWeekday - FStartOfWeek + ColCount) % ColCount;
     Invalidate();
 }
@@ -319,7 +320,8 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     } else {
         canvas->Brush()->SetColor(Color());
     }
-    canvas->Brush()->SetColor(CellBrush(ACol, ARow, AState, canvas->Brush()->Color()));
+    if (const int day = ARow > 0 ? DayAt(ACol, ARow) : 0)
+        canvas->Brush()->SetColor(CellBrush(FMonthStart + day - 1, AState, canvas->Brush()->Color()));
     canvas->Font()->SetColor(textColor);
     const std::string text = GetCellText(ACol, ARow);
     if (text.empty()) {
@@ -335,7 +337,7 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     }
 }
 
-TColor TCalendar::CellBrush(int, int, TGridDrawState, TColor Default) const
+TColor TCalendar::CellBrush(TDateTime, TGridDrawState, TColor Default) const
 {
     return Default;
 }

@@ -83,11 +83,11 @@ protected:
     // edge too) and centres its text in the font colour (selected:
     // clHighlightText, disabled: clGrayText).
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
-    // The colour a cell is filled with, asked before it is painted, so that a
-    // descendant colours cells of its own without painting them twice. The
-    // base returns Default: clHighlight when selected, clBtnFace when fixed,
-    // else Color.
-    virtual TColor CellBrush(int ACol, int ARow, TGridDrawState AState, TColor Default) const;
+    // The colour a day cell is filled with, asked before it is painted with
+    // the cell's date, so that a descendant colours days of its own without
+    // painting them twice. The base returns Default: clHighlight when
+    // selected, else Color.
+    virtual TColor CellBrush(TDateTime Day, TGridDrawState AState, TColor Default) const;
     // Erases only what the cells and grid lines leave uncovered.
     void EraseBackground(HDC DC) override;
     // Fires OnChange; called after every change of the current date.
@@ -116,6 +116,7 @@ private:
 
     TDateTime FDate = 0;
     int FStartOfWeek = 0;
+    TDateTime FMonthStart = 0;   // the first day of the shown month
     int FMonthOffset = 0;   // the day number shown in column 0 of row 1 (1 or less)
     int FDaysInMonth = 31;
     int FDefaultColWidth = 0;
