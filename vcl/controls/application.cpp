@@ -177,10 +177,15 @@ void TApplication::PaintPending()
             const TWindowEntry* entry = FWindows.Find(root);
             if (!entry || !entry->Surface || !entry->Visible)
                 continue;
-            const TRect painted = PaintTree(root, {}, entry->Surface->Bounds(), {});
-            entry = FWindows.Find(root);
-            if (auto* form = entry ? dynamic_cast<TForm*>(entry->Control) : nullptr; form && !painted.IsEmpty())
-                FBackend->Present(*form);
+            TRect painted = PaintTree(root, {}, entry->Surface->Bounds(), {});
+            TWindowEntry* painter = FWindows.Find(root);
+            if (!painter || painted.IsEmpty())
+                continue;
+            // What was drawn outside the passes goes with this frame.
+            painted = UnionRect(painted, painter->Unpresented).Intersect(painter->Surface->Bounds());
+            painter->Unpresented = {};
+            if (auto* form = dynamic_cast<TForm*>(painter->Control))
+                FBackend->Present(*form, painted);
         }
     }
     if (FPaintsHeld) {   // the next pass tries again

@@ -31,6 +31,9 @@ struct TWindowEntry {
     TRect Invalid;                     // client coordinates; empty when nothing waits
     TRect Update;                      // while WM_PAINT runs: the part being painted
     TPixelSurface* Surface = nullptr;  // a top-level window's back buffer
+    // A top-level window's: what was drawn there outside paint passes (top-
+    // level coordinates), to be shown with the next frame.
+    TRect Unpresented;
 };
 
 class TWindowTable {
@@ -80,7 +83,7 @@ public:
     // top-level window has no back buffer gets a context that draws nothing.
     HDC GetDC(HWND Wnd, bool ForPaint);
     // The same context as a value, for a canvas that keeps its own.
-    TDeviceContext WindowDC(HWND Wnd, bool ForPaint) const;
+    TDeviceContext WindowDC(HWND Wnd, bool ForPaint);
     bool ReleaseDC(HDC DC);
 
 private:

@@ -2,6 +2,7 @@
 // Source-over blending of one colour onto surface pixels (0xAARRGGBB),
 // shared by text and bitmap drawing, and the count of pixels the drawing
 // primitives store.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -69,7 +70,9 @@ inline void BlendTwo(uint32_t* Pixels, const uint8_t* Coverage, const TWords8& S
 
 // Blends Rgb over Count pixels, each with its own coverage (0..255), two at
 // a time in vector lanes (an odd last one through the same lanes by way of
-// a copy). Gives what BlendPixel gives, pixel for pixel.
+// a copy). Eight pixels of no coverage are skipped and eight of full
+// coverage stored as the colour, as large glyphs have many of both. Gives
+// what BlendPixel gives, pixel for pixel.
 inline void BlendSpan(uint32_t* Pixels, const uint8_t* Coverage, size_t Count, uint32_t Rgb)
 {
     const uint32_t source = 0xFF000000u | Rgb;
@@ -78,7 +81,19 @@ inline void BlendSpan(uint32_t* Pixels, const uint8_t* Coverage, size_t Count, u
     detail::TWords8 lanes;
     for (int k = 0; k < 8; ++k)
         lanes[k] = sourceBytes[k % 4];
-    size_t i = 0;
+    size_t i = 0, skipped = 0;
+    for (; i + 8 <= Count; i += 8) {
+        uint64_t block;
+        std::memcpy(&block, Coverage + i, sizeof block);
+        if (block == 0) {
+            skipped += 8;
+        } else if (block == ~uint64_t{0}) {
+            std::fill_n(Pixels + i, 8, source);
+        } else {
+            for (size_t k = 0; k < 8; k += 2)
+                detail::BlendTwo(Pixels + i + k, Coverage + i + k, lanes);
+        }
+    }
     for (; i + 2 <= Count; i += 2)
         detail::BlendTwo(Pixels + i, Coverage + i, lanes);
     if (i < Count) {
@@ -87,7 +102,7 @@ inline void BlendSpan(uint32_t* Pixels, const uint8_t* Coverage, size_t Count, u
         detail::BlendTwo(last, coverage, lanes);
         Pixels[i] = last[0];
     }
-    TPixelWrites::Add(static_cast<long long>(Count));
+    TPixelWrites::Add(static_cast<long long>(Count - skipped));
 }
 
 } // namespace vcl

@@ -9,7 +9,9 @@
 // worst by the wall clock too. Each step is also set against one solid
 // fill of a buffer of the calendar's size at that step, timed right after
 // it (memset speed, what the machine does at best): median_x_fill and
-// worst_x_fill give the step's time over the fill's (goal: at most 2.5).
+// worst_x_fill give the step's time over the fill's (goal: at most 2.5);
+// writes_per_pixel the pixels a step's painting stored per pixel of the
+// calendar, over all steps.
 //
 //   DragFormWithAlignedCalendar  the form resized, the calendar alClient in it
 //   DragCalendarItself           SetBounds on the calendar (snaps at both ends)
@@ -30,6 +32,7 @@
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/graphics/pixel_blend.h"
 
 using namespace vcl;
 using cldr::TFullCalendarAncestor;
@@ -43,6 +46,7 @@ constexpr int FirstHeight = 150, LastHeight = 800, Step = 10;
 struct TStepTimes {
     std::vector<double> Ms;
     std::vector<double> Ratios;   // each step's time over the fill's
+    double Written = 0, Area = 0;   // pixels stored by the steps' painting, pixels of the calendar
     int WorstHeight = 0;
     double Worst = 0;
     double WorstWall = 0;
@@ -67,6 +71,7 @@ struct TStepTimes {
         std::sort(Ratios.begin(), Ratios.end());
         State.counters["median_x_fill"] = Ratios[Ratios.size() / 2];
         State.counters["worst_x_fill"] = Ratios.back();
+        State.counters["writes_per_pixel"] = Written / Area;
     }
 };
 
@@ -97,12 +102,15 @@ void Drag(TStepTimes& Times, int Width, const TResize& Resize)
     using TClock = std::chrono::steady_clock;
     for (int height = FirstHeight; height <= LastHeight; height += Step) {
         const auto start = TClock::now();
+        const uint64_t writesBefore = TPixelWrites::Count;
         const double cpuStart = ThreadMs();
         Resize(height);
         Application()->ProcessMessages();
         const double cpu = ThreadMs() - cpuStart;
         const std::chrono::duration<double, std::milli> wall = TClock::now() - start;
         Times.Add(height, cpu, wall.count());
+        Times.Written += static_cast<double>(TPixelWrites::Count - writesBefore);
+        Times.Area += static_cast<double>(Width) * height;
         Times.Ratios.push_back(cpu / FillMs(reference, Width, height));
     }
 }
