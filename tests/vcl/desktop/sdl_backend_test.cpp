@@ -194,6 +194,25 @@ TEST_F(DesktopTest, ExposedWindowShowsTheLastFrameAgain)
     EXPECT_TRUE(ShowsBackBuffer(WindowOf(), *Form()));
 }
 
+// A repaint sends only the rectangle it painted: what the window shows
+// elsewhere is left as it is (here: a colour put there behind its back).
+TEST_F(DesktopTest, RepaintSendsOnlyWhatChanged)
+{
+    TPanel* panel = AddPanel(Bounds(20, 10, 50, 30), clRed);
+    ProcessMessages();
+    SDL_Surface* surface = SDL_GetWindowSurface(WindowOf());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 255, 0));
+    panel->SetColor(clBlue);
+    ProcessMessages();
+    const TPixelSurface shown = ReadBack(WindowOf());
+    EXPECT_EQ(shown.At(30, 20) & 0xFFFFFF, 0x0000FFu);   // the panel, blue now
+    EXPECT_EQ(shown.At(5, 5) & 0xFFFFFF, 0x00FF00u);     // the form beside it was not sent again
+
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);   // the whole frame once more
+    Deliver();
+    EXPECT_TRUE(ShowsBackBuffer(WindowOf(), *Form()));
+}
+
 TEST_F(DesktopTest, MouseButtonsReachTheControlUnderThePointer)
 {
     TPanel* panel = AddPanel(Bounds(40, 20, 60, 40), clWhite);
