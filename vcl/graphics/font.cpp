@@ -26,6 +26,12 @@ const std::string* TFont::InternedName(const std::string& Name)
     return &*names.insert(Name).first;
 }
 
+const std::string* TFont::DefaultName()
+{
+    static const std::string* const name = InternedName("MS Sans Serif");
+    return name;
+}
+
 void TFont::SetName(const std::string& Value)
 {
     if (Value.empty() || Value == *FName)

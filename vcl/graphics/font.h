@@ -57,8 +57,9 @@ public:
 private:
     // The one shared copy of each name used (never freed: there are few).
     static const std::string* InternedName(const std::string& Name);
+    static const std::string* DefaultName();
 
-    const std::string* FName = InternedName("MS Sans Serif");
+    const std::string* FName = DefaultName();
     int FHeight = -11;   // 8 points
     TColor FColor = clWindowText;
     TFontStyles FStyle;
