@@ -161,10 +161,10 @@ int ClampToInt(int64_t Value)
 [[gnu::noinline]] void BlendCoverage(TPixelSurface& Surface, const TRect& Box, const TRect& Visible,
                                      const uint8_t* Coverage, uint32_t Rgb)
 {
+    const TSpanBlend blend(Rgb);
     for (int y = Visible.Top; y < Visible.Bottom; ++y) {
         const uint8_t* coverage = Coverage + static_cast<size_t>(y - Box.Top) * static_cast<size_t>(Box.Width());
-        BlendSpan(Surface.Row(y) + Visible.Left, coverage + (Visible.Left - Box.Left),
-                  static_cast<size_t>(Visible.Width()), Rgb);
+        blend(Surface.Row(y) + Visible.Left, coverage + (Visible.Left - Box.Left), static_cast<size_t>(Visible.Width()));
     }
 }
 

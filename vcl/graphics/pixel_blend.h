@@ -2,7 +2,6 @@
 // Source-over blending of one colour onto surface pixels (0xAARRGGBB),
 // shared by text and bitmap drawing, and the count of pixels the drawing
 // primitives store.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -68,41 +67,56 @@ inline void BlendTwo(uint32_t* Pixels, const uint8_t* Coverage, const TWords8& S
 
 } // namespace detail
 
-// Blends Rgb over Count pixels, each with its own coverage (0..255), two at
-// a time in vector lanes (an odd last one through the same lanes by way of
-// a copy). Eight pixels of no coverage are skipped and eight of full
-// coverage stored as the colour, as large glyphs have many of both. Gives
-// what BlendPixel gives, pixel for pixel.
+// Blends one colour over spans of pixels, each pixel with its own coverage
+// (0..255): two pixels at a time in vector lanes, a pair of no coverage
+// skipped and a pair of full coverage stored as the colour (glyphs have
+// many of both). Gives what BlendPixel gives, pixel for pixel. Made once
+// for a colour, it serves every row of a glyph.
+class TSpanBlend {
+public:
+    explicit TSpanBlend(uint32_t Rgb) : FSolid(0xFF000000u | Rgb)
+    {
+        uint8_t bytes[4];   // in the pixels' byte order
+        std::memcpy(bytes, &FSolid, sizeof bytes);
+        for (int k = 0; k < 8; ++k)
+            FLanes[k] = bytes[k % 4];
+    }
+
+    void operator()(uint32_t* Pixels, const uint8_t* Coverage, size_t Count) const
+    {
+        size_t i = 0, skipped = 0;
+        for (; i + 2 <= Count; i += 2) {
+            const unsigned first = Coverage[i], second = Coverage[i + 1];
+            if ((first | second) == 0)
+                skipped += 2;
+            else if ((first & second) == 255)
+                Pixels[i] = Pixels[i + 1] = FSolid;
+            else
+                detail::BlendTwo(Pixels + i, Coverage + i, FLanes);
+        }
+        if (i < Count) {
+            if (Coverage[i] == 0) {
+                ++skipped;
+            } else {
+                uint32_t last[2] = {Pixels[i], 0};
+                const uint8_t coverage[2] = {Coverage[i], 0};
+                detail::BlendTwo(last, coverage, FLanes);
+                Pixels[i] = last[0];
+            }
+        }
+        TPixelWrites::Add(static_cast<long long>(Count - skipped));
+    }
+
+private:
+    uint32_t FSolid;
+    detail::TWords8 FLanes;
+};
+
+// One span blended with Rgb.
 inline void BlendSpan(uint32_t* Pixels, const uint8_t* Coverage, size_t Count, uint32_t Rgb)
 {
-    const uint32_t source = 0xFF000000u | Rgb;
-    uint8_t sourceBytes[4];   // in the pixels' byte order
-    std::memcpy(sourceBytes, &source, sizeof sourceBytes);
-    detail::TWords8 lanes;
-    for (int k = 0; k < 8; ++k)
-        lanes[k] = sourceBytes[k % 4];
-    size_t i = 0, skipped = 0;
-    for (; i + 8 <= Count; i += 8) {
-        uint64_t block;
-        std::memcpy(&block, Coverage + i, sizeof block);
-        if (block == 0) {
-            skipped += 8;
-        } else if (block == ~uint64_t{0}) {
-            std::fill_n(Pixels + i, 8, source);
-        } else {
-            for (size_t k = 0; k < 8; k += 2)
-                detail::BlendTwo(Pixels + i + k, Coverage + i + k, lanes);
-        }
-    }
-    for (; i + 2 <= Count; i += 2)
-        detail::BlendTwo(Pixels + i, Coverage + i, lanes);
-    if (i < Count) {
-        uint32_t last[2] = {Pixels[i], 0};
-        const uint8_t coverage[2] = {Coverage[i], 0};
-        detail::BlendTwo(last, coverage, lanes);
-        Pixels[i] = last[0];
-    }
-    TPixelWrites::Add(static_cast<long long>(Count - skipped));
+    const TSpanBlend blend{Rgb};
+    blend(Pixels, Coverage, Count);
 }
 
 } // namespace vcl
