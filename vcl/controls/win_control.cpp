@@ -33,7 +33,7 @@ void FillClip(HDC DC, TColor Color)
     const uint32_t pixel = ColorToPixel(Color);
     ForEachClipPiece(*DC, [&](const TRect& Piece) {
         for (int y = Piece.Top; y < Piece.Bottom; ++y)
-            std::fill(DC->Surface->Row(y) + Piece.Left, DC->Surface->Row(y) + Piece.Right, pixel);
+            FillPixels(DC->Surface->Row(y) + Piece.Left, static_cast<size_t>(Piece.Width()), pixel);
         TPixelWrites::Add(static_cast<long long>(Piece.Width()) * Piece.Height());
     });
 }

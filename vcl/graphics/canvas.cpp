@@ -80,7 +80,7 @@ struct TTarget {
                 *pixel = Pixel;
         } else {
             for (int y = r.Top; y < r.Bottom; ++y)
-                std::fill(Surface->Row(y) + r.Left, Surface->Row(y) + r.Right, Pixel);
+                FillPixels(Surface->Row(y) + r.Left, static_cast<size_t>(r.Width()), Pixel);
         }
         TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,17 @@ private:
     int FWidth = 0, FHeight = 0;
     std::vector<uint32_t> FPixels;
 };
+
+// Stores Pixel Count times from Pixels on: the C library's wide fill, which
+// picks the widest stores the processor has, for rows long enough to gain.
+inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
+{
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    if (Count >= 64)
+        std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
+    else
+        std::fill_n(Pixels, Count, Pixel);
+}
 
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;

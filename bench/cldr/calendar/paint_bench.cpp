@@ -1,11 +1,14 @@
 // A month view painted in full, against what the machine can do at best in
-// the same run: one solid fill of a buffer of the form's size (memset speed).
+// the same run: one solid fill of a buffer of the form's size (memset speed:
+// the C library's wide fill).
 // The view is a form holding a header panel with two arrow panels (left and
 // right, each with its glyph) above the lighted grid, 31 days lit.
 //
 //   FullRepaintOfMonthView/N  the form N x N invalidated and painted, its
 //                             children with it; counters:
-//     x_fill            repaint time / fill time (goal: 2 at 800, 4 at 209)
+//     x_fill            repaint time / fill time (goal: 2 at 800, 4 at 209),
+//                       each the fastest of the run, which a busy machine
+//                       moves least; x_fill_mean the same of the means
 //     writes_per_pixel  pixels the drawing stored per pixel of the form
 //                       (goal: at most 1.3)
 // Both timings are the thread's processor time, taken alternately in each
@@ -98,7 +101,7 @@ void FullRepaintOfMonthView(benchmark::State& State)
     const int size = static_cast<int>(State.range(0));
     const auto view = MonthView(size);
     TPixelSurface reference(size, size);
-    double paintSeconds = 0, fillSeconds = 0;
+    double paintSeconds = 0, fillSeconds = 0, fastestPaint = 1e9, fastestFill = 1e9;
     uint64_t written = 0;
     uint32_t pixel = 0xFF102030u;
     for (auto _ : State) {
@@ -107,18 +110,21 @@ void FullRepaintOfMonthView(benchmark::State& State)
         view->Form->Invalidate();
         view->Form->Update();
         const double painted = ThreadSeconds();
-        std::fill(reference.Pixels().begin(), reference.Pixels().end(), ++pixel);
+        FillPixels(reference.Pixels().data(), reference.Pixels().size(), ++pixel);   // memset speed
         benchmark::DoNotOptimize(reference.Pixels().data());
         benchmark::ClobberMemory();
         const double filled = ThreadSeconds();
         written += TPixelWrites::Count - writesBefore;
         paintSeconds += painted - start;
         fillSeconds += filled - painted;
+        fastestPaint = std::min(fastestPaint, painted - start);
+        fastestFill = std::min(fastestFill, filled - painted);
     }
     const double iterations = static_cast<double>(State.iterations());
     State.counters["repaint_us"] = paintSeconds / iterations * 1e6;
     State.counters["fill_us"] = fillSeconds / iterations * 1e6;
-    State.counters["x_fill"] = paintSeconds / fillSeconds;
+    State.counters["x_fill"] = fastestPaint / fastestFill;
+    State.counters["x_fill_mean"] = paintSeconds / fillSeconds;
     State.counters["writes_per_pixel"] = static_cast<double>(written) / iterations / (static_cast<double>(size) * size);
 }
 BENCHMARK(FullRepaintOfMonthView)->Arg(209)->Arg(800)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);

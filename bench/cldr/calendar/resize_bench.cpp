@@ -87,7 +87,7 @@ double FillMs(TPixelSurface& Buffer, int Width, int Height)
 {
     Buffer.Reshape(Width, Height);
     const double start = ThreadMs();
-    std::fill(Buffer.Pixels().begin(), Buffer.Pixels().end(), 0xFF808080u + static_cast<uint32_t>(Height));
+    FillPixels(Buffer.Pixels().data(), Buffer.Pixels().size(), 0xFF808080u + static_cast<uint32_t>(Height));
     benchmark::DoNotOptimize(Buffer.Pixels().data());
     benchmark::ClobberMemory();
     return ThreadMs() - start;
