@@ -75,8 +75,9 @@ struct TTarget {
     {
         const TRect r = Visible(R);
         if (r.Width() == 1) {   // a grid or frame line down: no row loop per pixel
+            const size_t stride = static_cast<size_t>(Surface->Width());
             uint32_t* pixel = Surface->Row(r.Top) + r.Left;
-            for (int y = r.Top; y < r.Bottom; ++y, pixel += Surface->Width())
+            for (int y = r.Top; y < r.Bottom; ++y, pixel += stride)
                 *pixel = Pixel;
         } else {
             for (int y = r.Top; y < r.Bottom; ++y)
