@@ -77,10 +77,11 @@ public:
 
     // A context on the window's client area in its top-level window's back
     // buffer, clipped to VisibleRect and, when ForPaint, to the part being
-    // painted (the whole window outside a paint), with its visible children
-    // excluded. It stays allocated until
-    // ReleaseDC; once the window is gone it draws nothing. A window whose
-    // top-level window has no back buffer gets a context that draws nothing.
+    // painted (the whole window outside a paint), its visible children cut
+    // out. It stays allocated until ReleaseDC; once the window is gone it
+    // draws nothing. A window whose top-level window has no back buffer gets
+    // a context that draws nothing. A context outside a paint marks what it
+    // may draw on as Unpresented.
     HDC GetDC(HWND Wnd, bool ForPaint);
     // The same context as a value, for a canvas that keeps its own.
     TDeviceContext WindowDC(HWND Wnd, bool ForPaint);
