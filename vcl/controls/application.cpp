@@ -69,6 +69,9 @@ void TApplication::HandleException(const std::exception& E)
         FOnException(this, E);
     } catch (const std::exception& nested) {
         std::cerr << nested.what() << std::endl;
+    } catch (...) {
+        // Whatever the handler throws ends here: the loop must go on.
+        std::cerr << "An exception of an unknown type was raised in OnException" << std::endl;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "vcl/controls/form.h"
 
 #include <algorithm>
+#include <string>
 
 #include "vcl/controls/application.h"
 #include "vcl/controls/winapi.h"
@@ -25,6 +26,16 @@ TForm::~TForm()
         Application()->Backend().FormHidden(*this);
     DestroyHandle();   // before the back buffer goes
     Application()->FormDestroyed(this);
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const int64_t width = std::max(AWidth, 0), height = std::max(AHeight, 0);
+    if (width > MaxFormSide || height > MaxFormSide || width * height > MaxFormPixels)
+        throw EInvalidOperation("A form of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels is too large (at most " + std::to_string(MaxFormSide) + " on a side and " +
+                                std::to_string(MaxFormPixels) + " pixels in all)");
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TForm::Close()
