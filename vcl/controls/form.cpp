@@ -41,9 +41,9 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 void TForm::Close()
 {
     TCloseAction action = caHide;
-    if (FOnClose)
-        FOnClose(this, action);
-    if (action != caHide)
+    const TAliveGuard alive(this);
+    CallEvent(FOnClose, this, action);
+    if (!alive || action != caHide)
         return;
     Hide();
     if (Application()->MainForm() == this)
@@ -150,8 +150,7 @@ void TForm::SaveToFile(const std::string& Path)
 
 void TForm::Paint()
 {
-    if (FOnPaint)
-        FOnPaint(this);
+    CallEvent(FOnPaint, this);
 }
 
 void TForm::VisibleChanged()
@@ -168,8 +167,7 @@ void TForm::VisibleChanged()
     }
     app->SetActiveForm(this);
     app->Backend().FormShown(*this);
-    if (FOnShow)
-        FOnShow(this);
+    CallEvent(FOnShow, this);
 }
 
 void TForm::WMSize(TMessage& Message)
