@@ -98,8 +98,11 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     FLastY = Y;
     FLastShift = Shift;
     FLastButton = Button;
+    const TAliveGuard alive(this);   // a handler may free the grid
     TCalendar::MouseDown(Button, Shift, X, Y);
     int col = 0, row = 0;
+    if (!alive)
+        return;
     if (!HitTest(X, Y, col, row))
         return;
     const std::string text = Trim(GetCellText(col, row));
@@ -107,7 +110,9 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         return;
     if (FOnDateClick) {
         const TDateTime day = EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), StrToInt(text));
-        FOnDateClick(this, day, Button);
+        CallEvent(FOnDateClick, this, day, Button);
+        if (!alive)
+            return;
     }
     Invalidate();
 }
@@ -123,7 +128,7 @@ void TCalendarLighted::DbClick(TObject*)
     if (!HitTest(x, y, col, row))
         return;
     if (!GetCellText(col, row).empty() && row != 0 && FOnDateDblClick)
-        FOnDateDblClick(this, CalendarDate());
+        CallEvent(FOnDateDblClick, this, CalendarDate());
 }
 
 bool TCalendarLighted::DayBrush(TDateTime Day, TGridDrawState AState, TColor& Brush) const

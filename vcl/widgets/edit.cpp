@@ -230,8 +230,10 @@ void TCustomEdit::ReplaceSelection(std::string_view Value)
     // The caret goes after the new text before anyone hears of the change.
     FAnchor = FCaret = caret;
     FEditingText = true;
+    const TAliveGuard alive(this);   // OnChange may free the edit
     SetText(text);
-    FEditingText = false;
+    if (alive)
+        FEditingText = false;
 }
 
 void TCustomEdit::TypeText(std::string_view Value)
@@ -261,8 +263,7 @@ void TCustomEdit::CMTextChanged(TMessage& Message)
 
 void TCustomEdit::Change()
 {
-    if (FOnChange)
-        FOnChange(this);
+    CallEvent(FOnChange, this);
 }
 
 // ---- keys
