@@ -97,7 +97,9 @@ void TApplication::Guard(const std::function<void()>& Action)
             HandleException(Exception("An exception of an unknown type was raised"));
         }
     }
-    if (FGuardDepth == 0)
+    // Not inside a paint pass: whoever asked for it (PaintTo) still uses the
+    // form; the pass's end frees what a paint handler released.
+    if (FGuardDepth == 0 && !FPainting)
         FreeReleased();
 }
 

@@ -56,8 +56,8 @@ public:
     void Guard(const std::function<void()>& Action);
 
     // Frees Component once the message being handled is done: when the
-    // outermost Guard returns, or at the end of the next pass when no
-    // message is being handled. Component must be one that nothing else
+    // outermost Guard returns (outside painting), or at the end of the next
+    // pass when no message is being handled. Component must be one that nothing else
     // frees meanwhile except through delete (which takes it off the list).
     void ReleaseComponent(TComponent* Component);
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -167,6 +167,20 @@ TEST_F(FreeSenderTest, ReleaseOutsideAMessageWaitsForTheNextPassAndFreesOnce)
     EXPECT_FALSE(form);
 }
 
+TEST_F(FreeSenderTest, APaintHandlerMayReleaseItsFormWhichOutlivesPaintTo)
+{
+    Dialog->SetOnPaint([this](TObject*) { Dialog->Release(); });
+    TAliveGuard form(Dialog);
+    Dialog->Invalidate();
+    TBitmap frame;
+    Dialog->PaintTo(frame);   // paints, and the form is still there to copy from
+    EXPECT_TRUE(form);
+    EXPECT_EQ(frame.Width(), 200);
+    ProcessMessages();
+    EXPECT_FALSE(form);
+    Dialog = nullptr;
+}
+
 TEST_F(FreeSenderTest, ATimerHandlerMayReleaseItsForm)
 {
     SetTimer(Button->Handle(), 7, 10);
