@@ -100,9 +100,9 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     FLastButton = Button;
     const TAliveGuard alive(this);   // a handler may free the grid
     TCalendar::MouseDown(Button, Shift, X, Y);
-    int col = 0, row = 0;
     if (!alive)
         return;
+    int col = 0, row = 0;
     if (!HitTest(X, Y, col, row))
         return;
     const std::string text = Trim(GetCellText(col, row));

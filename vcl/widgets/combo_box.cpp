@@ -655,8 +655,12 @@ void TCustomComboBox::CloseList(bool Choose)
     if (TEditPart* part = EditPart())
         part->Invalidate();
     Invalidate();
-    if (Choose)
+    if (Choose) {
+        const TAliveGuard alive(this);   // OnChange may free the combo
         ChooseItem(chosen);
+        if (!alive)
+            return;
+    }
     CloseUp();
 }
 

@@ -72,6 +72,17 @@ TEST_F(FreeOnChangeTest, AnOnChangeHandlerMayFreeItsControlOrItsForm)
              return Focused(f, c, std::move(h));
          },
          [](TCustomControl&) { Application()->PressKey(VK_DOWN); }},
+        {"TComboBox, F4, Down and Enter in its list",
+         [](TForm& f, TNotifyEvent h) {
+             auto* c = new TComboBox(&f);
+             c->Items()->Add("one");
+             c->Items()->Add("two");
+             return Focused(f, c, std::move(h));
+         },
+         [](TCustomControl&) {
+             for (WORD key : {VK_F4, VK_DOWN, VK_RETURN})
+                 Application()->PressKey(key);
+         }},
         {"TComboBox, typed", [](TForm& f, TNotifyEvent h) { return Focused(f, new TComboBox(&f), std::move(h)); },
          [](TCustomControl&) { Application()->Type("o"); }},
         {"TCalendar, Right key", [](TForm& f, TNotifyEvent h) { return Focused(f, new TCalendar(&f), std::move(h)); },
