@@ -110,13 +110,14 @@ void TForm::SetFocusedControl(TWinControl* Control)
     }
     const HWND oldWnd = old && old->HandleAllocated() ? old->Handle() : Handle();
     const HWND newWnd = Control ? Control->Handle() : Handle();
+    const TAliveGuard alive(this);   // an OnExit or OnEnter handler may free the form
     SendMessage(oldWnd, WM_KILLFOCUS, newWnd);
-    if (FFocusMoves != move)
+    if (!alive || FFocusMoves != move)
         return;
     SendMessage(newWnd, WM_SETFOCUS, oldWnd);
     for (const std::vector<HWND>* chain : {&exits, &enters}) {
         for (HWND wnd : *chain) {
-            if (FFocusMoves != move)
+            if (!alive || FFocusMoves != move)
                 return;
             SendMessage(wnd, chain == &exits ? CM_EXIT : CM_ENTER);
         }

@@ -28,13 +28,14 @@ protected:
         TFormTest::TearDown();
     }
 
-    // A shown 200 x 150 form with a tab stop on it.
+    // A shown 200 x 150 form with two tab stops on it, Button first.
     void MakeDialog()
     {
         Dialog = new TForm(nullptr);
         Dialog->SetBounds(0, 0, 200, 150);
         Button = new TProbe(Dialog, Bounds(20, 20, 80, 30), "Button");
         Button->SetTabStop(true);
+        (new TProbe(Dialog, Bounds(20, 80, 80, 30), "Other"))->SetTabStop(true);
         Dialog->Show();
         ProcessMessages();
     }
@@ -92,6 +93,15 @@ TEST_F(FreeSenderTest, AHandlerMayFreeItsSenderOrItsForm)
              b.SetFocus();
              Application()->PressKey(VK_ESCAPE);
          }},
+        {"OnExit frees the form", true,
+         [](TForm&, TProbe& b, const std::function<void()>& f) { b.SetOnExit([f](TObject*) { f(); }); },
+         [](FreeSenderTest&, TForm&, TProbe& b) {
+             b.SetFocus();
+             Application()->PressKey(VK_TAB);
+         }},
+        {"OnEnter frees the control", false,
+         [](TForm&, TProbe& b, const std::function<void()>& f) { b.SetOnEnter([f](TObject*) { f(); }); },
+         [](FreeSenderTest&, TForm&, TProbe& b) { Application()->Click(&b, 10, 10); }},
         {"OnClose frees the form", true,
          [](TForm& d, TProbe&, const std::function<void()>& f) {
              d.SetOnClose([f](TObject*, TCloseAction&) { f(); });
@@ -126,7 +136,7 @@ TEST_F(FreeSenderTest, AHandlerMayFreeItsSenderOrItsForm)
         EXPECT_EQ(static_cast<bool>(form), !c.FreesForm);
         if (!c.FreesForm) {
             Application()->Click(Dialog, 30, 30);   // the form goes on working
-            EXPECT_EQ(Dialog->ControlCount(), 0);
+            EXPECT_EQ(Dialog->ControlCount(), 1);
         }
         delete Dialog;
         Dialog = nullptr;
