@@ -1,5 +1,5 @@
-// Reading a form file of many components, and freeing what it made: both
-// must grow in step with the number of components. The cases run at
+// Reading a form file of many components, and freeing what it made (also
+// after a failed read): all must grow in step with the number of components. The cases run at
 // several sizes; Google Benchmark fits the growth (the BigO line).
 #include <benchmark/benchmark.h>
 
@@ -9,6 +9,7 @@
 #include "vcl/classes/form_reader.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
+#include "vcl/sysutils/exceptions.h"
 #include "vcl/widgets/widgets_classes.h"
 
 using namespace vcl;
@@ -62,5 +63,25 @@ void ReadAndFreeWrittenPanels(benchmark::State& State)
     ReadAndFree(State, false);
 }
 BENCHMARK(ReadAndFreeWrittenPanels)->RangeMultiplier(4)->Range(625, 40000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// A read into an existing form that fails at its last panel: what it made
+// is freed again.
+void ReadIntoAndAbandon(benchmark::State& State)
+{
+    RegisterWidgetsClasses();
+    const int count = static_cast<int>(State.range(0));
+    std::string text = PanelFormText(count, true);
+    text.insert(text.size() - 4, "object Bad: TPanel Bogus = 1 end\n");
+    TForm form(nullptr);
+    for (auto _ : State) {
+        try {
+            ReadComponentInto(&form, text);
+        } catch (const EReadError&) {
+        }
+        Application()->ProcessMessages();
+    }
+    State.SetComplexityN(count);
+}
+BENCHMARK(ReadIntoAndAbandon)->RangeMultiplier(4)->Range(625, 40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
