@@ -182,18 +182,6 @@ private:
     TAliveGuard* FNext = nullptr;
 };
 
-// Runs a copy of Event (when assigned): a handler that frees the object
-// holding Event frees the original with it, and would otherwise pull its
-// own closure (what the handler captured) from under its feet.
-template <typename TEvent, typename... TArgs>
-void CallEvent(const TEvent& Event, TArgs&&... Args)
-{
-    if (!Event)
-        return;
-    const TEvent handler = Event;
-    handler(std::forward<TArgs>(Args)...);
-}
-
 // True for a Pascal-style identifier: a letter or '_' then letters, digits, '_'.
 bool IsValidIdent(const std::string& Ident);
 // Identifiers compare without regard to case (ASCII letters), as in Pascal.
