@@ -77,8 +77,9 @@ bool TDBFullCalendarLight::DatePending() const
     return CanWrite() && FDate != FFollowedDate && FDataLink->Field()->AsDateTime() != FDate;
 }
 
-// An empty field shows today and counts as today until the date is moved,
-// so browsing never fills empty dates.
+// An empty field shows today (midnight, as a typed or clicked day reads)
+// and counts as today until the date is moved, so browsing never fills
+// empty dates.
 void TDBFullCalendarLight::DataChange(TObject*)
 {
     TField* field = FDataLink->Field();
@@ -87,7 +88,7 @@ void TDBFullCalendarLight::DataChange(TObject*)
         try {
             if (field->IsNull()) {
                 const TDateTime today = std::floor(Now());
-                if (std::floor(FDate) != today)
+                if (FDate != today)
                     SetDate(today);
             } else if (field->AsDateTime() != std::floor(FDate)) {
                 SetDate(FDataLink->Field()->AsDateTime());
@@ -176,6 +177,9 @@ void TDBFullCalendarLight::Edit1Exit(TObject* Sender)
 void TDBFullCalendarLight::CMExit(TMessage& Message)
 {
     if (DatePending()) {
+        // Entering edit mode announces the record again: without the flag
+        // that notice would put the field's old date back before the write.
+        FSelfChange = true;
         try {
             FDataLink->Edit();
             FDataLink->Modified();
