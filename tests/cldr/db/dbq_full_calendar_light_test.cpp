@@ -267,3 +267,34 @@ TEST_P(DBQCalendarTest, ChangingWhatIsAskedEmptiesTheCacheAndALostTableIsLetGo)
     calendar->SetDate(Day(2002, 2, 10));   // no table: nothing asked, nothing dangling
     EXPECT_EQ(calendar->MonthCache().Count(), 0);
 }
+
+// Names that are no plain identifiers reach the engine quoted, so even the
+// plain form finds them at the first try, and a name that tries to end the
+// text early is only a name that no table has.
+TEST_P(DBQCalendarTest, NamesThatAreNoIdentifiersAreQuotedForTheEngine)
+{
+    Exec(std::string(R"(create table "Order Lines" (id )") + (IsSQLite() ? "integer" : "serial") +
+         R"( primary key, "ship""date" date))");
+    Exec(std::string(R"(insert into "Order Lines" ("ship""date") values )") +
+         (IsSQLite() ? "('2001-12-17')" : "(date '2001-12-17')"));
+    auto* lines = new TTable(Form());
+    lines->SetDatabaseName(Database());
+    lines->SetTableName("Order Lines");
+    lines->Open();
+    CountQueries();
+    auto* calendar = MakeCalendar<TDBQFullCalendarLight>("");
+    calendar->SetLookUpTable(lines);
+    calendar->SetLookUpField("ship\"date");
+    calendar->SetDate(Day(2001, 12, 10));
+    EXPECT_EQ(calendar->FailCount(), 0);
+    EXPECT_FALSE(calendar->Quoted());
+    EXPECT_TRUE(calendar->DateIsInList(Day(2001, 12, 17)));
+
+    calendar->SetLookUpField(R"(x" from "Order Lines" w; drop table "Order Lines"; --)");
+    calendar->SetDate(Day(2002, 1, 10));
+    EXPECT_EQ(calendar->FailCount(), 1);
+    calendar->SetLookUpField("ship\"date");
+    calendar->SetDate(Day(2001, 12, 10));
+    EXPECT_TRUE(lines->Exists());
+    EXPECT_TRUE(calendar->DateIsInList(Day(2001, 12, 17)));
+}
