@@ -108,7 +108,7 @@ void TDBFullCalendarLight::DataChange(TObject*)
 void TDBFullCalendarLight::UpdateData(TObject*)
 {
     if (FSelfChange && CanWrite())
-        WriteField();
+        WriteField(TWrite::FieldOnly);
 }
 
 void TDBFullCalendarLight::Change()
@@ -117,16 +117,18 @@ void TDBFullCalendarLight::Change()
     if (FFollowing || !DatePending())
         return;
     FSelfChange = true;
-    WriteField();
+    WriteField(TWrite::EnterEditMode);
 }
 
-// Edit mode first (its result is not consulted: the data set decides
-// whether the write takes).
-void TDBFullCalendarLight::WriteField()
+// Edit mode first when asked (its result is not consulted: the data set
+// decides whether the write takes).
+void TDBFullCalendarLight::WriteField(TWrite Mode)
 {
     try {
-        FDataLink->Edit();
-        FDataLink->Modified();
+        if (Mode == TWrite::EnterEditMode) {
+            FDataLink->Edit();
+            FDataLink->Modified();
+        }
         if (TField* field = FDataLink->Field())
             field->SetAsDateTime(FDate);
     } catch (...) {

@@ -15,6 +15,7 @@
 // its field and writes nothing. A write that fails puts the field's date
 // back in the calendar and raises to whoever moved it; when the focus was
 // leaving, it comes back to the date edit.
+#include <cstdint>
 #include <string>
 
 #include "cldr/controls/full_calendar_light.h"
@@ -67,9 +68,11 @@ protected:
     // The calendar's date was moved since it last followed the field, and
     // differs from the field's value.
     bool DatePending() const;
-    // Stores FDate in the field; on failure the field's date comes back and
-    // the exception goes on.
-    void WriteField();
+    // Stores FDate in the field, after asking for edit mode and marking the
+    // link modified (a change), or alone (the record asks for the value);
+    // on failure the field's date comes back and the exception goes on.
+    enum class TWrite : uint8_t { EnterEditMode, FieldOnly };
+    void WriteField(TWrite Mode);
 
     vcl::TFieldDataLink* FDataLink = nullptr;   // owned
     bool FSelfChange = false;
