@@ -253,3 +253,27 @@ TEST_P(DBCalendarTest, ADestroyedDataSourceLeavesAWorkingUnboundCalendar)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Orders()->FieldByName("shipdate")->AsDateTime(), Day(2001, 12, 17));
 }
+
+// A database that refuses writes (SQLite's query_only: what a read-only file
+// gives) refuses at the post, which the calendar leaves to the application:
+// the clicked date stays in the record for another try, and cancelling
+// brings the calendar back to the date on disk.
+TEST_P(DBCalendarTest, ADatabaseThatRefusesWritesFailsThePostAndKeepsTheRecord)
+{
+    if (!IsSQLite())
+        GTEST_SKIP() << "query_only is SQLite's";
+    MakeOrders({"2001-12-17"});
+    OpenOrders();
+    auto* calendar = MakeCalendar<TDBFullCalendarLight>();
+    Exec("pragma query_only = on");
+    ClickDay(calendar, 20);
+    EXPECT_EQ(Orders()->State(), dsEdit);
+    EXPECT_THROW(Orders()->Post(), EDatabaseError);
+    EXPECT_EQ(Orders()->State(), dsEdit);
+    EXPECT_EQ(calendar->Date(), Day(2001, 12, 20));
+    Orders()->Cancel();
+    EXPECT_EQ(calendar->Date(), Day(2001, 12, 17));
+    EXPECT_EQ(Orders()->State(), dsBrowse);
+    Exec("pragma query_only = off");
+    EXPECT_EQ(ReadBack("select shipdate from orders"), "2001-12-17");
+}
