@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/sample_orders.h"
 #include "cldr/controls/package_classes.h"
 #include "cldr/db/dbq_full_calendar_light.h"
 #include "vcl/controls/application.h"
@@ -39,32 +40,9 @@ constexpr int Rows = 1'000'000;
 
 const std::string& Database()
 {
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qorv-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        return pattern;
-    }();
-    static const bool removedAtExit = (std::atexit([] {
-                                           std::error_code ignored;
-                                           std::filesystem::remove_all(folder, ignored);
-                                       }),
-                                       true);
-    (void)removedAtExit;
     static const std::string path = [] {
-        const std::string file = folder + "/orders.db";
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const std::string fill =
-            "create table orders (id integer primary key, shipdate date, note text);"
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(Rows) +
-            ") insert into orders (shipdate, note) select date('2000-01-01', '+' || (i % 9000) || ' days'), "
-            "'note ' || i from n;"
-            "create index orders_shipdate on orders (shipdate); analyze;";
-        char* error = nullptr;
-        if (sqlite3_exec(db, fill.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-            throw std::runtime_error(error ? error : "cannot fill the database");
-        sqlite3_close(db);
+        const std::string file = bench::TemporaryFolder() + "/orders.db";
+        bench::MakeSampleOrders(file, Rows);
         return file;
     }();
     return path;

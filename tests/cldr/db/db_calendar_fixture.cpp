@@ -1,11 +1,11 @@
-#include "db_calendar_fixture.h"
+#include "tests/cldr/db/db_calendar_fixture.h"
 
 #include <unistd.h>
 
 #include <atomic>
 
 #include "cldr/controls/package_classes.h"
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 
 using namespace vcl;
 
@@ -51,19 +51,7 @@ std::string TDbCalendarTest::ReadBack(const std::string& Sql)
 {
     TSession other(nullptr);
     other.SetSessionName("ReadBack");
-    auto cursor = other.Connection(FDatabase)->Open(Sql, {});
-    if (!cursor->Next())
-        return "<no row>";
-    const TDbValue value = cursor->Value(0);
-    while (cursor->Next()) {
-    }
-    if (IsNullValue(value))
-        return "<null>";
-    if (const auto* text = std::get_if<std::string>(&value))
-        return *text;
-    if (const auto* integer = std::get_if<int64_t>(&value))
-        return std::to_string(*integer);
-    return std::to_string(std::get<double>(value));
+    return ScalarText(*other.Connection(FDatabase), Sql);
 }
 
 void TDbCalendarTest::MakeOrders(const std::vector<std::string>& ShipDates)

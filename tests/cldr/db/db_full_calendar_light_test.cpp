@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "cldr/db/db_full_calendar_light.h"
-#include "db_calendar_fixture.h"
+#include "tests/cldr/db/db_calendar_fixture.h"
 #include "vcl/data/data_link_message.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/sysutils/exceptions.h"

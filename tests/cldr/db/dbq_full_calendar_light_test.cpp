@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cldr/db/dbq_full_calendar_light.h"
-#include "db_calendar_fixture.h"
+#include "tests/cldr/db/db_calendar_fixture.h"
 #include "vcl/widgets/memo.h"
 
 using namespace vcl;

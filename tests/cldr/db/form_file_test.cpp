@@ -5,7 +5,7 @@
 
 #include "cldr/controls/package_classes.h"
 #include "cldr/db/dbq_full_calendar_light.h"
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 #include "tests/support/form_test.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
