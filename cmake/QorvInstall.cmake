@@ -26,7 +26,7 @@ install(FILES ${PROJECT_BINARY_DIR}/QorvCalendarConfig.cmake ${PROJECT_BINARY_DI
 # libraries they need (public also for a static build).
 set(pc_libs "")
 set(pc_requires "freetype2 fontconfig libpng icu-uc icu-i18n harfbuzz sqlite3 libpq")
-foreach(library IN ITEMS cldr_design cldr_controls cldr_dates vcl_sdl vcl_designer vcl_data vcl_widgets vcl_controls
+foreach(library IN ITEMS cldr_design cldr_db cldr_controls cldr_dates vcl_sdl vcl_designer vcl_data vcl_widgets vcl_controls
                          vcl_graphics vcl_classes vcl_sysutils)
   if(TARGET ${library})
     string(APPEND pc_libs " -lqorv_${library}")

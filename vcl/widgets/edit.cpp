@@ -237,7 +237,10 @@ void TCustomEdit::ReplaceSelection(std::string_view Value, TEditKind Kind)
     // The caret goes after the new text before anyone hears of the change.
     FAnchor = FCaret = caret;
     FEditingText = true;
+    const TAliveGuard alive(this);   // OnChange may free the edit
     SetText(text);
+    if (!alive)
+        return;
     FEditingText = false;
     FTypingRun = Kind == ekTyping;
 }
@@ -351,8 +354,7 @@ void TCustomEdit::CMTextChanged(TMessage& Message)
 
 void TCustomEdit::Change()
 {
-    if (FOnChange)
-        FOnChange(this);
+    CallEvent(FOnChange, this);
 }
 
 // ---- keys

@@ -270,12 +270,30 @@ public:
     // system's D-Bus library and Mesa's GL driver (which SDL loads on X)
     // keep allocations to the end; the toolkit's own leaks are checked by
     // the rest of the suite.
+    // The demo's sample orders go to a folder of this run, not the user's.
     static std::map<std::string, std::string> Environment(const std::string& Display)
     {
         const char* asan = std::getenv("ASAN_OPTIONS");
         return {{"DISPLAY", Display},    {"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"},
-                {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""},
+                {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", DataFolder()},
                 {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"}};
+    }
+
+    static const std::string& DataFolder()
+    {
+        static const std::string folder = [] {
+            std::string pattern = (std::filesystem::temp_directory_path() / "qorv-e2e-XXXXXX").string();
+            if (!::mkdtemp(pattern.data()))
+                throw std::runtime_error("no temporary folder");
+            return pattern;
+        }();
+        static const bool removedAtExit = (std::atexit([] {
+                                               std::error_code ignored;
+                                               std::filesystem::remove_all(folder, ignored);
+                                           }),
+                                           true);
+        (void)removedAtExit;
+        return folder;
     }
 
     bool Ready() const { return FWindow != 0 && FLayout.count("Grid") != 0; }
