@@ -135,6 +135,12 @@ void TForm::ControlRemoved(const TControl* Control)
     }
 }
 
+const TPixelSurface& TForm::Pixels() const
+{
+    const_cast<TForm*>(this)->SizeBuffer();   // the buffer is made on first use, the form unchanged
+    return FBuffer;
+}
+
 void TForm::PaintTo(TBitmap& Bitmap)
 {
     SizeBuffer();

@@ -91,9 +91,10 @@ TEST_F(ClipChildrenTest, BackBufferComesWithTheFirstShowAndKeepsItsStorageWhileD
 {
     TForm hidden(nullptr);
     hidden.SetBounds(0, 0, 640, 480);
-    EXPECT_TRUE(hidden.Pixels().Pixels().empty());   // no buffer of the default size built first
+    const TPixelSurface* buffer = Application()->WindowTable().Find(hidden.Handle())->Surface;
+    EXPECT_EQ(buffer->Width(), 0);   // no buffer of the default size built first
     hidden.Show();
-    EXPECT_EQ(hidden.Pixels().Width(), 640);
+    EXPECT_EQ(buffer->Width(), 640);
     Application()->ProcessMessages();
 
     hidden.SetBounds(0, 0, 800, 600);   // the largest size of the drag
