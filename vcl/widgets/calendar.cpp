@@ -272,40 +272,30 @@ TGridDrawState TCalendar::CellState(int ACol, int ARow, int SelectedDay) const
 void TCalendar::Paint()
 {
     const int selectedDay = GetDateElement(DayElement);
-    PaintGridLines();
     for (int row = 0; row < RowCount; ++row) {
         for (int col = 0; col < ColCount; ++col)
             DrawCell(col, row, CellRect(col, row), CellState(col, row, selectedDay));
+        PaintGridLines(row);   // while the row's pixels are still in the cache
     }
     if (Focused())
         DrawSelectionFocus(selectedDay);
 }
 
-// The line after each column and row: clGray under and between the day
-// names, clBtnFace between the days.
-void TCalendar::PaintGridLines()
+// The lines right of each cell of Row and the line below them: clGray
+// under and between the day names, clBtnFace between the days.
+void TCalendar::PaintGridLines(int Row)
 {
     if (FGridLineWidth == 0)
         return;
     TCanvas* canvas = Canvas();
-    const TRect names = CellRect(0, 0);
-    const TRect last = CellRect(ColCount - 1, RowCount - 1);
-    const int right = last.Right + FGridLineWidth, bottom = last.Bottom + FGridLineWidth;
-    canvas->Brush()->SetColor(clBtnFace);
+    const TRect first = CellRect(0, Row);
+    const int right = CellRect(ColCount - 1, Row).Right + FGridLineWidth;
+    canvas->Brush()->SetColor(Row == 0 ? clGray : clBtnFace);
     for (int col = 0; col < ColCount; ++col) {
-        const int x = CellRect(col, 0).Right;
-        canvas->FillRect({x, names.Bottom, x + FGridLineWidth, bottom});
+        const int x = CellRect(col, Row).Right;
+        canvas->FillRect({x, first.Top, x + FGridLineWidth, first.Bottom});
     }
-    for (int row = 1; row < RowCount; ++row) {
-        const int y = CellRect(0, row).Bottom;
-        canvas->FillRect({0, y, right, y + FGridLineWidth});
-    }
-    canvas->Brush()->SetColor(clGray);
-    for (int col = 0; col < ColCount; ++col) {
-        const int x = CellRect(col, 0).Right;
-        canvas->FillRect({x, 0, x + FGridLineWidth, names.Bottom});
-    }
-    canvas->FillRect({0, names.Bottom, right, names.Bottom + FGridLineWidth});
+    canvas->FillRect({0, first.Bottom, right, first.Bottom + FGridLineWidth});
 }
 
 void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
