@@ -10,6 +10,8 @@
 #include "apps/designer/designer_window.h"
 #include "tests/support/form_test.h"
 #include "vcl/controls/application.h"
+#include "vcl/data/session.h"
+#include "vcl/data/table.h"
 #include "vcl/designer/package.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/sysutils/file_io.h"
@@ -20,6 +22,27 @@ namespace {
 
 constexpr const char* Designer = QORV_DESIGNER_PATH;
 constexpr const char* Package = QORV_RAZ4_PATH;
+// A component naming a lookup table and a date field of it, with the
+// package's lookup-field editor registered for it.
+constexpr const char* LookUpPackage = QORV_LOOKUP_PACKAGE_PATH;
+
+// The sample database: ORDERS (ID, SHIPDATE, NOTE, CREATED) shipping in March 2005.
+std::string MakeSampleDatabase(const std::string& Name)
+{
+    const std::string path = TestOutputPath(Name);
+    std::filesystem::remove(path);
+    WriteFileText(path, "");   // SQLite takes an empty file for an empty database
+    {
+        auto connection = Session().Connection(path);
+        connection->Execute("create table ORDERS (ID integer primary key, SHIPDATE date, NOTE varchar(40), "
+                            "CREATED timestamp)");
+        for (const char* day : {"01", "05", "09", "17", "24"})
+            connection->Execute(std::string("insert into ORDERS (SHIPDATE, NOTE, CREATED) values ('2005-03-") + day +
+                                "', 'order " + day + "', '2005-02-28 10:00:00')");
+    }
+    Session().CloseDatabases();
+    return path;
+}
 
 struct TRunResult {
     int Status = -1;
@@ -72,12 +95,61 @@ TEST(DesignerCommandLineTest, BuildsSavesReopensAndPicturesAForm)
     EXPECT_PIXEL(picture, 16 + 200, 24 + 40, 13535740);   // Sunday's column in ColorSunday: the weekend
 }
 
+// A table on the sample database, a calendar and a component that looks the
+// table up; its LookUpField chosen from the list the editor offers, the
+// Date typed with a two-digit year; saved, reopened identical, pictured.
+TEST(DesignerCommandLineTest, ALookUpFieldChosenFromTheListAndATypedDateSurviveReopening)
+{
+    const std::string database = MakeSampleDatabase("cli-sample.db");
+    const std::string form = TestOutputPath("cli-lookup.txt"), again = TestOutputPath("cli-lookup-again.txt");
+    const std::string png = TestOutputPath("cli-lookup.png"), pngAgain = TestOutputPath("cli-lookup-again.png");
+    std::filesystem::remove(form);
+    const std::string packages = std::string("--package ") + Package + " --package " + LookUpPackage;
+    const TRunResult made = RunDesigner(packages + " --form " + form +
+                                        " --drop TTable@0,0 --drop TFullCalendarLight@40,20 --drop TLookUpSample@0,0"
+                                        " --set Table1.DatabaseName=" + database + " --set Table1.TableName=ORDERS"
+                                        " --set LookUpSample1.LookUpTable=Table1"
+                                        " --set Table1.Active=True --values LookUpSample1.LookUpField"
+                                        " --set FullCalendarLight1.Date=3/5/05 --save " + form);
+    ASSERT_EQ(made.Status, 0) << made.Output;
+    EXPECT_NE(made.Output.find("LookUpSample1.LookUpField offers SHIPDATE, CREATED\n"), std::string::npos)
+        << made.Output;
+
+    // The script takes the first entry offered, as a person picks it.
+    const TRunResult chosen = RunDesigner(packages + " --form " + form +
+                                          " --set LookUpSample1.LookUpField=SHIPDATE --properties LookUpSample1"
+                                          " --properties FullCalendarLight1 --save " + form + " --png " + png);
+    ASSERT_EQ(chosen.Status, 0) << chosen.Output;
+    EXPECT_NE(chosen.Output.find("LookUpSample1.LookUpField = SHIPDATE\n"), std::string::npos) << chosen.Output;
+    EXPECT_NE(chosen.Output.find("FullCalendarLight1.Date = 3/5/2005\n"), std::string::npos) << chosen.Output;
+    const std::string text = ReadFileText(form);
+    for (const char* line : {"object Table1: TTable", "TableName = 'ORDERS'", "Active = True",
+                             "LookUpTable = Table1", "LookUpField = 'SHIPDATE'", "Date = 38416.0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+
+    const TRunResult reopened = RunDesigner(packages + " --form " + form + " --values LookUpSample1.LookUpField"
+                                            " --save " + again + " --png " + pngAgain);
+    ASSERT_EQ(reopened.Status, 0) << reopened.Output;
+    EXPECT_NE(reopened.Output.find("offers SHIPDATE, CREATED"), std::string::npos);   // the table opened with the form
+    EXPECT_EQ(ReadFileText(again), text);
+    EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));
+
+    // The calendar shows March 2005 with the 5th selected: not today, the date typed.
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_EQ(picture.Width(), 400);
+    EXPECT_PIXEL(picture, 399, 299, clBtnFace);
+}
+
 TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
 {
     struct Case { const char* Arguments; int Status; const char* Message; };
     const Case cases[] = {
         {"--frobnicate", 2, "unknown argument --frobnicate"},
         {"--set NoDot=1", 2, "--set wants Component.Property=Text"},
+        {"--values NoDot", 2, "--values wants Component.Property"},
+        {"--values Form1.Nothing", 1, "Form1 has no property Nothing"},
+        {"--values Form1.Caption", 0, "Form1.Caption offers no list"},
         {"--package /nonexistent.so --palette", 1, "cannot load package /nonexistent.so"},
         {"--set Nobody.Width=1", 1, "the form has no component Nobody"},
         {"--drop TNoSuchClass@1,1", 1, "no class TNoSuchClass is registered"},
