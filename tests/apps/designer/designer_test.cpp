@@ -170,6 +170,7 @@ protected:
     {
         TFormTest::SetUp();
         FPackage = LoadPackage(Package);
+        FLookUpPackage = LoadPackage(LookUpPackage);
         FWindow = std::make_unique<designer::TDesignerWindow>(nullptr, FDesigner);
         FWindow->Show();
         ProcessMessages();
@@ -178,7 +179,9 @@ protected:
     {
         FWindow.reset();
         FDesigner.CloseForm();
+        UnloadPackage(FLookUpPackage);
         UnloadPackage(FPackage);
+        Session().CloseDatabases();
         TFormTest::TearDown();
     }
     designer::TDesignerWindow& Window() { return *FWindow; }
@@ -214,6 +217,42 @@ protected:
         const TRect r = inspector->RowRect(row);
         ClickOn(inspector, 20, r.Top + r.Height() / 2);
     }
+    // The palette button of the class; -1 when none.
+    int ButtonOf(const std::string& ClassName)
+    {
+        designer::TPaletteBar* palette = Window().Palette();
+        for (int i = 1; i < palette->ButtonCount(); ++i)
+            if (palette->ButtonClass(i)->Name() == ClassName)
+                return i;
+        return -1;
+    }
+    // Picks the class's button on the palette, then clicks the form at (X, Y).
+    TComponent* DropFromPalette(const std::string& ClassName, int X, int Y)
+    {
+        const int index = ButtonOf(ClassName);
+        if (index < 0) {
+            ADD_FAILURE() << "no " << ClassName << " on the palette";
+            return nullptr;
+        }
+        const TRect button = Window().Palette()->ButtonRect(index);
+        ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
+        ClickOn(Window().Surface(), designer::TDesignSurface::FormLeft + X, designer::TDesignSurface::FormTop + Y);
+        return FDesigner.Selection().empty() ? nullptr : dynamic_cast<TComponent*>(FDesigner.Selection()[0]);
+    }
+    void TypeIntoRow(const std::string& Path, const std::string& Text)
+    {
+        ClickRow(Path);
+        TypeText(Text);
+        PressKey(VK_RETURN);
+        ProcessMessages();
+    }
+    std::vector<std::string> ListItems()
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < Window().Inspector()->ValueList()->Items()->Count(); ++i)
+            items.push_back(Window().Inspector()->ValueList()->Items()->Strings(i));
+        return items;
+    }
     std::string RowValue(const std::string& Path)
     {
         const int row = Window().Inspector()->FindRow(Path);
@@ -222,6 +261,7 @@ protected:
 
     TFormDesigner FDesigner;
     TPackageModule* FPackage = nullptr;
+    TPackageModule* FLookUpPackage = nullptr;
     std::unique_ptr<designer::TDesignerWindow> FWindow;
 };
 
@@ -229,14 +269,17 @@ TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
 {
     designer::TPaletteBar* palette = Window().Palette();
     ASSERT_EQ(palette->ButtonCount(), 1 + static_cast<int>(PaletteEntries().size()));   // the pointer, then the package's classes
-    EXPECT_EQ(palette->ButtonClass(1)->Name(), "TCalendarLighted");
-    ASSERT_NE(palette->Picture(palette->ButtonClass(1)), nullptr);   // the module's bitmap
-    EXPECT_EQ(palette->Picture(palette->ButtonClass(1))->Width(), 24);
+    const int first = ButtonOf("TCalendarLighted");
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(palette->ButtonClass(first + 1)->Name(), "TFullCalendarLight");   // in the registered order
+    ASSERT_NE(palette->Picture(palette->ButtonClass(first)), nullptr);   // the module's bitmap
+    EXPECT_EQ(palette->Picture(palette->ButtonClass(first))->Width(), 24);
+    EXPECT_EQ(palette->Picture(GetClass("TTable")), nullptr);             // the host's own: initials
 
     // Pick the class, click the form: dropped where the click was.
-    const TRect button = palette->ButtonRect(1);
+    const TRect button = palette->ButtonRect(first);
     ClickOn(palette, button.Left + 10, button.Top + 10);
-    EXPECT_EQ(palette->SelectedClass(), palette->ButtonClass(1));
+    EXPECT_EQ(palette->SelectedClass(), palette->ButtonClass(first));
     designer::TDesignSurface* surface = Window().Surface();
     const int fx = designer::TDesignSurface::FormLeft, fy = designer::TDesignSurface::FormTop;
     ClickOn(surface, fx + 20, fy + 30);
@@ -311,6 +354,89 @@ TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
     EXPECT_PIXEL(picture, 64 + 2, 40 + 2, clBtnFace);   // the grid's title row, no grab handle over it
 }
 
+// A form with a table on the sample database, a calendar and a component
+// that looks the table up, made with the mouse and the keyboard alone.
+TEST_F(DesignerWindowTest, APersonChoosesALookUpFieldFromTheListAndTypesADate)
+{
+    const std::string database = MakeSampleDatabase("window-sample.db");
+    TComponent* table = DropFromPalette("TTable", 300, 10);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Name(), "Table1");
+    TypeIntoRow("DatabaseName", database);
+    TypeIntoRow("TableName", "ORDERS");
+
+    TComponent* lookUp = DropFromPalette("TLookUpSample", 300, 60);
+    ASSERT_NE(lookUp, nullptr);
+    // No table yet: the field is typed as text, at most 60 characters of it.
+    ClickRow("LookUpField");
+    EXPECT_TRUE(Window().Inspector()->ValueEdit()->Visible());
+    EXPECT_FALSE(Window().Inspector()->ValueList()->Visible());
+    TypeText(std::string(70, 'F'));
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpField"), std::string(60, 'F'));
+    ClickRow("LookUpTable");
+    EXPECT_EQ(ListItems(), std::vector<std::string>{"Table1"});
+    PressKey(VK_DOWN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpTable"), "Table1");
+    ClickRow("LookUpField");   // the table is closed: still text
+    EXPECT_FALSE(Window().Inspector()->ValueList()->Visible());
+
+    ClickOn(Window().Surface()->Icons()[0], 5, 5);   // the table's icon
+    ASSERT_EQ(FDesigner.Selection().size(), 1u);
+    ASSERT_EQ(FDesigner.Selection()[0], table);
+    ClickRow("Active");
+    PressKey(VK_DOWN);   // False -> True
+    ProcessMessages();
+    EXPECT_EQ(RowValue("Active"), "True");
+    EXPECT_TRUE(static_cast<TTable*>(table)->Active());
+
+    ClickOn(Window().Surface()->Icons()[1], 5, 5);   // the lookup component's
+    ASSERT_EQ(FDesigner.Selection()[0], lookUp);
+    ClickRow("LookUpField");
+    ASSERT_TRUE(Window().Inspector()->ValueList()->Visible());
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"SHIPDATE", "CREATED"}));
+    PressKey(VK_DOWN);   // from the typed text, which is no entry, to the first
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpField"), "SHIPDATE");
+
+    TComponent* calendar = DropFromPalette("TFullCalendarLight", 20, 20);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(RowValue("Date"), "5/15/2024");   // today, on the manual clock
+    TypeIntoRow("Date", "3/5/05");
+    EXPECT_EQ(RowValue("Date"), "3/5/2005");
+    TypeIntoRow("Date", "2/30/2005");            // no such day: kept, nothing told
+    EXPECT_EQ(RowValue("Date"), "3/5/2005");
+    EXPECT_EQ(Window().Status(), "");
+
+    const std::string path = TestOutputPath("window-lookup.txt");
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().SaveButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " saved " + path);
+    const std::string saved = ReadFileText(path);
+    for (const char* line : {"LookUpTable = Table1", "LookUpField = 'SHIPDATE'", "Active = True", "Date = 38416.0"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    ClickOn(Window().NewButton(), 5, 5);
+    Clock().Advance(24 * 3600 * 1000);   // read again another day: the date set stays
+    ClickOn(Window().OpenButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " opened " + path);
+    EXPECT_EQ(FDesigner.FormText(), saved);
+    ClickOn(Window().Surface(), designer::TDesignSurface::FormLeft + 60, designer::TDesignSurface::FormTop + 60);
+    EXPECT_EQ(RowValue("Date"), "3/5/2005");
+    ClickOn(Window().Surface()->Icons()[1], 5, 5);
+    ClickRow("LookUpField");   // the table opened with the form
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"SHIPDATE", "CREATED"}));
+
+    const std::string png = TestOutputPath("window-lookup.png");
+    Window().SaveFormPicture(png);
+    Window().SaveToFile(TestOutputPath("designer-window-lookup.png"));
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_EQ(picture.Width(), FDesigner.Form()->Width());
+}
+
 TEST_F(DesignerWindowTest, InspectorShowsValuesAsTheirEditorsDo)
 {
     FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10);
@@ -373,7 +499,7 @@ TEST_F(DesignerWindowTest, TheFormsOwnPlaceIsKeptWhileItShowsOnTheSurface)
     EXPECT_EQ(origin.X, designer::TDesignSurface::FormLeft);
     EXPECT_EQ(origin.Y, designer::TDesignSurface::FormTop);
 
-    const TRect button = Window().Palette()->ButtonRect(1);
+    const TRect button = Window().Palette()->ButtonRect(ButtonOf("TCalendarLighted"));
     ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
     ClickOn(Window().Surface(), origin.X + 20, origin.Y + 30);
     auto* grid = dynamic_cast<TControl*>(FDesigner.Form()->FindComponent("CalendarLighted1"));
