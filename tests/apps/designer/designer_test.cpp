@@ -141,6 +141,40 @@ TEST(DesignerCommandLineTest, ALookUpFieldChosenFromTheListAndATypedDateSurviveR
     EXPECT_PIXEL(picture, 399, 299, clBtnFace);
 }
 
+// The same on the package's own query-highlighted calendar, once the
+// package has it: the days of March 2005 on which an order ships are lit.
+TEST(DesignerCommandLineTest, TheQueryHighlightedCalendarsLookUpFieldFromTheList)
+{
+    const std::string packages = std::string("--package ") + Package;
+    if (RunDesigner(packages + " --palette").Output.find("QorvComps: TDBQFullCalendarLight") == std::string::npos)
+        GTEST_SKIP() << "the package has no query-highlighted calendar yet";
+    const std::string database = MakeSampleDatabase("cli-dbq-sample.db");
+    const std::string form = TestOutputPath("cli-dbq.txt"), again = TestOutputPath("cli-dbq-again.txt");
+    const std::string png = TestOutputPath("cli-dbq.png"), pngAgain = TestOutputPath("cli-dbq-again.png");
+    std::filesystem::remove(form);
+    const TRunResult made = RunDesigner(packages + " --form " + form +
+                                        " --drop TTable@0,0 --drop TDBQFullCalendarLight@40,20"
+                                        " --set Table1.DatabaseName=" + database + " --set Table1.TableName=ORDERS"
+                                        " --set Table1.Active=True --set DBQFullCalendarLight1.LookUpTable=Table1"
+                                        " --values DBQFullCalendarLight1.LookUpField --save " + form);
+    ASSERT_EQ(made.Status, 0) << made.Output;
+    EXPECT_NE(made.Output.find("DBQFullCalendarLight1.LookUpField offers SHIPDATE, CREATED\n"), std::string::npos)
+        << made.Output;
+    const TRunResult chosen = RunDesigner(packages + " --form " + form +
+                                          " --set DBQFullCalendarLight1.LookUpField=SHIPDATE"
+                                          " --set DBQFullCalendarLight1.Date=3/5/05 --save " + form + " --png " + png);
+    ASSERT_EQ(chosen.Status, 0) << chosen.Output;
+    const std::string text = ReadFileText(form);
+    for (const char* line : {"LookUpTable = Table1", "LookUpField = 'SHIPDATE'", "Date = 38416.0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    const TRunResult reopened = RunDesigner(packages + " --form " + form + " --properties DBQFullCalendarLight1"
+                                            " --save " + again + " --png " + pngAgain);
+    ASSERT_EQ(reopened.Status, 0) << reopened.Output;
+    EXPECT_NE(reopened.Output.find("DBQFullCalendarLight1.Date = 3/5/2005\n"), std::string::npos) << reopened.Output;
+    EXPECT_EQ(ReadFileText(again), text);
+    EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));
+}
+
 TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
 {
     struct Case { const char* Arguments; int Status; const char* Message; };
