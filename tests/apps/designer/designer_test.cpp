@@ -162,17 +162,27 @@ TEST(DesignerCommandLineTest, TheQueryHighlightedCalendarsLookUpFieldFromTheList
         << made.Output;
     const TRunResult chosen = RunDesigner(packages + " --form " + form +
                                           " --set DBQFullCalendarLight1.LookUpField=SHIPDATE"
-                                          " --set DBQFullCalendarLight1.Date=3/5/05 --save " + form + " --png " + png);
+                                          " --set DBQFullCalendarLight1.Date=3/5/05 --save " + form);
     ASSERT_EQ(chosen.Status, 0) << chosen.Output;
     const std::string text = ReadFileText(form);
     for (const char* line : {"LookUpTable = Table1", "LookUpField = 'SHIPDATE'", "Date = 38416.0"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
-    const TRunResult reopened = RunDesigner(packages + " --form " + form + " --properties DBQFullCalendarLight1"
-                                            " --save " + again + " --png " + pngAgain);
-    ASSERT_EQ(reopened.Status, 0) << reopened.Output;
-    EXPECT_NE(reopened.Output.find("DBQFullCalendarLight1.Date = 3/5/2005\n"), std::string::npos) << reopened.Output;
-    EXPECT_EQ(ReadFileText(again), text);
+    // Read twice: the same text, the same picture.
+    for (const std::string& picture : {png, pngAgain}) {
+        const TRunResult reopened = RunDesigner(packages + " --form " + form + " --properties DBQFullCalendarLight1"
+                                                " --save " + again + " --png " + picture);
+        ASSERT_EQ(reopened.Status, 0) << reopened.Output;
+        EXPECT_NE(reopened.Output.find("DBQFullCalendarLight1.Date = 3/5/2005\n"), std::string::npos)
+            << reopened.Output;
+        EXPECT_EQ(ReadFileText(again), text);
+    }
     EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));
+    // The days an order ships on are lit: the 9th (a Wednesday) and the 17th, not the 10th.
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_PIXEL(picture, 104, 83, clYellow);
+    EXPECT_PIXEL(picture, 132, 119, clYellow);
+    EXPECT_NE(PixelToColor(picture.Surface().At(132, 83)), clYellow);
 }
 
 TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
