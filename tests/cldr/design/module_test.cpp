@@ -62,7 +62,15 @@ TEST(PackageModuleTest, ExportsItsEntryPointsByName)
         SCOPED_TRACE(name);
         EXPECT_NE(symbols.find(std::string(" T ") + name + "\n"), std::string::npos);
     }
-    EXPECT_NE(symbols.find("TCalendarLighted"), std::string::npos);   // the package's classes by name too
+    // The package's classes, their methods and property accessors by name too.
+    const std::string defined = RunCommand(std::string("nm -DC --defined-only ") + ModulePath);
+    for (const char* name : {" cldr::TCalendarLighted::TCalendarLighted(vcl::TComponent*)",
+                             " cldr::TFullCalendarLight::TFullCalendarLight(vcl::TComponent*)",
+                             " cldr::TFullCalendarAncestor::SetDate(double)", " cldr::TDateProperty::GetValue",
+                             " cldr::TQLookFieldProperty::GetValues(", " cldr::Register()"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(defined.find(std::string(" T") + name), std::string::npos);
+    }
     // One copy of the toolkit: the module uses the host's class registry, it has none of its own.
     const std::string demangled = RunCommand(std::string("nm -DC ") + ModulePath);
     EXPECT_NE(demangled.find(" U vcl::RegisterClassInfo("), std::string::npos);
