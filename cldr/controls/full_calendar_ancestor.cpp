@@ -672,7 +672,6 @@ void TFullCalendarAncestor::DateShow()
 }
 
 // A date read from a form is the one a person set and stored: it is kept.
-// Today is what a form without a stored date shows (the constructor's).
 void TFullCalendarAncestor::SetDate(TDateTime Value)
 {
     const bool differs = Value != FDate;
@@ -681,6 +680,13 @@ void TFullCalendarAncestor::SetDate(TDateTime Value)
     DateShow();
     if (differs)
         Change();
+}
+
+void TFullCalendarAncestor::Loaded()
+{
+    TCustomPanel::Loaded();
+    if (!FDateStored)
+        FDate = std::floor(Now());
 }
 
 void TFullCalendarAncestor::SetYearRange(uint16_t Value)

@@ -201,6 +201,8 @@ public:
     void GetChildren(const TGetChildProc& Proc, vcl::TComponent* Root) override;
 
 protected:
+    // A form that stores no date shows the day it is read, as a whole day.
+    void Loaded() override;
     // The inherited size handling, then the layout.
     void WMSize(vcl::TMessage& Message) override;
     // DateShow, the panel's painting, then OnPaint.

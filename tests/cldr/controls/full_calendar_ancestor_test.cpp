@@ -519,7 +519,7 @@ TEST_F(CompositeTest, AStoredDateSurvivesReadingAndAFormWithoutOneShowsToday)
             EXPECT_EQ(cal->Date(), c.Expected);
             EXPECT_TRUE(cal->DateStored());
         } else {
-            EXPECT_EQ(std::floor(cal->Date()), EncodeDate(2024, 5, 15));
+            EXPECT_EQ(cal->Date(), EncodeDate(2024, 5, 15));   // a whole day
             EXPECT_FALSE(cal->DateStored());
         }
         EXPECT_EQ(WriteComponentToText(cal), text);   // written back as it was read
