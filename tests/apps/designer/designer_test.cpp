@@ -481,6 +481,55 @@ TEST_F(DesignerWindowTest, APersonChoosesALookUpFieldFromTheListAndTypesADate)
     EXPECT_EQ(picture.Width(), FDesigner.Form()->Width());
 }
 
+// The same with the package's query-highlighted calendar, once it has one.
+TEST_F(DesignerWindowTest, TheQueryHighlightedCalendarsLookUpFieldIsPickedFromTheList)
+{
+    if (!GetClass("TDBQFullCalendarLight"))
+        GTEST_SKIP() << "the package has no query-highlighted calendar yet";
+    const std::string database = MakeSampleDatabase("window-dbq-sample.db");
+    TComponent* table = DropFromPalette("TTable", 300, 10);
+    ASSERT_NE(table, nullptr);
+    TypeIntoRow("DatabaseName", database);
+    TypeIntoRow("TableName", "ORDERS");
+    ClickRow("Active");
+    PressKey(VK_DOWN);
+    ProcessMessages();
+    ASSERT_TRUE(static_cast<TTable*>(table)->Active());
+
+    ASSERT_NE(DropFromPalette("TDBQFullCalendarLight", 20, 20), nullptr);
+    ClickRow("LookUpTable");
+    PressKey(VK_DOWN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpTable"), "Table1");
+    ClickRow("LookUpField");
+    ASSERT_TRUE(Window().Inspector()->ValueList()->Visible());
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"SHIPDATE", "CREATED"}));
+    PressKey(VK_DOWN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpField"), "SHIPDATE");
+    TypeIntoRow("Date", "3/5/05");
+    EXPECT_EQ(RowValue("Date"), "3/5/2005");
+
+    const std::string path = TestOutputPath("window-dbq.txt");
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().SaveButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " saved " + path);
+    const std::string saved = ReadFileText(path);
+    ClickOn(Window().NewButton(), 5, 5);
+    ClickOn(Window().OpenButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " opened " + path);
+    EXPECT_EQ(FDesigner.FormText(), saved);
+
+    const std::string png = TestOutputPath("window-dbq.png");
+    Window().SaveFormPicture(png);
+    Window().SaveToFile(TestOutputPath("designer-window-dbq.png"));
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_PIXEL(picture, 104 - 20, 83, clYellow);   // the 9th, an order's ship date, lit
+    EXPECT_NE(PixelToColor(picture.Surface().At(132 - 20, 83)), clYellow);
+}
+
 TEST_F(DesignerWindowTest, InspectorShowsValuesAsTheirEditorsDo)
 {
     FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10);
