@@ -9,6 +9,8 @@
 #include "cldr/controls/full_calendar_ancestor.h"
 #include "cldr/controls/full_calendar_light.h"
 #include "cldr/controls/package_classes.h"
+#include "cldr/db/db_full_calendar_light.h"
+#include "cldr/db/dbq_full_calendar_light.h"
 #include "cldr/dates/cache_months.h"
 #include "cldr/dates/date_rules.h"
 #include "cldr/dates/list_dates.h"

@@ -3,7 +3,7 @@
 # finds them for the consumer. Prefixed names keep clear of a consumer's own.
 find_package(PkgConfig REQUIRED)
 foreach(dependency IN ITEMS "FREETYPE;freetype2" "FONTCONFIG;fontconfig" "LIBPNG;libpng" "ICU;icu-uc;icu-i18n"
-                        "SQLITE3;sqlite3" "LIBPQ;libpq")
+                        "HARFBUZZ;harfbuzz" "SQLITE3;sqlite3" "LIBPQ;libpq")
   list(POP_FRONT dependency name)
   if(NOT TARGET PkgConfig::QORV_${name})
     pkg_check_modules(QORV_${name} REQUIRED IMPORTED_TARGET ${dependency})

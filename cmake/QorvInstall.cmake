@@ -25,8 +25,8 @@ install(FILES ${PROJECT_BINARY_DIR}/QorvCalendarConfig.cmake ${PROJECT_BINARY_DI
 # pkg-config: the libraries from the top layer down, and the system
 # libraries they need (public also for a static build).
 set(pc_libs "")
-set(pc_requires "freetype2 fontconfig libpng icu-uc icu-i18n sqlite3 libpq")
-foreach(library IN ITEMS cldr_design cldr_controls cldr_dates vcl_sdl vcl_designer vcl_data vcl_widgets vcl_controls
+set(pc_requires "freetype2 fontconfig libpng icu-uc icu-i18n harfbuzz sqlite3 libpq")
+foreach(library IN ITEMS cldr_design cldr_db cldr_controls cldr_dates vcl_sdl vcl_designer vcl_data vcl_widgets vcl_controls
                          vcl_graphics vcl_classes vcl_sysutils)
   if(TARGET ${library})
     string(APPEND pc_libs " -lqorv_${library}")

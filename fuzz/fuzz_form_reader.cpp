@@ -1,5 +1,6 @@
-// Form files: any text either reads into components or raises EReadError (or
-// another toolkit error from a setter); nothing leaks, nothing crashes.
+// Form files: any text either reads into components or raises EReadError,
+// which is all the reader promises; anything else (std::bad_alloc included)
+// is a finding and ends the run.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,10 +11,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    cldr::RegisterPackageClasses();
+    static const bool registered = (cldr::RegisterPackageClasses(), true);
+    (void)registered;
     try {
         auto root = vcl::ReadComponentFromText(std::string(reinterpret_cast<const char*>(Data), Size));
-    } catch (const vcl::Exception&) {
+    } catch (const vcl::EReadError&) {
     }
     return 0;
 }

@@ -1,10 +1,18 @@
 #include "apps/demo/gallery.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cldr/cldr.h"
+#include "vcl/data/data_source.h"
+#include "vcl/data/session.h"
+#include "vcl/data/table.h"
 #include "vcl/sysutils/date_format.h"
+#include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/memo.h"
 
 namespace demo {
@@ -13,14 +21,23 @@ namespace {
 
 using namespace vcl;
 using cldr::TCalendarLighted;
+using cldr::TDBFullCalendarLight;
+using cldr::TDBQFullCalendarLight;
 using cldr::TFullCalendarLight;
+
+// About one day in three has orders, one to three of them.
+int OrdersOnDay(int Serial)
+{
+    const unsigned mixed = static_cast<unsigned>(Serial) * 2654435761u;
+    return (mixed >> 16) % 3 == 0 ? 1 + static_cast<int>((mixed >> 8) % 3) : 0;
+}
 
 // The gallery: one self-fitting calendar at three sizes, the lighted grid
 // alone and a log. A click on a day lights it or puts it out; every move of
 // a calendar's date is logged.
 class TGalleryForm : public TForm {
 public:
-    explicit TGalleryForm(TDateTime Today) : TForm(nullptr)
+    TGalleryForm(TDateTime Today, const std::string& OrdersDatabase) : TForm(nullptr)
     {
         SetCaption("Qorv Calendar gallery");
         // Three columns; each calendar takes the width its font needs, so
@@ -45,7 +62,7 @@ public:
             FGridShown = FGrid->CalendarDate();
             Log("Grid shows " + FormatDateTime("d mmmm yyyy", FGridShown));
         });
-        SetBounds(0, 0, right + small->Width() + gap, height + 2 * gap);
+        SetBounds(0, 0, right + small->Width() + gap, height + 2 * gap + OrdersRow(OrdersDatabase, Today, gap, height + 2 * gap));
         const TDateParts today = DecodeDate(Today);
         for (int day : {3, 11, 12, 17, 24}) {
             const TDateTime lit = EncodeDate(today.Year, today.Month, day);
@@ -58,6 +75,64 @@ public:
     }
 
 private:
+    // The row of the orders below the others: the busy days, the chosen
+    // order's ship date and the list of orders; gives the row's height.
+    int OrdersRow(const std::string& Database, TDateTime Today, int Gap, int Top)
+    {
+        constexpr int rowHeight = 226;
+        MakeSampleOrders(Database, Today);
+        FOrders = new TTable(this);   // owned: freed with the form
+        FOrders->SetName("Orders");
+        FOrders->SetDatabaseName(Database);
+        FOrders->SetTableName("orders");
+        FOrders->Open();
+        auto* source = new TDataSource(this);
+        source->SetName("OrdersSource");
+        source->SetDataSet(FOrders);
+
+        auto* busy = Child<TDBQFullCalendarLight>("OrdersCalendar", Gap, Top, 100, rowHeight);
+        NameParts(*busy);
+        busy->SetLookUpTable(FOrders);
+        busy->SetLookUpField("shipdate");
+        busy->SetDate(Today);
+        const int shipLeft = busy->Left() + busy->Width() + Gap;
+        auto* ship = Child<TDBFullCalendarLight>("ShipCalendar", shipLeft, Top, 100, rowHeight);
+        NameParts(*ship);
+        const int listLeft = ship->Left() + ship->Width() + Gap;
+        FOrderList = Child<TComboBox>("OrderList", listLeft, Top, 300, 24);
+        FOrderList->SetStyle(csDropDownList);
+        FOrderList->SetDropDownCount(12);
+        int first = -1;   // the first order that ships on or after Today
+        for (FOrders->First(); !FOrders->Eof(); FOrders->Next()) {
+            const TDateTime shipDate = FOrders->FieldByName("shipdate")->AsDateTime();
+            if (first < 0 && shipDate >= std::floor(Today))
+                first = FOrderList->Items()->Count();
+            FOrderList->Items()->Add("Order " + FOrders->FieldByName("id")->AsString() + ", " +
+                                     FOrders->FieldByName("customer")->AsString() + ", ships " + DateToStr(shipDate));
+        }
+        FOrderList->SetOnChange([this](TObject*) { ShowOrder(FOrderList->ItemIndex()); });
+        ShowOrder(first < 0 ? 0 : first);
+        ship->SetDataSource(source);
+        ship->SetDataField("shipdate");
+        ship->SetOnChange([this, ship](TObject*) {
+            if (FOrders->State() == dsEdit)
+                Log("Order " + FOrders->FieldByName("id")->AsString() + " now ships " +
+                    FormatDateTime("d mmmm yyyy", ship->Date()));
+        });
+        return rowHeight + Gap;
+    }
+
+    // Makes the order at Index (0-based) the current record, posting a
+    // changed ship date of the one before.
+    void ShowOrder(int Index)
+    {
+        if (Index < 0 || FOrders->IsEmpty())
+            return;
+        FOrderList->SetItemIndex(Index);
+        FOrders->First();
+        FOrders->MoveBy(Index);
+    }
+
     template <class T>
     T* Child(const std::string& Name, int Left, int Top, int Width, int Height)
     {
@@ -88,7 +163,7 @@ private:
     }
 
     // The calendar's own parts get names, so scripts and tests can reach them.
-    static void NameParts(TFullCalendarLight& Calendar)
+    static void NameParts(cldr::TFullCalendarAncestor& Calendar)
     {
         Calendar.DateEdit()->SetName("DateEdit");
         Calendar.Calendar()->SetName("MonthGrid");
@@ -117,13 +192,48 @@ private:
     TCalendarLighted* FGrid = nullptr;
     TDateTime FGridShown = 0;
     TMemo* FLog = nullptr;
+    TTable* FOrders = nullptr;
+    TComboBox* FOrderList = nullptr;
 };
 
 } // namespace
 
-std::unique_ptr<TForm> CreateGalleryForm(TDateTime Today)
+std::unique_ptr<TForm> CreateGalleryForm(TDateTime Today, const std::string& OrdersDatabase)
 {
-    return std::make_unique<TGalleryForm>(Today);
+    return std::make_unique<TGalleryForm>(Today, OrdersDatabase.empty() ? DefaultOrdersDatabase() : OrdersDatabase);
+}
+
+std::string DefaultOrdersDatabase()
+{
+    namespace fs = std::filesystem;
+    fs::path folder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        folder = fs::path(data) / "qorv-calendar";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = fs::path(home) / ".local" / "share" / "qorv-calendar";
+    std::error_code failed;
+    if (!folder.empty() && (fs::create_directories(folder, failed), !failed))
+        return (folder / "orders.db").string();
+    return "orders.db";
+}
+
+void MakeSampleOrders(const std::string& Path, TDateTime Today)
+{
+    if (std::filesystem::exists(Path))
+        return;
+    std::ofstream(Path, std::ios::binary).flush();   // SQLite takes an empty file for an empty database
+    const auto connection = Session().Connection(Path);
+    connection->Execute("create table orders (id integer primary key, customer text, shipdate date)");
+    const char* customers[] = {"Abel", "Brandt", "Chen", "Dumont", "Eriksen", "Fabre", "Gallo", "Haas"};
+    const int today = static_cast<int>(std::floor(Today));
+    connection->Execute("begin");
+    int made = 0;
+    for (int serial = today - 548; serial <= today + 548; ++serial) {
+        for (int i = 0; i < OrdersOnDay(serial); ++i)
+            connection->Execute("insert into orders (customer, shipdate) values (?1, ?2)",
+                                {std::string(customers[made++ % 8]), DateTimeToIso(serial, ftDate)});
+    }
+    connection->Execute("commit");
 }
 
 TComponent* GalleryChild(const TForm& Gallery, const std::string& Path)

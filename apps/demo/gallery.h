@@ -16,10 +16,27 @@ namespace demo {
 //   SmallCalendar   the same at a small size
 //   Grid            the lighted month grid alone (TCalendarLighted)
 //   Log             the memo that lists what happened (newest line in view)
+//   OrdersCalendar  a query-highlighted calendar lighting the days on which
+//                   orders ship (TDBQFullCalendarLight on the table Orders)
+//   ShipCalendar    a field-bound calendar showing the ship date of the
+//                   order chosen in OrderList (TDBFullCalendarLight)
+//   OrderList       the orders, one a line; the arrow keys step through them
+//   Orders, OrdersSource  the table of orders and its data source
+// The orders live in a SQLite file, OrdersDatabase, made with sample
+// orders around Today when it is not there yet (DefaultOrdersDatabase()
+// when none is given).
 // Inside each calendar its parts are named too, reached as "Calendar.DateEdit":
 //   DateEdit, MonthGrid, MonthCombo, YearSpin,
 //   PrevDay, NextDay, PrevMonth, NextMonth, PrevYear, NextYear
-std::unique_ptr<vcl::TForm> CreateGalleryForm(vcl::TDateTime Today);
+std::unique_ptr<vcl::TForm> CreateGalleryForm(vcl::TDateTime Today, const std::string& OrdersDatabase = "");
+
+// Where the demo keeps its orders: $XDG_DATA_HOME/qorv-calendar/orders.db,
+// else ~/.local/share/qorv-calendar/orders.db, else orders.db here.
+std::string DefaultOrdersDatabase();
+// Makes the sample database at Path unless a file is there: a table
+// orders(id, customer, shipdate) with one to three orders on about one day
+// in three, from 18 months before Today to 18 months after it.
+void MakeSampleOrders(const std::string& Path, vcl::TDateTime Today);
 
 // The child at Path ("Log", "Calendar.NextMonth"), nullptr when there is none.
 vcl::TComponent* GalleryChild(const vcl::TForm& Gallery, const std::string& Path);

@@ -91,13 +91,13 @@ bool TButPanel::LeftButtonDown(const TMessage& Message)
         return true;
     FTimerId = SetTimer(Window(), RepeatTimerId, static_cast<UINT>(std::max(FAutoRepeat, 0)));
     SetDown(true);
-    if (FOnTick)
-        FOnTick(this);
+    CallEvent(FOnTick, this);
     return true;
 }
 
 void TButPanel::WndProc(TMessage& Message)
 {
+    const TAliveGuard alive(this);   // OnTick may free the panel
     switch (Message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:   // the base too takes it as a press
@@ -112,13 +112,14 @@ void TButPanel::WndProc(TMessage& Message)
     case WM_TIMER:
         // Only the running repeat timer ticks: a stray WM_TIMER 0 after the
         // release must not.
-        if (FTimerId != 0 && Message.WParam == FTimerId && FOnTick)
-            FOnTick(this);
+        if (FTimerId != 0 && Message.WParam == FTimerId)
+            CallEvent(FOnTick, this);
         break;
     default:
         break;
     }
-    TCustomPanel::WndProc(Message);
+    if (alive)
+        TCustomPanel::WndProc(Message);
 }
 
 HWND TButPanel::MDisp(const TMessage& Message)

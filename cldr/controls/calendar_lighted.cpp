@@ -101,7 +101,10 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     FLastY = Y;
     FLastShift = Shift;
     FLastButton = Button;
+    const TAliveGuard alive(this);   // a handler may free the grid
     TCalendar::MouseDown(Button, Shift, X, Y);
+    if (!alive)
+        return;
     int col = 0, row = 0;
     if (!HitTest(X, Y, col, row))
         return;
@@ -110,7 +113,9 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         return;
     if (FOnDateClick) {
         const TDateTime day = EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), StrToInt(text));
-        FOnDateClick(this, day, Button);
+        CallEvent(FOnDateClick, this, day, Button);
+        if (!alive)
+            return;
     }
     Invalidate();
 }
@@ -126,7 +131,7 @@ void TCalendarLighted::DbClick(TObject*)
     if (!HitTest(x, y, col, row))
         return;
     if (!GetCellText(col, row).empty() && row != 0 && FOnDateDblClick)
-        FOnDateDblClick(this, CalendarDate());
+        CallEvent(FOnDateDblClick, this, CalendarDate());
 }
 
 bool TCalendarLighted::DayBrush(TDateTime Day, TGridDrawState AState, TColor& Brush) const

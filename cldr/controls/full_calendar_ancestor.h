@@ -126,7 +126,7 @@ public:
     // OnDateDblClick with Sender and the composite's date; bound to nothing here.
     void CldrDoubleClick(vcl::TObject* Sender);
     // The edit's OnKeyPress: Enter reads the typed date.
-    void EditKeyPress(vcl::TObject* Sender, char& Key);
+    virtual void EditKeyPress(vcl::TObject* Sender, char& Key);
     // The repeat timer's OnTimer; ticks arriving inside a tick are dropped.
     void AutoRep(vcl::TObject* Sender);
 

@@ -3,6 +3,8 @@
 #include "cldr/controls/calendar_lighted.h"
 #include "cldr/controls/full_calendar_light.h"
 #include "cldr/controls/package_classes.h"
+#include "cldr/db/db_full_calendar_light.h"
+#include "cldr/db/dbq_full_calendar_light.h"
 #include "cldr/design/date_property.h"
 #include "cldr/design/qlook_field_property.h"
 #include "vcl/designer/registry.h"
@@ -18,13 +20,12 @@ void Register()
 
     vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TCalendarLighted>()});
     vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TFullCalendarLight>()});
-    // FIXME: step 3 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBFullCalendarLight>()});
-    // FIXME: step 4 on merge: vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBQFullCalendarLight>()});
+    vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBFullCalendarLight>()});
+    vcl::RegisterComponents(PalettePage, {vcl::ClassInfoOf<TDBQFullCalendarLight>()});
     vcl::RegisterPropertyEditor(vcl::TypeInfoDateTime(), vcl::ClassInfoOf<TFullCalendarLight>(), "Date",
                                 vcl::EditorClass<TDateProperty>("TDateProperty"));
-    // FIXME: step 6 on merge:
-    //   vcl::RegisterPropertyEditor(vcl::TypeInfoString(), vcl::ClassInfoOf<TDBQFullCalendarLight>(), "LookUpField",
-    //                               vcl::EditorClass<TQLookFieldProperty>("TQLookFieldProperty"));
+    vcl::RegisterPropertyEditor(vcl::TypeInfoString(), vcl::ClassInfoOf<TDBQFullCalendarLight>(), "LookUpField",
+                                vcl::EditorClass<TQLookFieldProperty>("TQLookFieldProperty"));
 }
 
 } // namespace cldr

@@ -3,13 +3,19 @@
 // the layers work together.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "apps/demo/gallery.h"
 #include "cldr/cldr.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/messages.h"
+#include "vcl/data/session.h"
+#include "vcl/data/table.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/memo.h"
@@ -28,13 +34,19 @@ protected:
     {
         TFormTest::SetUp();   // today is 15 May 2024, dates read as M/d/yyyy
         cldr::RegisterPackageClasses();
-        FGallery = demo::CreateGalleryForm(Date());
+        std::string folder = (std::filesystem::temp_directory_path() / "qorv-gallery-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+        FFolder = folder;
+        FGallery = demo::CreateGalleryForm(Date(), FFolder + "/orders.db");
         FGallery->Show();
         ProcessMessages();
     }
     void TearDown() override
     {
         FGallery.reset();
+        Session().CloseDatabases();
+        std::error_code ignored;
+        std::filesystem::remove_all(FFolder, ignored);
         TFormTest::TearDown();
     }
 
@@ -68,6 +80,7 @@ protected:
     }
 
     std::unique_ptr<TForm> FGallery;
+    std::string FFolder;
 };
 
 TEST_F(GalleryTest, ShowsOneCalendarAtThreeSizesWithTheSameLightedDays)
@@ -195,3 +208,47 @@ TEST_F(GalleryTest, LogKeepsItsNewestLineInView)
 }
 
 } // namespace
+
+// The sample orders are made on the first run: the query-highlighted
+// calendar lights exactly the days of the month on which an order ships.
+TEST_F(GalleryTest, TheOrdersCalendarLightsTheBusyDaysOfTheSampleTable)
+{
+    auto* busy = Child<cldr::TDBQFullCalendarLight>("OrdersCalendar");
+    TSession other(nullptr);
+    other.SetSessionName("Gallery");
+    auto cursor = other.Connection(FFolder + "/orders.db")
+                      ->Open("select distinct shipdate from orders where shipdate >= '2024-05-01' and "
+                             "shipdate < '2024-06-01'",
+                             {});
+    std::set<TDateTime> busyDays;
+    while (cursor->Next())
+        busyDays.insert(IsoToDateTime(std::get<std::string>(cursor->Value(0))));
+    ASSERT_GT(busyDays.size(), 3u);
+    std::set<TDateTime> lit;
+    for (int i = 0; i < busy->CountDate(); ++i)
+        lit.insert(busy->GetDateFromList(i));
+    EXPECT_EQ(lit, busyDays);
+}
+
+// The field-bound calendar shows the ship date of the order chosen in the
+// list; Down steps to the next order, and a click on a day moves its date.
+TEST_F(GalleryTest, TheShipCalendarFollowsTheOrdersSteppedWithTheArrowKeys)
+{
+    auto* ship = Child<cldr::TDBFullCalendarLight>("ShipCalendar");
+    auto* list = Child<TComboBox>("OrderList");
+    auto* orders = Child<TTable>("Orders");
+    const TDateTime first = orders->FieldByName("shipdate")->AsDateTime();
+    EXPECT_GE(first, Date());   // the first order on or after today
+    EXPECT_EQ(ship->Date(), first);
+    ClickAt(list, 10, list->Height() / 2);   // opens the list
+    PressKey(VK_ESCAPE);                     // and closes it, the focus kept
+    for (int step = 1; step <= 3; ++step) {
+        PressKey(VK_DOWN);
+        EXPECT_EQ(orders->RecNo(), list->ItemIndex() + 1);
+        EXPECT_EQ(ship->Date(), orders->FieldByName("shipdate")->AsDateTime());
+        EXPECT_NE(list->Text().find(DateToStr(ship->Date())), std::string::npos) << list->Text();
+    }
+    PressKey(VK_UP);
+    EXPECT_EQ(orders->RecNo(), list->ItemIndex() + 1);
+    EXPECT_EQ(ship->Date(), orders->FieldByName("shipdate")->AsDateTime());
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <typeinfo>
 
 #include "vcl/classes/list.h"
@@ -80,6 +81,9 @@ TComponent::TComponent(TComponent* AOwner)
 TComponent::~TComponent()
 {
     Destroying();
+    for (TAliveGuard* g = FGuards; g; g = g->FNext)
+        g->FComponent = nullptr;
+    FGuards = nullptr;
     // Partners first, while every pointer they hold is still valid.
     while (!FFreeNotifies.empty()) {
         TComponent* partner = FFreeNotifies.back();
@@ -90,6 +94,28 @@ TComponent::~TComponent()
     DestroyComponents();
     if (FOwner)
         FOwner->RemoveComponent(this);
+}
+
+TAliveGuard::TAliveGuard(TComponent* Component) : FComponent(Component)
+{
+    if (!FComponent)
+        return;
+    FNext = FComponent->FGuards;
+    if (FNext)
+        FNext->FPrev = this;
+    FComponent->FGuards = this;
+}
+
+TAliveGuard::~TAliveGuard()
+{
+    if (!FComponent)
+        return;
+    if (FPrev)
+        FPrev->FNext = FNext;
+    else
+        FComponent->FGuards = FNext;
+    if (FNext)
+        FNext->FPrev = FPrev;
 }
 
 TComponent* TComponent::Components(int Index) const
@@ -108,15 +134,20 @@ int TComponent::ComponentIndex() const
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
+std::string TComponent::NameKey(const std::string& Name)
+{
+    std::string key = Name;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
 TComponent* TComponent::FindComponent(const std::string& AName) const
 {
     if (AName.empty())
         return nullptr;
-    for (TComponent* c : FComponents) {
-        if (SameIdent(c->FName, AName))
-            return c;
-    }
-    return nullptr;
+    const auto it = FNames.find(NameKey(AName));
+    return it == FNames.end() ? nullptr : it->second;
 }
 
 void TComponent::SetName(const std::string& NewName)
@@ -129,6 +160,12 @@ void TComponent::SetName(const std::string& NewName)
         TComponent* other = FOwner->FindComponent(NewName);
         if (other && other != this)
             throw EComponentError("A component named " + NewName + " already exists");
+    }
+    if (FOwner) {
+        if (!FName.empty())
+            FOwner->FNames.erase(NameKey(FName));
+        if (!NewName.empty())
+            FOwner->FNames[NameKey(NewName)] = this;
     }
     FName = NewName;
 }
@@ -212,6 +249,8 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
     if (Operation == opRemove)
         RemoveFreeNotification(AComponent);
+    if (FComponentState.Contains(Operation == opInsert ? csReading : csDestroying))
+        return;
     // Newest first, and by index, since a handler may free a sibling.
     for (size_t i = FComponents.size(); i-- > 0;) {
         if (i < FComponents.size() && FComponents[i] != AComponent)
@@ -263,12 +302,19 @@ void TComponent::Insert(TComponent* AComponent)
 {
     FComponents.push_back(AComponent);
     AComponent->FOwner = this;
+    if (!AComponent->FName.empty())
+        FNames[NameKey(AComponent->FName)] = AComponent;
 }
 
+// Searched from the end: the newest goes first when an owner frees them all.
 void TComponent::Remove(TComponent* AComponent)
 {
     AComponent->FOwner = nullptr;
-    Erase(FComponents, AComponent);
+    if (!AComponent->FName.empty())
+        FNames.erase(NameKey(AComponent->FName));
+    const auto it = std::find(FComponents.rbegin(), FComponents.rend(), AComponent);
+    if (it != FComponents.rend())
+        FComponents.erase(std::next(it).base());
 }
 
 void TComponent::DestroyComponents()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 namespace vcl {
 
+class TAliveGuard;
 class TClassInfo;
 class TFiler;
 
@@ -97,7 +99,12 @@ public:
     virtual void Loaded();
     // A component was inserted into or is being removed from the owner's
     // family, or a free-notification partner is going away. The base passes
-    // the notice on to every owned component.
+    // the notice on to every owned component, with two exceptions that keep
+    // large forms linear: a component being read does not pass on the
+    // insertions (nothing read can refer to a newcomer before the read
+    // resolves its references), and a component being destroyed does not
+    // pass on the removals of what it owns (they all go; a component that
+    // must hear of one in time asks for a FreeNotification).
     virtual void Notification(TComponent* AComponent, TOperation Operation);
 
     // Form files. The writer writes Root, then each component that Root's
@@ -127,21 +134,52 @@ protected:
     void Destroying() { FComponentState.Include(csDestroying); }
 
 private:
+    friend class TAliveGuard;
     friend class TReader;   // csReading around a read
     friend class TWriter;   // csWriting around a write
 
     void Insert(TComponent* AComponent);
     void Remove(TComponent* AComponent);
+    static std::string NameKey(const std::string& Name);
     void DestroyComponents();
     void ValidateInsert(TComponent* AComponent) const;
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
+    // The named owned components by their name in lower case, for FindComponent.
+    std::unordered_map<std::string, TComponent*> FNames;
     std::vector<TComponent*> FFreeNotifies;
     std::string FName;
     intptr_t FTag = 0;
     TComponentState FComponentState;
     std::vector<std::pair<std::string, std::string>> FEventMethodNames;   // event -> handler name
+    TAliveGuard* FGuards = nullptr;   // told when the component goes
+};
+
+// Tells code that runs a handler whether the component outlived it, since
+// a handler may free its own sender (a "close" button freeing its dialog):
+//
+//   TAliveGuard alive(this);
+//   Click();
+//   if (!alive)
+//       return;   // nothing of this may be touched any more
+//
+// It costs no allocation; guards live on the stack.
+class TAliveGuard {
+public:
+    explicit TAliveGuard(TComponent* Component);
+    ~TAliveGuard();
+    TAliveGuard(const TAliveGuard&) = delete;
+    TAliveGuard& operator=(const TAliveGuard&) = delete;
+
+    explicit operator bool() const { return FComponent != nullptr; }
+
+private:
+    friend class TComponent;
+
+    TComponent* FComponent;
+    TAliveGuard* FPrev = nullptr;
+    TAliveGuard* FNext = nullptr;
 };
 
 // True for a Pascal-style identifier: a letter or '_' then letters, digits, '_'.

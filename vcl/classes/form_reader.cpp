@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -522,15 +523,6 @@ std::vector<std::string> SplitPath(const std::string& Path, int Line)
     }
 }
 
-bool Owns(const TComponent* Owner, const TComponent* Component)
-{
-    for (int i = 0; i < Owner->ComponentCount(); ++i) {
-        if (Owner->Components(i) == Component)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // --- loading ---------------------------------------------------------------
@@ -562,6 +554,7 @@ struct TReader::TState {
     bool RootCreated = false;
     std::vector<TComponent*> Loading;   // root first, then in reading order
     std::vector<TComponent*> Created;   // by this read, apart from a new root
+    std::deque<TAliveGuard> CreatedAlive;   // one for each of Created
     std::vector<TFixup> Fixups;
     const std::string* DefinedName = nullptr;   // the defined property looked for
     const TFilerValue* DefinedValue = nullptr;
@@ -613,6 +606,7 @@ void TReader::TState::ReadChild(const TObjectNode& Node, TComponent* Parent)
 {
     TComponent* child = Create(Node, Root);
     Created.push_back(child);
+    CreatedAlive.emplace_back(child);
     Begin(child);
     try {
         if (!Node.Name.empty())
@@ -727,16 +721,28 @@ void TReader::TState::ResolveFixups()
 }
 
 // Newest first, so a container goes after what it holds; one that went
-// with another (a control with its parent) is no longer the root's.
+// with another (a control with its parent) is skipped. What the read made
+// leaves the root first, so that the root and the components it had before
+// hear of each one, but the others going with it do not (which would take
+// time in the square of their number).
 void TReader::TState::Abandon()
 {
     if (RootCreated) {
         delete Root;
         return;
     }
-    for (auto it = Created.rbegin(); it != Created.rend(); ++it) {
-        if (Owns(Root, *it))
-            delete *it;
+    std::vector<size_t> going;
+    for (size_t i = Created.size(); i-- > 0;) {
+        if (CreatedAlive[i] && Created[i]->Owner() == Root) {
+            TReader::Detach(Root, Created[i]);
+            going.push_back(i);
+        }
+    }
+    for (const size_t i : going) {
+        if (!CreatedAlive[i])
+            continue;
+        Root->Notification(Created[i], opRemove);
+        delete Created[i];
     }
     TReader::SetReading(Root, false);
     Root->SetLoading(false);
@@ -747,6 +753,11 @@ void TReader::TState::Abandon()
 TReader::TReader(const std::string& Text) : FState(std::make_unique<TState>(*this, Text)) {}
 
 TReader::~TReader() = default;
+
+void TReader::Detach(TComponent* Owner, TComponent* Component)
+{
+    Owner->Remove(Component);
+}
 
 void TReader::SetReading(TComponent* Component, bool Value)
 {

@@ -37,6 +37,8 @@ public:
 private:
     struct TState;
     static void SetReading(TComponent* Component, bool Value);
+    // Takes Component from Owner without a notice.
+    static void Detach(TComponent* Owner, TComponent* Component);
 
     std::unique_ptr<TState> FState;
 };

@@ -29,6 +29,7 @@ TApplication::TApplication() : TComponent(nullptr), FBackend(std::make_unique<TH
 
 TApplication::~TApplication()
 {
+    FreeReleased();
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
 }
@@ -39,6 +40,8 @@ void TApplication::ProcessMessages()
     }
     DispatchTimers();
     PaintPending();
+    if (FGuardDepth == 0)
+        FreeReleased();
 }
 
 void TApplication::HandleMessage()
@@ -48,6 +51,8 @@ void TApplication::HandleMessage()
         worked = true;
     worked = DispatchTimers() || worked;
     PaintPending();
+    if (FGuardDepth == 0)
+        FreeReleased();
     if (!worked && FQueue.Empty())
         WaitForEvent();
 }
@@ -69,17 +74,59 @@ void TApplication::HandleException(const std::exception& E)
         FOnException(this, E);
     } catch (const std::exception& nested) {
         std::cerr << nested.what() << std::endl;
+    } catch (...) {
+        // Whatever the handler throws ends here: the loop must go on.
+        std::cerr << "An exception of an unknown type was raised in OnException" << std::endl;
     }
 }
 
 void TApplication::Guard(const std::function<void()>& Action)
 {
-    try {
-        Action();
-    } catch (const std::exception& e) {
-        HandleException(e);
-    } catch (...) {
-        HandleException(Exception("An exception of an unknown type was raised"));
+    struct TDepthScope {
+        int& Depth;
+        explicit TDepthScope(int& D) : Depth(D) { ++Depth; }
+        ~TDepthScope() { --Depth; }
+    };
+    {
+        const TDepthScope scope(FGuardDepth);
+        try {
+            Action();
+        } catch (const std::exception& e) {
+            HandleException(e);
+        } catch (...) {
+            HandleException(Exception("An exception of an unknown type was raised"));
+        }
+    }
+    // Not inside a paint pass: whoever asked for it (PaintTo) still uses the
+    // form; the pass's end frees what a paint handler released.
+    if (FGuardDepth == 0 && !FPainting)
+        FreeReleased();
+}
+
+void TApplication::ReleaseComponent(TComponent* Component)
+{
+    if (!Component || Component->ComponentState().Contains(csDestroying) ||
+        std::find(FReleased.begin(), FReleased.end(), Component) != FReleased.end())
+        return;
+    FReleased.push_back(Component);
+    Component->FreeNotification(this);   // freed meanwhile: off the list
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove)
+        std::erase(FReleased, AComponent);
+}
+
+// One at a time: freeing one may free or release others.
+void TApplication::FreeReleased()
+{
+    while (!FReleased.empty()) {
+        TComponent* component = FReleased.front();
+        FReleased.erase(FReleased.begin());
+        RemoveFreeNotification(component);
+        delete component;
     }
 }
 
@@ -309,14 +356,22 @@ void TApplication::Click(TControl* Control, int X, int Y, TMouseButton Button, T
 {
     TPoint p{X, Y};
     TForm* form = FormAt(Control, p);
+    const TAliveGuard alive(form);   // a handler of the press may free the form
     InputMouseDown(form, p, Button, Shift);
-    InputMouseUp(form, p, Button, Shift);
+    if (alive)
+        InputMouseUp(form, p, Button, Shift);
 }
 
 void TApplication::DoubleClick(TControl* Control, int X, int Y)
 {
-    Click(Control, X, Y);
-    Click(Control, X, Y);
+    TPoint p{X, Y};
+    TForm* form = FormAt(Control, p);
+    const TAliveGuard alive(form);
+    for (int i = 0; i < 2 && alive; ++i) {
+        InputMouseDown(form, p, mbLeft, {});
+        if (alive)
+            InputMouseUp(form, p, mbLeft, {});
+    }
 }
 
 void TApplication::PressKey(WORD Key, TShiftState Shift)

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/classes/component.h"
 #include "vcl/controls/backend.h"
@@ -52,8 +53,16 @@ public:
     void SetOnException(TExceptionEvent Value) { FOnException = std::move(Value); }
     // OnException when assigned, otherwise the message on standard error.
     virtual void HandleException(const std::exception& E);
-    // Runs Action; what it throws goes to HandleException.
+    // Runs Action; what it throws goes to HandleException. The loop runs
+    // every message it delivers this way.
     void Guard(const std::function<void()>& Action);
+
+    // Frees Component once the message being handled is done: when the
+    // outermost Guard returns (outside painting), or at the end of the next
+    // pass when no message is being handled. Component must be one that nothing else
+    // frees meanwhile except through delete (which takes it off the list).
+    void ReleaseComponent(TComponent* Component);
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
     // Closing the main form ends Run.
     TForm* MainForm() const { return FMainForm; }
@@ -111,6 +120,7 @@ private:
     bool DispatchTimers();
     TRect PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Inherited);
     void WaitForEvent();
+    void FreeReleased();
     TForm* FormAt(TControl* Control, TPoint& P);
 
     TWindowTable FWindows;
@@ -122,7 +132,9 @@ private:
     TForm* FActiveForm = nullptr;
     bool FTerminated = false;
     bool FPainting = false;
-    bool FPaintsHeld = false;   // a paint waits for a window being loaded
+    bool FPaintsHeld = false;             // a paint waits for a window being loaded
+    int FGuardDepth = 0;                  // Guards running, one inside another
+    std::vector<TComponent*> FReleased;   // waiting to be freed, in the order released
     TExceptionEvent FOnException;
 };
 

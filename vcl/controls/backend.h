@@ -5,6 +5,9 @@
 // functions (InputMouseDown ... InputText). The headless backend is the
 // default; a desktop backend shows each form in a real window.
 #include <cstdint>
+#include <string>
+
+#include "vcl/graphics/types.h"
 
 namespace vcl {
 
@@ -21,6 +24,13 @@ public:
     virtual void FormHidden(TForm& Form) = 0;
     // Waits at most TimeoutMs for input and delivers it; true when some came.
     virtual bool WaitEvent(uint64_t TimeoutMs) = 0;
+
+    // The clipboard's text; a backend without a clipboard holds none.
+    virtual std::string ClipboardText() { return {}; }
+    virtual void SetClipboardText(const std::string&) {}
+    // The focused control's caret, in the form's client coordinates: where
+    // an input method opens its window.
+    virtual void SetTextInputArea(TForm&, const TRect&) {}
 };
 
 } // namespace vcl

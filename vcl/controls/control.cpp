@@ -123,7 +123,10 @@ void TControl::SetVisible(bool Value)
     if (Value == FVisible)
         return;
     FVisible = Value;
-    VisibleChanged();
+    const TAliveGuard alive(this);
+    VisibleChanged();   // a form's OnShow may free it
+    if (!alive)
+        return;
     Perform(CM_VISIBLECHANGED, Value ? 1 : 0);
     if (FParent && FAlign != alNone)
         FParent->RequestAlign();
@@ -219,6 +222,11 @@ void TControl::SendToBack()
     FParent->InvalidateArea(BoundsRect());
 }
 
+void TControl::Release()
+{
+    Application()->ReleaseComponent(this);
+}
+
 LRESULT TControl::Perform(UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     TMessage message{Msg, WParam, LParam, 0};
@@ -277,46 +285,39 @@ void TControl::DefaultHandler(TMessage& Message)
 
 void TControl::Click()
 {
-    if (FOnClick)
-        FOnClick(this);
+    CallEvent(FOnClick, this);
 }
 
 void TControl::DblClick()
 {
-    if (FOnDblClick)
-        FOnDblClick(this);
+    CallEvent(FOnDblClick, this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (FOnMouseDown)
-        FOnMouseDown(this, Button, Shift, X, Y);
+    CallEvent(FOnMouseDown, this, Button, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    if (FOnMouseUp)
-        FOnMouseUp(this, Button, Shift, X, Y);
+    CallEvent(FOnMouseUp, this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (FOnMouseMove)
-        FOnMouseMove(this, Shift, X, Y);
+    CallEvent(FOnMouseMove, this, Shift, X, Y);
 }
 
 bool TControl::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
 {
     bool handled = false;
-    if (FOnMouseWheel)
-        FOnMouseWheel(this, Shift, WheelDelta, MousePos, handled);
+    CallEvent(FOnMouseWheel, this, Shift, WheelDelta, MousePos, handled);
     return handled;
 }
 
 void TControl::Resize()
 {
-    if (FOnResize)
-        FOnResize(this);
+    CallEvent(FOnResize, this);
 }
 
 void TControl::Changed()
@@ -348,16 +349,24 @@ void TControl::WMLButtonUp(TMessage& Message)
 {
     const bool clicked = FClicked;
     FClicked = false;
-    if (clicked && ClientRect().Contains(MousePos(Message)))
+    if (clicked && ClientRect().Contains(MousePos(Message))) {
+        const TAliveGuard alive(this);
         Click();
+        if (!alive)
+            return;
+    }
     DoMouseUp(Message, mbLeft);
 }
 
 // DblClick, then MouseDown with ssDouble; the release that follows clicks nothing.
 void TControl::WMLButtonDblClk(TMessage& Message)
 {
-    if (FControlStyle.Contains(csClickEvents))
+    if (FControlStyle.Contains(csClickEvents)) {
+        const TAliveGuard alive(this);
         DblClick();
+        if (!alive)
+            return;
+    }
     DoMouseDown(Message, mbLeft, {ssDouble});
 }
 
@@ -379,9 +388,10 @@ void TControl::WMMouseWheel(TMessage& Message)
 {
     const int delta = static_cast<int16_t>(HiWord(Message.WParam));
     const TShiftState shift = KeysToShiftState(LoWord(Message.WParam)) + AltState();
+    const TAliveGuard alive(this);
     if (DoMouseWheel(shift, delta, MousePos(Message)))
         Message.Result = 1;
-    else
+    else if (alive)
         DefaultHandler(Message);
 }
 

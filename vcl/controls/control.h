@@ -116,6 +116,11 @@ public:
     void BringToFront();
     void SendToBack();
 
+    // Frees the control (a form as well) once the message being handled is
+    // done, before the loop takes the next one: for a handler that ends its
+    // own control or dialog. (Freeing it there directly is safe too.)
+    void Release();
+
     // Runs the message through WndProc at once, with or without a window.
     LRESULT Perform(UINT Msg, WPARAM WParam = 0, LPARAM LParam = 0);
     // The window procedure: turns double clicks into presses for controls

@@ -20,15 +20,19 @@ void TCustomControl::Paint() {}
 void TCustomControl::PaintWindow(HDC DC)
 {
     // The paint's context lives only as long as this paint.
+    // An OnPaint handler may free the control: then nothing is restored.
     struct TPaintScope {
         TCustomControl& Control;
-        TPaintScope(TCustomControl& C, HDC DC) : Control(C)
+        TAliveGuard Alive;
+        TPaintScope(TCustomControl& C, HDC DC) : Control(C), Alive(&C)
         {
             Control.FCanvas.SetHandle(DC);
             Control.FPainting = true;
         }
         ~TPaintScope()
         {
+            if (!Alive)
+                return;
             Control.FPainting = false;
             Control.FCanvas.SetHandle(nullptr);
         }

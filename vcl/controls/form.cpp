@@ -1,6 +1,7 @@
 #include "vcl/controls/form.h"
 
 #include <algorithm>
+#include <string>
 
 #include "vcl/controls/application.h"
 #include "vcl/controls/winapi.h"
@@ -27,12 +28,22 @@ TForm::~TForm()
     Application()->FormDestroyed(this);
 }
 
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    const int64_t width = std::max(AWidth, 0), height = std::max(AHeight, 0);
+    if (width > MaxFormSide || height > MaxFormSide || width * height > MaxFormPixels)
+        throw EInvalidOperation("A form of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels is too large (at most " + std::to_string(MaxFormSide) + " on a side and " +
+                                std::to_string(MaxFormPixels) + " pixels in all)");
+    TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+}
+
 void TForm::Close()
 {
     TCloseAction action = caHide;
-    if (FOnClose)
-        FOnClose(this, action);
-    if (action != caHide)
+    const TAliveGuard alive(this);
+    CallEvent(FOnClose, this, action);
+    if (!alive || action != caHide)
         return;
     Hide();
     if (Application()->MainForm() == this)
@@ -99,13 +110,14 @@ void TForm::SetFocusedControl(TWinControl* Control)
     }
     const HWND oldWnd = old && old->HandleAllocated() ? old->Handle() : Handle();
     const HWND newWnd = Control ? Control->Handle() : Handle();
+    const TAliveGuard alive(this);   // an OnExit or OnEnter handler may free the form
     SendMessage(oldWnd, WM_KILLFOCUS, newWnd);
-    if (FFocusMoves != move)
+    if (!alive || FFocusMoves != move)
         return;
     SendMessage(newWnd, WM_SETFOCUS, oldWnd);
     for (const std::vector<HWND>* chain : {&exits, &enters}) {
         for (HWND wnd : *chain) {
-            if (FFocusMoves != move)
+            if (!alive || FFocusMoves != move)
                 return;
             SendMessage(wnd, chain == &exits ? CM_EXIT : CM_ENTER);
         }
@@ -139,8 +151,7 @@ void TForm::SaveToFile(const std::string& Path)
 
 void TForm::Paint()
 {
-    if (FOnPaint)
-        FOnPaint(this);
+    CallEvent(FOnPaint, this);
 }
 
 void TForm::VisibleChanged()
@@ -157,8 +168,7 @@ void TForm::VisibleChanged()
     }
     app->SetActiveForm(this);
     app->Backend().FormShown(*this);
-    if (FOnShow)
-        FOnShow(this);
+    CallEvent(FOnShow, this);
 }
 
 void TForm::WMSize(TMessage& Message)

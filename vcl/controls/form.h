@@ -6,6 +6,7 @@
 //   CM_ENTER to each control that holds the new one but not the old one, outermost first.
 // A form starts hidden; Show makes it visible and the active form, which
 // gets the keys.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ class TForm : public TCustomControl {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
+
+    // A form keeps a back buffer of 4 bytes a pixel, so its size is
+    // bounded: at most MaxFormSide pixels on a side (what common graphics
+    // drivers take for one texture, twice an 8K screen's width) and
+    // MaxFormPixels in all (a 256 MB buffer, eight 4K screens). A larger
+    // size raises EInvalidOperation and leaves the bounds as they were.
+    static constexpr int MaxFormSide = 16384;
+    static constexpr int64_t MaxFormPixels = int64_t{1} << 26;
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
     // Asks OnClose (caHide by default), then hides the form; closing the
     // application's main form ends Run.

@@ -9,6 +9,7 @@
 
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
+#include "vcl/controls/text_input.h"
 #include "vcl/sysutils/exceptions.h"
 
 // Last: on X11 it brings Xlib's macros (KeyPress, None ...), which would
@@ -420,6 +421,27 @@ bool TSdlBackend::CloseLostWindows()
     return !forms.empty();
 }
 
+std::string TSdlBackend::ClipboardText()
+{
+    char* text = SDL_GetClipboardText();   // "" when empty, null only on failure
+    std::string result = text ? text : "";
+    SDL_free(text);
+    return result;
+}
+
+void TSdlBackend::SetClipboardText(const std::string& Text)
+{
+    SDL_SetClipboardText(Text.c_str());
+}
+
+void TSdlBackend::SetTextInputArea(TForm& Form, const TRect& Caret)
+{
+    if (!Find(Form))
+        return;
+    SDL_Rect area{Caret.Left, Caret.Top, Caret.Width(), Caret.Height()};
+    SDL_SetTextInputRect(&area);
+}
+
 SDL_Window* TSdlBackend::WindowOf(const TForm& Form) const
 {
     const TFormWindow* window = Find(Form);
@@ -454,6 +476,7 @@ bool TSdlBackend::HandleEvent(const SDL_Event& Event)
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(Event); return true;
     case SDL_TEXTINPUT: Application()->InputText(Event.text.text); return true;
+    case SDL_TEXTEDITING: InputComposition(Event.edit.text, Event.edit.start); return true;
     case SDL_WINDOWEVENT: HandleWindowEvent(Event); return true;
     case SDL_QUIT: Application()->Terminate(); return true;   // Ctrl+C or the session ending
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -5,6 +5,7 @@
 //   mouse press, release, motion, wheel -> InputMouseDown/Up/Move/Wheel
 //   key down/up (keys with a VK_ code)  -> InputKeyDown/Up
 //   typed text                          -> InputText
+//   input-method composition            -> InputComposition (text_input.h)
 //   window close                        -> the form's Close()
 //   window resized                      -> the form takes the new size
 //   window exposed                      -> the last frame rendered again
@@ -44,6 +45,11 @@ public:
     // Waits up to TimeoutMs for SDL's next event, then delivers it and every
     // other one already queued.
     bool WaitEvent(uint64_t TimeoutMs) override;
+    // The desktop's clipboard, through SDL.
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& Text) override;
+    // Places the input method's window at the caret of the focused window.
+    void SetTextInputArea(TForm& Form, const TRect& Caret) override;
 
     // The window that shows Form, nullptr when it has none.
     SDL_Window* WindowOf(const TForm& Form) const;

@@ -1,6 +1,8 @@
 #include "vcl/controls/win_control.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
@@ -76,25 +78,37 @@ void TWinControl::CreateHandle()
     TWindowTable& table = Application()->WindowTable();
     FHandle = table.Create(this, parentWnd, BoundsRect(), Visible(), EnabledFlag());
     if (FParent) {
-        // Our place in the z-order is our place among the siblings that have windows.
-        size_t below = 0;
-        for (TControl* c : FParent->FControls) {
-            if (c == this)
-                break;
-            if (auto* w = dynamic_cast<TWinControl*>(c); w && w->FHandle)
-                ++below;
+        // Our place in the z-order is our place among the siblings that have
+        // windows. A new window starts on top, which is that place for the
+        // last control and while the parent makes its children's windows in
+        // order; only a control with later siblings that have windows counts.
+        if (!FParent->FCreatingChildren && FParent->FControls.back() != this) {
+            size_t below = 0;
+            for (TControl* c : FParent->FControls) {
+                if (c == this)
+                    break;
+                if (auto* w = dynamic_cast<TWinControl*>(c); w && w->FHandle)
+                    ++below;
+            }
+            table.SetZOrder(FHandle, below);
         }
-        table.SetZOrder(FHandle, below);
     } else {
         table.Find(FHandle)->Surface = BackBuffer();
     }
     Invalidate();
     Perform(WM_SIZE, SIZE_RESTORED, MakeLParam(Width(), Height()));
     const std::vector<TControl*> children = FControls;
-    for (TControl* c : children) {
-        if (auto* w = dynamic_cast<TWinControl*>(c))
-            w->CreateHandle();
+    const bool creating = std::exchange(FCreatingChildren, true);
+    try {
+        for (TControl* c : children) {
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                w->CreateHandle();
+        }
+    } catch (...) {
+        FCreatingChildren = creating;
+        throw;
     }
+    FCreatingChildren = creating;
 }
 
 void TWinControl::DestroyHandle()
@@ -149,8 +163,11 @@ void TWinControl::RemoveControl(TControl* Control)
         form->ControlRemoved(Control);
     if (Control->Visible() && !IsDestroying(this))
         InvalidateArea(Control->BoundsRect());
-    FControls.erase(std::remove(FControls.begin(), FControls.end(), Control), FControls.end());
-    FTabList.erase(std::remove(FTabList.begin(), FTabList.end(), Control), FTabList.end());
+    // From the end: the newest goes first when a parent frees them all.
+    if (const auto it = std::find(FControls.rbegin(), FControls.rend(), Control); it != FControls.rend())
+        FControls.erase(std::next(it).base());
+    if (const auto it = std::find(FTabList.rbegin(), FTabList.rend(), Control); it != FTabList.rend())
+        FTabList.erase(std::next(it).base());
     Control->FParent = nullptr;
     if (Control->Align() != alNone)
         RequestAlign();
@@ -280,8 +297,10 @@ void TWinControl::SetTabOrder(int Value)
     if (!FParent)
         return;
     auto& list = FParent->FTabList;
+    const size_t index = std::clamp<size_t>(static_cast<size_t>(std::max(Value, 0)), 0, list.size() - 1);
+    if (list[index] == this)   // already there, as a form file read in order finds it
+        return;
     list.erase(std::find(list.begin(), list.end(), this));
-    const size_t index = std::clamp<size_t>(static_cast<size_t>(std::max(Value, 0)), 0, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
 }
 
@@ -361,8 +380,11 @@ void TWinControl::WMKeyDown(TMessage& Message)
 {
     WORD key = static_cast<WORD>(Message.WParam);
     const TShiftState shift = KeyboardShiftState();
+    const TAliveGuard alive(this);
     KeyDown(key, shift);
     Message.WParam = key;
+    if (!alive)
+        return;
     if (key != VK_TAB || shift.Contains(ssCtrl) || shift.Contains(ssAlt))
         return;
     if (TForm* form = GetParentForm(this)) {
@@ -406,32 +428,27 @@ void TWinControl::CMColorChanged(TMessage& Message)
 
 void TWinControl::KeyDown(WORD& Key, TShiftState Shift)
 {
-    if (FOnKeyDown)
-        FOnKeyDown(this, Key, Shift);
+    CallEvent(FOnKeyDown, this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char& Key)
 {
-    if (FOnKeyPress)
-        FOnKeyPress(this, Key);
+    CallEvent(FOnKeyPress, this, Key);
 }
 
 void TWinControl::KeyUp(WORD& Key, TShiftState Shift)
 {
-    if (FOnKeyUp)
-        FOnKeyUp(this, Key, Shift);
+    CallEvent(FOnKeyUp, this, Key, Shift);
 }
 
 void TWinControl::DoEnter()
 {
-    if (FOnEnter)
-        FOnEnter(this);
+    CallEvent(FOnEnter, this);
 }
 
 void TWinControl::DoExit()
 {
-    if (FOnExit)
-        FOnExit(this);
+    CallEvent(FOnExit, this);
 }
 
 void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root)

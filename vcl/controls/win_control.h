@@ -119,6 +119,7 @@ private:
     std::vector<TWinControl*> FTabList;
     bool FTabStop = false;
     bool FAligning = false;
+    bool FCreatingChildren = false;   // CreateHandle is making the children's windows in order
     TNotifyEvent FOnEnter, FOnExit;
     TKeyEvent FOnKeyDown, FOnKeyUp;
     TKeyPressEvent FOnKeyPress;

@@ -1,14 +1,18 @@
 #include "vcl/controls/window_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace vcl {
 
 namespace {
 
+// A handle is listed once; searched from the end, where the newest window
+// is when its parent goes and takes the children newest first.
 void Erase(std::vector<HWND>& List, HWND Wnd)
 {
-    List.erase(std::remove(List.begin(), List.end(), Wnd), List.end());
+    if (const auto it = std::find(List.rbegin(), List.rend(), Wnd); it != List.rend())
+        List.erase(std::next(it).base());
 }
 
 } // namespace

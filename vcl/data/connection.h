@@ -6,6 +6,7 @@
 // message. A connection runs in autocommit mode: a statement that changed
 // rows has been committed when it returns.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,16 @@ public:
     // A column that keys rows when the table declares no primary key
     // ("rowid" in SQLite); empty when the engine has none to offer.
     virtual std::string ImplicitKey() const = 0;
+
+    // Hears every statement the engine starts, with its text (SQLite: the
+    // engine's own trace, statements the data layer runs for itself
+    // included; PostgreSQL: each text sent to the server). For diagnostics
+    // and for counting what reached the engine; nullptr stops it.
+    using TStatementTrace = std::function<void(const std::string& Sql)>;
+    virtual void SetTrace(TStatementTrace Value) { FTrace = std::move(Value); }
+
+protected:
+    TStatementTrace FTrace;
 };
 
 // A name quoted for the text of a statement: "ORDERS", with an inner double

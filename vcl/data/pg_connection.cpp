@@ -157,6 +157,8 @@ PGresult* TPgConnection::Run(const std::string& Sql, const std::vector<TDbValue>
             texts[i] = std::get<std::string>(value);
         values[i] = texts[i].c_str();
     }
+    if (FTrace)
+        FTrace(Sql);
     PGresult* result = PQexecParams(FConn, Sql.c_str(), static_cast<int>(Params.size()), nullptr, values.data(),
                                     nullptr, nullptr, 0);
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;

@@ -198,8 +198,29 @@ public:
         return info;
     }
     std::string ImplicitKey() const override { return "rowid"; }
+    void SetTrace(TStatementTrace Value) override
+    {
+        FTrace = std::move(Value);
+        if (FTrace)
+            sqlite3_trace_v2(FDb, SQLITE_TRACE_STMT, &TSQLiteConnection::Traced, this);
+        else
+            sqlite3_trace_v2(FDb, 0, nullptr, nullptr);
+    }
 
 private:
+    // The engine's trace: P is the statement, X its text as prepared (a
+    // trigger's statements come as "-- ..." comments and are left out).
+    static int Traced(unsigned, void* Context, void* P, void* X)
+    {
+        auto* self = static_cast<TSQLiteConnection*>(Context);
+        const char* text = static_cast<const char*>(X);
+        if (!self->FTrace || !text || (text[0] == '-' && text[1] == '-'))
+            return 0;
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(P));
+        self->FTrace(sql ? sql : text);
+        return 0;
+    }
+
     std::string FPath;
     sqlite3* FDb = nullptr;
 };

@@ -8,9 +8,13 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +23,7 @@
 
 #include "vcl/graphics/colors.h"
 #include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/text_runs.h"
 #include "vcl/sysutils/exceptions.h"
 
 namespace vcl {
@@ -27,39 +32,96 @@ namespace {
 
 constexpr int DefaultEmPixels = 11;   // 8 points at 96 pixels per inch
 constexpr int MaxPixels = 1000;       // keeps a stray huge Height from exhausting memory
+constexpr size_t FastGlyphs = 512;    // glyph indexes looked up without hashing
+constexpr size_t MaxCachedTextBytes = 2048;   // longer texts are shaped on every use
+constexpr size_t MaxFallbackEntries = 1 << 16;
 
-// A rendered glyph: 8-bit coverage, its offset from the pen on the
-// baseline (Top counts upward) and the whole-pixel advance.
+// A rendered glyph: 8-bit coverage and its offset from the pen on the
+// baseline (Top counts upward).
 struct TGlyph {
-    int Advance = 0;
     int Left = 0, Top = 0;
     int Width = 0, Height = 0;
+    uint64_t LastUse = 0;
     std::vector<uint8_t> Coverage;
 };
 
 struct TFaceFile;
+struct TSizedFace;
+
+// One glyph of a shaped line: which face, which glyph, where its pen stands
+// (pixels from the line's left end; Y counts upward from the baseline).
+struct TShapedGlyph {
+    TSizedFace* Face = nullptr;
+    uint32_t Index = 0;
+    int X = 0, Y = 0;
+    int Pen = 0, Advance = 0;      // the pen before the glyph and what the glyph moves it
+    uint32_t Cluster = 0;          // the byte of the text where its characters begin
+    bool RightToLeft = false;
+};
+
+struct TShapedLine {
+    std::vector<TShapedGlyph> Glyphs;
+    int Width = 0;
+    uint64_t LastUse = 0;
+    size_t Bytes = 0;   // what keeping it costs, text and glyphs
+};
+
+struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view Text) const { return std::hash<std::string_view>{}(Text); }
+};
 
 // One face at one pixel size, with the styles FreeType synthesizes for it.
 struct TSizedFace {
     TFaceFile* File = nullptr;
     FT_Size Size = nullptr;
+    hb_font_t* Shaper = nullptr;   // made on the first text shaped
+    int Height = 0;                // the font height it was made for, clamped
     bool SynthBold = false, SynthItalic = false;
+    uint64_t LastUse = 0;
     TFontMetrics Metrics;
     int UnderlineOffset = 0;     // top of the underline below the baseline
     int UnderlineThickness = 1;
     int StrikeOffset = 0;        // top of the strike-out bar above the baseline
-    std::array<const TGlyph*, 128> Ascii{};   // fast path into Glyphs
-    std::unordered_map<char32_t, TGlyph> Glyphs;
+    FT_Pos BoldExtra = 0;        // what synthetic bold adds to each advance (26.6)
+    size_t GlyphBytes = 0;
+    std::array<TGlyph*, FastGlyphs> Fast{};   // into Glyphs
+    std::unordered_map<uint32_t, TGlyph> Glyphs;
+    std::unordered_map<std::string, TShapedLine, TTextHash, std::equal_to<>> Lines;
+
+    TSizedFace() = default;
+    TSizedFace(const TSizedFace&) = delete;
+    TSizedFace& operator=(const TSizedFace&) = delete;
+    ~TSizedFace();
 };
 
-// An opened font file (one face of it) and the sizes made from it.
+// An opened font file (one face of it).
 struct TFaceFile {
     std::string Path;
     int Index = 0;
     FT_Face Face = nullptr;
     FT_Size ActiveSize = nullptr;
     bool IsBold = false, IsItalic = false;
-    std::map<std::pair<int, int>, std::unique_ptr<TSizedFace>> Sizes;   // (Height, synth bits)
+};
+
+TSizedFace::~TSizedFace()
+{
+    if (Shaper)
+        hb_font_destroy(Shaper);
+    if (Size) {
+        if (File->ActiveSize == Size)
+            File->ActiveSize = nullptr;
+        FT_Done_Size(Size);
+    }
+}
+
+// A sized face is found by what it renders: the file, the clamped height and
+// the synthesized styles, so heights past the clamp share one size.
+struct TSizeKey {
+    const TFaceFile* File = nullptr;
+    int Height = 0;
+    int Synth = 0;
+    auto operator<=>(const TSizeKey&) const = default;
 };
 
 // The file chosen for a name and style, and what is left to synthesize.
@@ -78,27 +140,35 @@ int RoundPixels(FT_Pos Value26_6)
     return static_cast<int>((Value26_6 + 32) >> 6);
 }
 
-// The next code point of UTF-8 text; a malformed sequence yields U+FFFD for its first byte.
-char32_t NextCodePoint(std::string_view Text, size_t& Pos)
+// Zero is the default size; otherwise the sign (cell or em height) is kept
+// and the magnitude clamped, in wide arithmetic so INT_MIN is no trap.
+int ClampHeight(int Height)
 {
-    const auto lead = static_cast<unsigned char>(Text[Pos++]);
-    if (lead < 0x80)
-        return lead;
-    const int extra = lead >= 0xF5 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-    if (extra < 0 || Pos + static_cast<size_t>(extra) > Text.size())
-        return 0xFFFD;
-    char32_t code = lead & (0x3F >> extra);
-    for (int i = 0; i < extra; ++i) {
-        const auto next = static_cast<unsigned char>(Text[Pos + static_cast<size_t>(i)]);
-        if ((next & 0xC0) != 0x80)
-            return 0xFFFD;
-        code = code << 6 | (next & 0x3F);
+    if (Height == 0)
+        return -DefaultEmPixels;
+    const int64_t pixels = std::clamp<int64_t>(Height < 0 ? -int64_t{Height} : Height, 1, MaxPixels);
+    return static_cast<int>(Height < 0 ? -pixels : pixels);
+}
+
+int ClampToInt(int64_t Value)
+{
+    return static_cast<int>(std::clamp<int64_t>(Value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
+}
+
+// The glyph's coverage over Box, blended in Rgb where Box meets Visible.
+// Kept out of line: inlined into the text loop, its registers spill.
+[[gnu::noinline]] void BlendCoverage(TPixelSurface& Surface, const TRect& Box, const TRect& Visible,
+                                     const uint8_t* Coverage, uint32_t Rgb)
+{
+    for (int y = Visible.Top; y < Visible.Bottom; ++y) {
+        const uint8_t* coverage = Coverage + static_cast<size_t>(y - Box.Top) * static_cast<size_t>(Box.Width());
+        uint32_t* row = Surface.Row(y);
+        for (int x = Visible.Left; x < Visible.Right; ++x) {
+            if (const unsigned alpha = coverage[x - Box.Left])
+                BlendPixel(row[x], Rgb, alpha);
+        }
     }
-    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 0xFFFD;
-    Pos += static_cast<size_t>(extra);
-    return code;
 }
 
 void FillBar(TPixelSurface& Surface, const TRect& Clip, const TRect& Bar, uint32_t Pixel)
@@ -110,6 +180,7 @@ void FillBar(TPixelSurface& Surface, const TRect& Clip, const TRect& Bar, uint32
 
 } // namespace
 
+
 struct TFontEngine::TImpl {
     TImpl();
     ~TImpl();
@@ -117,13 +188,29 @@ struct TFontEngine::TImpl {
     TSizedFace& Resolve(const TFont& Font);
     TFaceChoice Choose(const std::string& Name, TFontStyles Style);
     TFaceChoice LookUp(const std::string& Name, TFontStyles Style);
+    FcConfig& Fontconfig();
     TFaceFile& OpenFace(const std::string& Path, int Index);
     TSizedFace& SizeFace(const TFaceChoice& Choice, int Height);
-    void SetPixelSize(TSizedFace& Sized, int Height);
-    const TGlyph& Glyph(TSizedFace& Sized, char32_t Code);
-    void Render(TSizedFace& Sized, char32_t Code, TGlyph& Glyph);
+    void EvictOldestSize(const TSizedFace& Keep);
+    void SetPixelSize(TSizedFace& Sized);
+    void Activate(TSizedFace& Sized);
+
+    // Shaping: a line from the cache, or laid out now (into Scratch when too long to keep).
+    const TShapedLine& Shape(TSizedFace& Sized, std::string_view Text);
+    TShapedLine Layout(TSizedFace& Sized, std::string_view Text);
+    void ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X, TShapedLine& Line);
+    TFaceFile* FallbackFile(char32_t Code);
+    void TrimLines(TSizedFace& Sized);
+    void TrimAllLines();
+    size_t DropLinesBefore(TSizedFace& Sized, uint64_t Cut);
+    void ForgetShapedLines();
+
+    const TGlyph& Glyph(TSizedFace& Sized, uint32_t Index);
+    void Render(TSizedFace& Sized, uint32_t Index, TGlyph& Glyph);
+    void EvictGlyphs(const TGlyph& Keep);
     void DrawGlyph(TPixelSurface& Surface, const TRect& Clip, int X, int Baseline, const TGlyph& Glyph,
                    uint32_t Rgb);
+    void UpdateCacheStats();
 
     FT_Library Library = nullptr;
     FcConfig* Config = nullptr;   // created on the first system lookup
@@ -132,6 +219,16 @@ struct TFontEngine::TImpl {
     std::map<std::pair<std::string, int>, std::unique_ptr<TFaceFile>> Faces;
     // Family name -> the choice for each style slot (bold | italic << 1).
     std::map<std::string, std::array<TFaceChoice, 4>, std::less<>> Names;
+    std::map<TSizeKey, std::unique_ptr<TSizedFace>> Sizes;
+    // Character -> the file fontconfig proposes for it (nullptr: none has it).
+    std::unordered_map<char32_t, TFaceFile*> Fallbacks;
+    hb_buffer_t* Buffer = nullptr;
+    TShapedLine Scratch;          // the last line too long to cache
+    TFontCacheLimits Limits;
+    uint64_t Clock = 0;           // use counter behind every LastUse
+    uint64_t CallStart = 0;       // Clock when the current call began: sizes used since stay
+    size_t GlyphBytes = 0;        // coverage over every size
+    size_t LineBytes = 0;         // shaped lines over every size
     TFontEngineStats Stats;
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
@@ -151,12 +248,15 @@ TFontEngine::TImpl::TImpl()
     // down: crisp small text, as a desktop of this look shows it.
     FT_UInt interpreter = TT_INTERPRETER_VERSION_35;
     FT_Property_Set(Library, "truetype", "interpreter-version", &interpreter);
+    Buffer = hb_buffer_create();
 }
 
 TFontEngine::TImpl::~TImpl()
 {
+    hb_buffer_destroy(Buffer);
+    Sizes.clear();   // before the faces they size
     Faces.clear();
-    FT_Done_FreeType(Library);   // frees every face and size
+    FT_Done_FreeType(Library);   // frees every face
     if (Config) {
         FcConfigDestroy(Config);
         // fontconfig's own caches go with the last configuration alive.
@@ -167,9 +267,12 @@ TFontEngine::TImpl::~TImpl()
 
 TSizedFace& TFontEngine::TImpl::Resolve(const TFont& Font)
 {
+    CallStart = Clock;   // every engine call begins here
     const int slot = StyleSlot(Font.Style());
-    if (Last.Face && Last.Slot == slot && Last.Height == Font.Height() && Last.Name == Font.Name())
+    if (Last.Face && Last.Slot == slot && Last.Height == Font.Height() && Last.Name == Font.Name()) {
+        Last.Face->LastUse = ++Clock;
         return *Last.Face;
+    }
     TSizedFace& sized = SizeFace(Choose(Font.Name(), Font.Style()), Font.Height());
     Last.Name = Font.Name();
     Last.Height = Font.Height();
@@ -193,16 +296,22 @@ TFaceChoice TFontEngine::TImpl::Choose(const std::string& Name, TFontStyles Styl
     return choice;
 }
 
-// Asks fontconfig for the file of a family and style. The generic sans
-// family stands behind the name, so a name no installed face carries (the
-// classic "MS Sans Serif") still gets a sans face.
-TFaceChoice TFontEngine::TImpl::LookUp(const std::string& Name, TFontStyles Style)
+FcConfig& TFontEngine::TImpl::Fontconfig()
 {
     if (!Config) {
         if (!(Config = FcInitLoadConfigAndFonts()))
             throw EOutOfResources("fontconfig could not be initialised");
         ++LiveConfigs;
     }
+    return *Config;
+}
+
+// Asks fontconfig for the file of a family and style. The generic sans
+// family stands behind the name, so a name no installed face carries (the
+// classic "MS Sans Serif") still gets a sans face.
+TFaceChoice TFontEngine::TImpl::LookUp(const std::string& Name, TFontStyles Style)
+{
+    FcConfig& config = Fontconfig();
     ++Stats.FontconfigLookups;
     const bool bold = Style.Contains(fsBold), italic = Style.Contains(fsItalic);
     std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
@@ -211,10 +320,10 @@ TFaceChoice TFontEngine::TImpl::LookUp(const std::string& Name, TFontStyles Styl
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(Config, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(Config, pattern.get(), &result),
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(&config, pattern.get(), &result),
                                                                   &FcPatternDestroy);
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
@@ -250,33 +359,71 @@ TFaceFile& TFontEngine::TImpl::OpenFace(const std::string& Path, int Index)
 
 TSizedFace& TFontEngine::TImpl::SizeFace(const TFaceChoice& Choice, int Height)
 {
-    const int synth = (Choice.SynthBold ? 1 : 0) | (Choice.SynthItalic ? 2 : 0);
-    auto& slot = Choice.File->Sizes[{Height, synth}];
-    if (slot)
+    const int height = ClampHeight(Height);
+    const TSizeKey key{Choice.File, height, (Choice.SynthBold ? 1 : 0) | (Choice.SynthItalic ? 2 : 0)};
+    auto& slot = Sizes[key];
+    if (slot) {
+        slot->LastUse = ++Clock;
         return *slot;
+    }
     auto sized = std::make_unique<TSizedFace>();
     sized->File = Choice.File;
+    sized->Height = height;
     sized->SynthBold = Choice.SynthBold;
     sized->SynthItalic = Choice.SynthItalic;
+    sized->LastUse = ++Clock;
     if (FT_New_Size(Choice.File->Face, &sized->Size) != 0) {
-        Choice.File->Sizes.erase({Height, synth});
+        Sizes.erase(key);
         throw EOutOfResources("cannot size the font file " + Choice.File->Path);
     }
     ++Stats.SizesCreated;
-    SetPixelSize(*sized, Height);
+    SetPixelSize(*sized);
     slot = std::move(sized);
-    return *slot;
+    TSizedFace& made = *slot;
+    if (Sizes.size() > static_cast<size_t>(std::max(Limits.Sizes, 1)))
+        EvictOldestSize(made);
+    UpdateCacheStats();
+    return made;
+}
+
+// The size used longest ago goes, with its glyphs; none that the current
+// call uses (a line's own and fallback sizes). Shaped lines of other sizes
+// may point at it (as their fallback), so every shaped line goes too.
+void TFontEngine::TImpl::EvictOldestSize(const TSizedFace& Keep)
+{
+    auto oldest = Sizes.end();
+    for (auto it = Sizes.begin(); it != Sizes.end(); ++it) {
+        const bool inUse = it->second.get() == &Keep || it->second->LastUse > CallStart;
+        if (!inUse && (oldest == Sizes.end() || it->second->LastUse < oldest->second->LastUse))
+            oldest = it;
+    }
+    if (oldest == Sizes.end())
+        return;
+    ForgetShapedLines();
+    GlyphBytes -= oldest->second->GlyphBytes;
+    if (Last.Face == oldest->second.get())
+        Last = {};
+    Sizes.erase(oldest);
+    ++Stats.SizesEvicted;
+}
+
+void TFontEngine::TImpl::Activate(TSizedFace& Sized)
+{
+    TFaceFile& file = *Sized.File;
+    if (file.ActiveSize != Sized.Size) {
+        FT_Activate_Size(Sized.Size);
+        file.ActiveSize = Sized.Size;
+    }
 }
 
 // A negative Height is the em height in pixels, a positive one the line height.
-void TFontEngine::TImpl::SetPixelSize(TSizedFace& Sized, int Height)
+void TFontEngine::TImpl::SetPixelSize(TSizedFace& Sized)
 {
     TFaceFile& file = *Sized.File;
-    FT_Activate_Size(Sized.Size);
-    file.ActiveSize = Sized.Size;
+    Activate(Sized);
     FT_Size_RequestRec request{};
-    request.type = Height > 0 ? FT_SIZE_REQUEST_TYPE_CELL : FT_SIZE_REQUEST_TYPE_NOMINAL;
-    const int pixels = std::clamp(Height == 0 ? DefaultEmPixels : Height < 0 ? -Height : Height, 1, MaxPixels);
+    request.type = Sized.Height > 0 ? FT_SIZE_REQUEST_TYPE_CELL : FT_SIZE_REQUEST_TYPE_NOMINAL;
+    const int pixels = Sized.Height < 0 ? -Sized.Height : Sized.Height;
     request.height = static_cast<FT_Long>(pixels) << 6;
     if (FT_Request_Size(file.Face, &request) != 0 && FT_IS_SCALABLE(file.Face) == 0)
         FT_Select_Size(file.Face, 0);   // a bitmap-only face: its first strike
@@ -293,31 +440,256 @@ void TFontEngine::TImpl::SetPixelSize(TSizedFace& Sized, int Height)
     Sized.StrikeOffset = os2 && os2->version != 0xFFFF && os2->yStrikeoutPosition > 0
                              ? RoundPixels(FT_MulFix(os2->yStrikeoutPosition, yScale))
                              : Sized.Metrics.Ascent / 3;
+    // As FT_GlyphSlot_Embolden widens each glyph.
+    if (Sized.SynthBold)
+        Sized.BoldExtra = FT_MulFix(file.Face->units_per_EM, yScale) / 24;
 }
 
-const TGlyph& TFontEngine::TImpl::Glyph(TSizedFace& Sized, char32_t Code)
-{
-    if (Code < Sized.Ascii.size() && Sized.Ascii[Code])
-        return *Sized.Ascii[Code];
-    auto [it, added] = Sized.Glyphs.try_emplace(Code);
-    if (added)
-        Render(Sized, Code, it->second);
-    if (Code < Sized.Ascii.size())
-        Sized.Ascii[Code] = &it->second;
-    return it->second;
-}
+// ---- shaping
 
-// FIXME: a character the face lacks shows the face's missing-glyph box; there is no per-character fallback font.
-void TFontEngine::TImpl::Render(TSizedFace& Sized, char32_t Code, TGlyph& Glyph)
+const TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view Text)
 {
-    TFaceFile& file = *Sized.File;
-    if (file.ActiveSize != Sized.Size) {
-        FT_Activate_Size(Sized.Size);
-        file.ActiveSize = Sized.Size;
+    const bool cached = Text.size() <= MaxCachedTextBytes;
+    if (cached) {
+        if (auto it = Sized.Lines.find(Text); it != Sized.Lines.end()) {
+            it->second.LastUse = ++Clock;
+            return it->second;
+        }
     }
-    FT_Face face = file.Face;
-    if (FT_Load_Glyph(face, FT_Get_Char_Index(face, Code), FT_LOAD_DEFAULT) != 0)
-        return;   // an unloadable glyph draws as nothing and takes no room
+    TShapedLine line = Layout(Sized, Text);
+    if (!cached) {
+        Scratch = std::move(line);
+        return Scratch;
+    }
+    line.Glyphs.shrink_to_fit();
+    line.Bytes = sizeof(TShapedLine) + 2 * Text.size() + line.Glyphs.size() * sizeof(TShapedGlyph);
+    if (Sized.Lines.size() >= static_cast<size_t>(std::max(Limits.LinesPerSize, 1)))
+        TrimLines(Sized);
+    if (LineBytes + line.Bytes > Limits.LineBytes)
+        TrimAllLines();
+    line.LastUse = ++Clock;
+    LineBytes += line.Bytes;
+    Stats.CachedLineBytes = LineBytes;
+    return Sized.Lines.emplace(std::string(Text), std::move(line)).first->second;
+}
+
+// Runs in visual order, each shaped with its face; the pen advances in
+// whole pixels per glyph, as the glyphs are drawn.
+TShapedLine TFontEngine::TImpl::Layout(TSizedFace& Sized, std::string_view Text)
+{
+    ++Stats.LinesShaped;
+    std::vector<TSizedFace*> faces{&Sized};
+    const bool wantsBold = Sized.SynthBold || Sized.File->IsBold;
+    const bool wantsItalic = Sized.SynthItalic || Sized.File->IsItalic;
+    const auto faceOf = [&](char32_t Code, int Current) -> int {
+        // A space inside a fallback run stays there when that face has it:
+        // one run, one shaping. Digits and signs keep the font's own look.
+        const bool space = Code == ' ' || Code == 0xA0 || Code == 0x3000;
+        if (space && Current > 0 && FT_Get_Char_Index(faces[static_cast<size_t>(Current)]->File->Face, Code) != 0)
+            return Current;
+        if (Code < 0x20 || FT_Get_Char_Index(Sized.File->Face, Code) != 0)
+            return 0;
+        TFaceFile* file = FallbackFile(Code);
+        if (!file || file == Sized.File)
+            return 0;
+        for (size_t i = 1; i < faces.size(); ++i) {
+            if (faces[i]->File == file)
+                return static_cast<int>(i);
+        }
+        faces.push_back(&SizeFace({file, wantsBold && !file->IsBold, wantsItalic && !file->IsItalic}, Sized.Height));
+        return static_cast<int>(faces.size() - 1);
+    };
+    const std::vector<TTextRun> runs = SplitTextRuns(Text, faceOf);
+    TShapedLine line;
+    line.Glyphs.reserve(Text.size());
+    int64_t x = 0;
+    for (const TTextRun& run : runs)
+        ShapeRun(*faces[static_cast<size_t>(run.Face)], Text, run, x, line);
+    line.Width = ClampToInt(x);
+    return line;
+}
+
+void TFontEngine::TImpl::ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X,
+                                  TShapedLine& Line)
+{
+    Activate(Face);
+    if (!Face.Shaper) {
+        Face.Shaper = hb_ft_font_create(Face.File->Face, nullptr);   // takes the active size's scale
+        hb_ft_font_set_load_flags(Face.Shaper, FT_LOAD_DEFAULT);     // hinted advances, as drawn
+    }
+    // The whole text goes in as context (Arabic joins across a run's ends); the run is what is shaped.
+    const auto length = static_cast<int>(std::min<size_t>(Text.size(), std::numeric_limits<int>::max()));
+    if (Run.End > static_cast<size_t>(length))
+        return;
+    hb_buffer_clear_contents(Buffer);
+    hb_buffer_add_utf8(Buffer, Text.data(), length, static_cast<unsigned>(Run.Begin),
+                       static_cast<int>(Run.End - Run.Begin));
+    hb_buffer_set_direction(Buffer, Run.RightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(Buffer, static_cast<hb_script_t>(Run.Script));
+    hb_buffer_set_language(Buffer, hb_language_get_default());
+    hb_shape(Face.Shaper, Buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(Buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(Buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        const hb_glyph_position_t& p = positions[i];
+        const int advance = RoundPixels(p.x_advance + (p.x_advance != 0 ? Face.BoldExtra : 0));
+        Line.Glyphs.push_back({&Face, infos[i].codepoint, ClampToInt(X + RoundPixels(p.x_offset)),
+                               RoundPixels(p.y_offset), ClampToInt(X), advance, infos[i].cluster, Run.RightToLeft});
+        X += advance;
+    }
+}
+
+// The file fontconfig ranks first for a character: its character set
+// outranks the family there, so a face that has it wins.
+TFaceFile* TFontEngine::TImpl::FallbackFile(char32_t Code)
+{
+    if (auto it = Fallbacks.find(Code); it != Fallbacks.end())
+        return it->second;
+    if (Fallbacks.size() >= MaxFallbackEntries)
+        Fallbacks.clear();
+    ++Stats.FallbackLookups;
+    TFaceFile* found = nullptr;
+    FcConfig& config = Fontconfig();
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
+    std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> chars(FcCharSetCreate(), &FcCharSetDestroy);
+    FcCharSetAddChar(chars.get(), Code);
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
+    FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(&config, pattern.get(), &result),
+                                                                  &FcPatternDestroy);
+    FcChar8* file = nullptr;
+    FcCharSet* has = nullptr;
+    if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, Code)) {
+        int index = 0;
+        FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+        try {
+            found = &OpenFace(reinterpret_cast<const char*>(file), index);
+        } catch (const EOutOfResources&) {
+            found = nullptr;   // an unreadable file: the character keeps the font's own box
+        }
+    }
+    Fallbacks.emplace(Code, found);
+    return found;
+}
+
+// The older half of a size's shaped lines goes.
+void TFontEngine::TImpl::TrimLines(TSizedFace& Sized)
+{
+    std::vector<uint64_t> uses;
+    uses.reserve(Sized.Lines.size());
+    for (const auto& [text, line] : Sized.Lines)
+        uses.push_back(line.LastUse);
+    auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    LineBytes -= DropLinesBefore(Sized, *middle);
+}
+
+// The older half of all shaped lines goes, when together they hold too much.
+void TFontEngine::TImpl::TrimAllLines()
+{
+    std::vector<uint64_t> uses;
+    for (const auto& [key, sized] : Sizes) {
+        for (const auto& [text, line] : sized->Lines)
+            uses.push_back(line.LastUse);
+    }
+    if (uses.empty())
+        return;
+    auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    const uint64_t cut = uses.size() == 1 ? *middle + 1 : *middle;
+    for (auto& [key, sized] : Sizes)
+        LineBytes -= DropLinesBefore(*sized, cut);
+}
+
+// Drops the lines last used before Cut; gives the bytes they held.
+size_t TFontEngine::TImpl::DropLinesBefore(TSizedFace& Sized, uint64_t Cut)
+{
+    size_t dropped = 0;
+    std::erase_if(Sized.Lines, [&](const auto& Entry) {
+        const bool old = Entry.second.LastUse < Cut;
+        dropped += old ? Entry.second.Bytes : 0;
+        return old;
+    });
+    return dropped;
+}
+
+void TFontEngine::TImpl::ForgetShapedLines()
+{
+    for (auto& [key, sized] : Sizes)
+        sized->Lines.clear();
+    Scratch = {};
+    LineBytes = 0;
+}
+
+// ---- glyphs
+
+const TGlyph& TFontEngine::TImpl::Glyph(TSizedFace& Sized, uint32_t Index)
+{
+    TGlyph* glyph = Index < FastGlyphs ? Sized.Fast[Index] : nullptr;
+    if (!glyph) {
+        auto [it, added] = Sized.Glyphs.try_emplace(Index);
+        glyph = &it->second;
+        if (Index < FastGlyphs)
+            Sized.Fast[Index] = glyph;
+        if (added) {
+            Render(Sized, Index, *glyph);
+            const size_t bytes = glyph->Coverage.size() + sizeof(TGlyph);
+            Sized.GlyphBytes += bytes;
+            GlyphBytes += bytes;
+            glyph->LastUse = ++Clock;
+            if (GlyphBytes > Limits.GlyphBytes)
+                EvictGlyphs(*glyph);
+            UpdateCacheStats();
+        }
+    }
+    glyph->LastUse = ++Clock;
+    return *glyph;
+}
+
+// Least recently drawn glyphs go until a quarter of the budget is free;
+// Keep, the one being drawn, stays.
+void TFontEngine::TImpl::EvictGlyphs(const TGlyph& Keep)
+{
+    struct TEntry {
+        uint64_t LastUse;
+        TSizedFace* Face;
+        uint32_t Index;
+    };
+    std::vector<TEntry> entries;
+    for (auto& [key, sized] : Sizes) {
+        for (const auto& [index, glyph] : sized->Glyphs) {
+            if (&glyph != &Keep)
+                entries.push_back({glyph.LastUse, sized.get(), index});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const TEntry& A, const TEntry& B) { return A.LastUse < B.LastUse; });
+    const size_t target = Limits.GlyphBytes / 4 * 3;
+    for (const TEntry& entry : entries) {
+        if (GlyphBytes <= target)
+            break;
+        auto it = entry.Face->Glyphs.find(entry.Index);
+        const size_t bytes = it->second.Coverage.size() + sizeof(TGlyph);
+        entry.Face->GlyphBytes -= bytes;
+        GlyphBytes -= bytes;
+        if (entry.Index < FastGlyphs)
+            entry.Face->Fast[entry.Index] = nullptr;
+        entry.Face->Glyphs.erase(it);
+        ++Stats.GlyphsEvicted;
+    }
+}
+
+void TFontEngine::TImpl::Render(TSizedFace& Sized, uint32_t Index, TGlyph& Glyph)
+{
+    Activate(Sized);
+    FT_Face face = Sized.File->Face;
+    if (FT_Load_Glyph(face, Index, FT_LOAD_DEFAULT) != 0)
+        return;   // an unloadable glyph draws as nothing
     FT_GlyphSlot slot = face->glyph;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (Sized.SynthItalic)
@@ -329,7 +701,6 @@ void TFontEngine::TImpl::Render(TSizedFace& Sized, char32_t Code, TGlyph& Glyph)
         return;
     ++Stats.GlyphsRendered;
     const FT_Bitmap& bitmap = slot->bitmap;
-    Glyph.Advance = RoundPixels(slot->advance.x);
     Glyph.Left = slot->bitmap_left;
     Glyph.Top = slot->bitmap_top;
     Glyph.Width = static_cast<int>(bitmap.width);
@@ -347,17 +718,18 @@ void TFontEngine::TImpl::Render(TSizedFace& Sized, char32_t Code, TGlyph& Glyph)
 void TFontEngine::TImpl::DrawGlyph(TPixelSurface& Surface, const TRect& Clip, int X, int Baseline,
                                    const TGlyph& Glyph, uint32_t Rgb)
 {
-    const TRect box = Bounds(X + Glyph.Left, Baseline - Glyph.Top, Glyph.Width, Glyph.Height);
-    const TRect visible = box.Intersect(Clip);
-    for (int y = visible.Top; y < visible.Bottom; ++y) {
-        const uint8_t* coverage =
-            Glyph.Coverage.data() + static_cast<size_t>(y - box.Top) * static_cast<size_t>(Glyph.Width);
-        uint32_t* row = Surface.Row(y);
-        for (int x = visible.Left; x < visible.Right; ++x) {
-            if (const unsigned alpha = coverage[x - box.Left])
-                BlendPixel(row[x], Rgb, alpha);
-        }
-    }
+    const int64_t left = int64_t{X} + Glyph.Left, top = int64_t{Baseline} - Glyph.Top;
+    if (left >= Clip.Right || left + Glyph.Width <= Clip.Left || top >= Clip.Bottom || top + Glyph.Height <= Clip.Top)
+        return;
+    const TRect box = Bounds(static_cast<int>(left), static_cast<int>(top), Glyph.Width, Glyph.Height);
+    BlendCoverage(Surface, box, box.Intersect(Clip), Glyph.Coverage.data(), Rgb);
+}
+
+void TFontEngine::TImpl::UpdateCacheStats()
+{
+    Stats.CachedSizes = static_cast<int>(Sizes.size());
+    Stats.CachedGlyphBytes = GlyphBytes;
+    Stats.CachedLineBytes = LineBytes;
 }
 
 TFontEngine::TFontEngine() : FImpl(std::make_unique<TImpl>()) {}
@@ -376,6 +748,11 @@ void TFontEngine::UseSystemFonts()
     FImpl->Last = {};
 }
 
+void TFontEngine::SetCacheLimits(const TFontCacheLimits& Limits)
+{
+    FImpl->Limits = Limits;
+}
+
 TFontMetrics TFontEngine::Metrics(const TFont& Font)
 {
     return FImpl->Resolve(Font).Metrics;
@@ -383,11 +760,55 @@ TFontMetrics TFontEngine::Metrics(const TFont& Font)
 
 int TFontEngine::TextWidth(const TFont& Font, std::string_view Text)
 {
-    TSizedFace& sized = FImpl->Resolve(Font);
-    int width = 0;
-    for (size_t pos = 0; pos < Text.size();)
-        width += FImpl->Glyph(sized, NextCodePoint(Text, pos)).Advance;
-    return width;
+    if (Text.empty())
+        return 0;
+    return FImpl->Shape(FImpl->Resolve(Font), Text).Width;
+}
+
+std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view Text)
+{
+    std::vector<int> positions(Text.size() + 1, 0);
+    if (Text.empty())
+        return positions;
+    const TShapedLine& line = FImpl->Shape(FImpl->Resolve(Font), Text);
+    // Each cluster's span on screen and direction, by the byte it begins at.
+    struct TSpan {
+        int Left = std::numeric_limits<int>::max(), Right = std::numeric_limits<int>::min();
+        bool RightToLeft = false;
+    };
+    std::map<uint32_t, TSpan> clusters;
+    for (const TShapedGlyph& g : line.Glyphs) {
+        TSpan& span = clusters[g.Cluster];
+        span.Left = std::min(span.Left, g.Pen);
+        span.Right = std::max(span.Right, g.Pen + g.Advance);
+        span.RightToLeft = g.RightToLeft;
+    }
+    bool lastRightToLeft = false;
+    int lastLeft = 0, lastRight = 0;
+    for (auto it = clusters.begin(); it != clusters.end(); ++it) {
+        const size_t begin = std::min<size_t>(it->first, Text.size());
+        const size_t end = std::next(it) == clusters.end() ? Text.size() : std::min<size_t>(std::next(it)->first, Text.size());
+        const TSpan& span = it->second;
+        std::vector<size_t> starts;   // the characters of the cluster
+        for (size_t pos = begin; pos < end;) {
+            starts.push_back(pos);
+            NextCodePoint(Text, pos);
+        }
+        const int width = span.Right - span.Left;
+        const auto count = static_cast<int>(starts.size());
+        for (int i = 0; i < count; ++i) {
+            const int offset = width * i / std::max(count, 1);
+            const int x = span.RightToLeft ? span.Right - offset : span.Left + offset;
+            const size_t next = i + 1 < count ? starts[static_cast<size_t>(i) + 1] : end;
+            std::fill(positions.begin() + static_cast<std::ptrdiff_t>(starts[static_cast<size_t>(i)]),
+                      positions.begin() + static_cast<std::ptrdiff_t>(next), x);
+        }
+        lastRightToLeft = span.RightToLeft;
+        lastLeft = span.Left;
+        lastRight = span.Right;
+    }
+    positions.back() = lastRightToLeft ? lastLeft : lastRight;
+    return positions;
 }
 
 void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Origin, const TFont& Font,
@@ -396,23 +817,25 @@ void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Ori
     TSizedFace& sized = FImpl->Resolve(Font);
     const TRect clip = Clip.Intersect(Surface.Bounds());
     const uint32_t rgb = ColorToPixel(Font.Color()) & 0x00FFFFFFu;
-    const int baseline = Origin.Y + sized.Metrics.Ascent;
-    int x = Origin.X;
-    for (size_t pos = 0; pos < Text.size();) {
-        const TGlyph& glyph = FImpl->Glyph(sized, NextCodePoint(Text, pos));
-        if (!clip.IsEmpty())
-            FImpl->DrawGlyph(Surface, clip, x, baseline, glyph, rgb);
-        x += glyph.Advance;
+    const int baseline = ClampToInt(int64_t{Origin.Y} + sized.Metrics.Ascent);
+    const TShapedLine& line = Text.empty() ? TShapedLine{} : FImpl->Shape(sized, Text);
+    if (!clip.IsEmpty()) {
+        for (const TShapedGlyph& g : line.Glyphs) {
+            const int x = ClampToInt(int64_t{Origin.X} + g.X);
+            FImpl->DrawGlyph(Surface, clip, x, ClampToInt(int64_t{baseline} - g.Y), FImpl->Glyph(*g.Face, g.Index),
+                             rgb);
+        }
     }
+    const int right = ClampToInt(int64_t{Origin.X} + line.Width);
     const int thickness = sized.UnderlineThickness;
     const uint32_t pixel = 0xFF000000u | rgb;
     if (Font.Style().Contains(fsUnderline)) {
-        const int top = baseline + sized.UnderlineOffset;
-        FillBar(Surface, clip, {Origin.X, top, x, top + thickness}, pixel);
+        const int top = ClampToInt(int64_t{baseline} + sized.UnderlineOffset);
+        FillBar(Surface, clip, {Origin.X, top, right, ClampToInt(int64_t{top} + thickness)}, pixel);
     }
     if (Font.Style().Contains(fsStrikeOut)) {
-        const int top = baseline - sized.StrikeOffset;
-        FillBar(Surface, clip, {Origin.X, top, x, top + thickness}, pixel);
+        const int top = ClampToInt(int64_t{baseline} - sized.StrikeOffset);
+        FillBar(Surface, clip, {Origin.X, top, right, ClampToInt(int64_t{top} + thickness)}, pixel);
     }
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 // The text engine behind TCanvas: fontconfig picks a font file for a name
-// and style, FreeType renders its glyphs antialiased. Everything is cached:
+// and style, HarfBuzz shapes the text on it (kerning, ligatures, joined
+// scripts, marks), ICU orders right-to-left runs, FreeType renders the
+// glyphs antialiased. A character the file lacks is drawn from the file
+// fontconfig proposes for it. Everything is cached:
 //   name + style        -> file            (one fontconfig lookup per pair)
-//   file + pixel size   -> FreeType size and line metrics
-//   size + character    -> coverage bitmap and advance
-// Kerning is not applied. One engine serves the process (FontEngine()); it
-// is used from the user-interface thread only.
+//   character           -> fallback file   (one lookup per character the file lacks)
+//   file + pixel size   -> FreeType size and line metrics (least recently used kept)
+//   size + text         -> shaped glyphs and positions    (least recently used kept)
+//   size + glyph        -> coverage bitmap (least recently used kept, within a byte budget)
+// Measuring and drawing read the same shaped line, so they agree to the
+// pixel. One engine serves the process (FontEngine()); it is used from the
+// user-interface thread only.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/graphics/device_context.h"
 #include "vcl/graphics/font.h"
@@ -28,6 +35,22 @@ struct TFontEngineStats {
     int FacesOpened = 0;
     int SizesCreated = 0;
     int GlyphsRendered = 0;
+    int FallbackLookups = 0;    // fontconfig asked for a character's face
+    int LinesShaped = 0;        // texts laid out by HarfBuzz (cache misses)
+    int SizesEvicted = 0;
+    int GlyphsEvicted = 0;
+    int CachedSizes = 0;        // now
+    size_t CachedGlyphBytes = 0;   // coverage held now
+    size_t CachedLineBytes = 0;    // shaped texts held now
+};
+
+// How much the caches keep; the defaults hold a desktop's fonts and text
+// with room to spare, and bound what a stray huge font can cost.
+struct TFontCacheLimits {
+    int Sizes = 64;                       // sized faces, over every file
+    size_t GlyphBytes = size_t{48} << 20; // coverage bitmaps
+    int LinesPerSize = 1024;              // shaped texts of each size
+    size_t LineBytes = size_t{8} << 20;   // shaped texts, over every size
 };
 
 class TFontEngine {
@@ -46,6 +69,12 @@ public:
 
     TFontMetrics Metrics(const TFont& Font);
     int TextWidth(const TFont& Font, std::string_view Text);
+    // Where a caret stands before the character at each byte of Text, as
+    // drawn: Text.size() + 1 values, the last for the end of the text; a
+    // byte inside a character has the value of the character's start. In
+    // right-to-left runs the caret before a character is at its right edge;
+    // the characters of a ligature share its width evenly.
+    std::vector<int> CaretPositions(const TFont& Font, std::string_view Text);
     // Draws UTF-8 Text with its line box's top-left corner at Origin
     // (surface coordinates), blending the glyphs in the font colour over the
     // surface; only pixels inside Clip change. Underline and strike-out are
@@ -54,6 +83,7 @@ public:
                   std::string_view Text);
 
     const TFontEngineStats& Stats() const;
+    void SetCacheLimits(const TFontCacheLimits& Limits);
 
 private:
     struct TImpl;

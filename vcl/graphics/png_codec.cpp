@@ -76,6 +76,9 @@ public:
         if (!FInfo)
             throw EOutOfResources(FName + ": libpng could not start");
         png_set_read_fn(FPng, &FSource, ReadData);
+        // A compressed text or colour profile unpacks to at most 8 MB (or
+        // the file's own size), however far its stream would expand.
+        png_set_chunk_malloc_max(FPng, std::max<png_alloc_size_t>(Data.size(), 8u << 20));
     }
     ~TPngDecoder() { png_destroy_read_struct(&FPng, &FInfo, nullptr); }
     TPngDecoder(const TPngDecoder&) = delete;
@@ -100,18 +103,19 @@ private:
 };
 
 // The sum of the compressed image data's chunk lengths (what libpng will
-// inflate), found by walking the chunks; a damaged walk stops early and
-// leaves the complaint to libpng.
-uint64_t CompressedDataLength(std::span<const uint8_t> Data)
+// inflate), found by walking the chunks. A chunk that claims more bytes than
+// the file has left is refused here: libpng would allocate its claimed
+// length whole (up to 2 GB) before finding the data missing.
+uint64_t CompressedDataLength(std::span<const uint8_t> Data, const std::string& Name)
 {
     uint64_t total = 0;
     for (size_t at = 8; at + 12 <= Data.size();) {
         const uint32_t length = static_cast<uint32_t>(Data[at]) << 24 | static_cast<uint32_t>(Data[at + 1]) << 16 |
                                 static_cast<uint32_t>(Data[at + 2]) << 8 | Data[at + 3];
+        if (length > Data.size() - at - 12)
+            throw EInvalidGraphic(Name + ": a chunk claims " + std::to_string(length) + " bytes, more than the file holds");
         if (std::memcmp(Data.data() + at + 4, "IDAT", 4) == 0)
             total += length;
-        if (length > Data.size() - at - 12)
-            break;
         at += 12 + static_cast<size_t>(length);
     }
     return total;
@@ -127,7 +131,7 @@ void TPngDecoder::CheckSize(png_uint_32 Width, png_uint_32 Height, int Channels,
         throw EInvalidGraphic(FName + ": the image size " + std::to_string(Width) + " x " + std::to_string(Height) +
                               " is beyond the limit of " + std::to_string(MaxImagePixels) + " pixels");
     const uint64_t rawBytes = pixels * static_cast<uint64_t>(Channels * Depth) / 8;
-    if (rawBytes > CompressedDataLength(FSource.Data) * 1032 + 1024)
+    if (rawBytes > CompressedDataLength(FSource.Data, FName) * 1032 + 1024)
         throw EInvalidGraphic(FName + ": the image data is too short for an image of " + std::to_string(Width) +
                               " x " + std::to_string(Height));
 }
@@ -150,6 +154,7 @@ void TPngDecoder::SetTransforms(int ColorType, int Depth)
 
 TPixelSurface TPngDecoder::Decode()
 {
+    CompressedDataLength(FSource.Data, FName);   // refuses chunks longer than the file first
     Run([&] { png_read_info(FPng, FInfo); });
     const png_uint_32 width = png_get_image_width(FPng, FInfo), height = png_get_image_height(FPng, FInfo);
     const int colorType = png_get_color_type(FPng, FInfo), depth = png_get_bit_depth(FPng, FInfo);

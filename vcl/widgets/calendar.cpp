@@ -195,11 +195,13 @@ void TCalendar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!ComponentState().Contains(csDesigning) && !Focused() && CanFocus())
         SetFocus();
     int col = 0, row = 0;
+    const TAliveGuard alive(this);   // OnChange may free the calendar
     if (Button == mbLeft && MouseToCell(X, Y, col, row) && row > 0) {
         if (const int day = DayAt(col, row))
             SetDateElement(DayElement, day);
     }
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (alive)
+        TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCalendar::KeyDown(WORD& Key, TShiftState Shift)
@@ -240,8 +242,7 @@ void TCalendar::MoveMonths(int Months)
 
 void TCalendar::Change()
 {
-    if (FOnChange)
-        FOnChange(this);
+    CallEvent(FOnChange, this);
 }
 
 void TCalendar::WMSetFocus(TMessage& Message)

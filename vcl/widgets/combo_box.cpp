@@ -128,9 +128,11 @@ protected:
     }
     void Change() override
     {
+        const TAliveGuard alive(this);   // the combo's OnChange may free it, and this part with it
         if (!FFromCombo)
             FCombo.EditPartChanged(Text());
-        TCustomEdit::Change();
+        if (alive)
+            TCustomEdit::Change();
     }
 
 private:
@@ -602,8 +604,7 @@ void TCustomComboBox::SetDropDownCount(int Value)
 
 void TCustomComboBox::Change()
 {
-    if (FOnChange)
-        FOnChange(this);
+    CallEvent(FOnChange, this);
 }
 
 void TCustomComboBox::DropDown()
@@ -654,8 +655,12 @@ void TCustomComboBox::CloseList(bool Choose)
     if (TEditPart* part = EditPart())
         part->Invalidate();
     Invalidate();
-    if (Choose)
+    if (Choose) {
+        const TAliveGuard alive(this);   // OnChange may free the combo
         ChooseItem(chosen);
+        if (!alive)
+            return;
+    }
     CloseUp();
 }
 

@@ -1,8 +1,10 @@
 #include "vcl/widgets/edit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "vcl/controls/controls_classes.h"
+#include "vcl/controls/text_input.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/font_engine.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr UINT CaretTimerId = 1;
 constexpr int TextMargin = 1;   // pixels between the frame and the text
+constexpr size_t UndoDepth = 100;   // edits kept for undo
 
 bool IsContinuationByte(unsigned char C) { return (C & 0xC0) == 0x80; }
 
@@ -209,15 +212,17 @@ void TCustomEdit::SetSelection(size_t Anchor, size_t Caret)
     FCaret = boundary(Caret);
     ScrollToCaret();
     RestartCaret();
+    AnnounceCaret();
     Invalidate();
 }
 
 void TCustomEdit::MoveCaret(size_t Pos, bool Extend)
 {
+    FTypingRun = false;   // typing after a move is a new step
     SetSelection(Extend ? FAnchor : Pos, Pos);
 }
 
-void TCustomEdit::ReplaceSelection(std::string_view Value)
+void TCustomEdit::ReplaceSelection(std::string_view Value, TEditKind Kind)
 {
     const size_t begin = SelectionBegin();
     const size_t caret = begin + Value.size();
@@ -227,14 +232,100 @@ void TCustomEdit::ReplaceSelection(std::string_view Value)
         SetSelection(caret, caret);
         return;
     }
+    if (Kind != ekRecorded)
+        RecordUndo(Kind);
     // The caret goes after the new text before anyone hears of the change.
     FAnchor = FCaret = caret;
     FEditingText = true;
+    const TAliveGuard alive(this);   // OnChange may free the edit
     SetText(text);
+    if (!alive)
+        return;
     FEditingText = false;
+    FTypingRun = Kind == ekTyping;
 }
 
-void TCustomEdit::TypeText(std::string_view Value)
+// ---- undo
+
+// The state before an edit; typing that goes on where the last typing
+// stopped adds to that step.
+void TCustomEdit::RecordUndo(TEditKind Kind)
+{
+    if (Kind == ekTyping && FTypingRun && !FUndo.empty())
+        return;
+    FUndo.push_back({Text(), FAnchor, FCaret});
+    if (FUndo.size() > UndoDepth)
+        FUndo.erase(FUndo.begin());
+    FRedo.clear();
+}
+
+void TCustomEdit::Restore(const TEditState& State)
+{
+    FTypingRun = false;
+    FAnchor = State.Anchor;
+    FCaret = State.Caret;
+    FRestoring = FEditingText = true;
+    SetText(State.Text);
+    FRestoring = FEditingText = false;
+}
+
+void TCustomEdit::Undo()
+{
+    if (FUndo.empty() || FReadOnly)
+        return;
+    FRedo.push_back({Text(), FAnchor, FCaret});
+    const TEditState state = std::move(FUndo.back());
+    FUndo.pop_back();
+    Restore(state);
+}
+
+void TCustomEdit::Redo()
+{
+    if (FRedo.empty() || FReadOnly)
+        return;
+    FUndo.push_back({Text(), FAnchor, FCaret});
+    const TEditState state = std::move(FRedo.back());
+    FRedo.pop_back();
+    Restore(state);
+}
+
+void TCustomEdit::ClearUndo()
+{
+    FUndo.clear();
+    FRedo.clear();
+    FTypingRun = false;
+}
+
+// ---- clipboard
+
+void TCustomEdit::CopyToClipboard()
+{
+    if (SelectionBegin() != SelectionEnd())
+        SetClipboardText(SelText());
+}
+
+void TCustomEdit::CutToClipboard()
+{
+    if (FReadOnly || SelectionBegin() == SelectionEnd())
+        return;
+    CopyToClipboard();
+    ReplaceSelection({});
+}
+
+// Pasted text is read as typed text is: within MaxLength, not when ReadOnly.
+void TCustomEdit::PasteFromClipboard()
+{
+    const std::string text = PastedText(ClipboardText());
+    if (!text.empty())
+        TypeText(text, ekOther);
+}
+
+std::string TCustomEdit::PastedText(std::string_view Clipboard) const
+{
+    return std::string(Clipboard.substr(0, Clipboard.find_first_of("\r\n")));
+}
+
+void TCustomEdit::TypeText(std::string_view Value, TEditKind Kind)
 {
     if (FReadOnly)
         return;
@@ -245,7 +336,7 @@ void TCustomEdit::TypeText(std::string_view Value)
         if (Value.empty())
             return;
     }
-    ReplaceSelection(Value);
+    ReplaceSelection(Value, Kind);
 }
 
 void TCustomEdit::CMTextChanged(TMessage& Message)
@@ -253,16 +344,17 @@ void TCustomEdit::CMTextChanged(TMessage& Message)
     TCustomControl::CMTextChanged(Message);
     const bool typed = FEditingText;
     FEditingText = false;   // a handler below may set the text again
-    if (!typed)
+    if (!typed) {
         FAnchor = FCaret = CaretForNewText();
+        ClearUndo();   // text set in code: the edits before it no longer apply
+    }
     SetSelection(FAnchor, FCaret);
     Change();
 }
 
 void TCustomEdit::Change()
 {
-    if (FOnChange)
-        FOnChange(this);
+    CallEvent(FOnChange, this);
 }
 
 // ---- keys
@@ -274,8 +366,32 @@ void TCustomEdit::KeyDown(WORD& Key, TShiftState Shift)
         EditKey(Key, Shift);
 }
 
+bool TCustomEdit::ShortcutKey(WORD Key, TShiftState Shift)
+{
+    if (Shift.Contains(ssAlt))
+        return false;
+    const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+    if ((ctrl && Key == 'X') || (shift && !ctrl && Key == VK_DELETE))
+        CutToClipboard();
+    else if (ctrl && (Key == 'C' || Key == VK_INSERT))
+        CopyToClipboard();
+    else if ((ctrl && Key == 'V') || (shift && !ctrl && Key == VK_INSERT))
+        PasteFromClipboard();
+    else if (ctrl && Key == 'Z')
+        shift ? Redo() : Undo();
+    else if (ctrl && Key == 'Y')
+        Redo();
+    else
+        return false;
+    return true;
+}
+
 void TCustomEdit::EditKey(WORD& Key, TShiftState Shift)
 {
+    if (ShortcutKey(Key, Shift)) {
+        Key = 0;
+        return;
+    }
     const std::string_view text = Text();
     const bool extend = Shift.Contains(ssShift);
     const bool word = Shift.Contains(ssCtrl);
@@ -304,6 +420,8 @@ void TCustomEdit::EditKey(WORD& Key, TShiftState Shift)
 
 void TCustomEdit::WMChar(TMessage& Message)
 {
+    if (!FComposition.empty())
+        SetComposition({}, 0);   // the input method committed: its text arrives as typed
     TCustomControl::WMChar(Message);   // KeyPress and OnKeyPress first
     const char key = static_cast<char>(Message.WParam);
     if (key != 0)
@@ -327,7 +445,7 @@ void TCustomEdit::EditChar(char Key)
         return;
     default:
         if (byte >= 32 && byte != 127)
-            TypeText(std::string_view(&Key, 1));
+            TypeText(std::string_view(&Key, 1), ekTyping);
         return;
     }
 }
@@ -349,25 +467,34 @@ void TCustomEdit::AddPendingByte(char Key)
         return;
     const std::string character = std::move(FPending);
     FPending.clear();
-    TypeText(character);
+    TypeText(character, ekTyping);
 }
 
 void TCustomEdit::DeleteBackward()
 {
-    if (FReadOnly)
-        return;
-    if (FAnchor == FCaret)
-        FAnchor = PrevChar(Text(), FCaret);
-    ClearSelection();
+    if (!FReadOnly)
+        DeleteTo(PrevChar(Text(), FCaret));
 }
 
 void TCustomEdit::DeleteForward()
 {
-    if (FReadOnly)
+    if (!FReadOnly)
+        DeleteTo(NextChar(Text(), FCaret));
+}
+
+// Removes the selection, or without one the text from the caret to Pos;
+// undo brings back the caret as it stood.
+void TCustomEdit::DeleteTo(size_t Pos)
+{
+    if (FAnchor != FCaret) {
+        ClearSelection();
         return;
-    if (FAnchor == FCaret)
-        FAnchor = NextChar(Text(), FCaret);
-    ClearSelection();
+    }
+    if (Pos == FCaret)
+        return;
+    RecordUndo(ekOther);
+    FAnchor = Pos;
+    ReplaceSelection({}, ekRecorded);
 }
 
 // ---- mouse
@@ -381,6 +508,7 @@ void TCustomEdit::FocusEdit()
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (Button == mbLeft) {
+        FTypingRun = false;
         if (!HasEditFocus())
             FocusEdit();
         const size_t pos = PosAtPoint({X, Y});
@@ -434,7 +562,48 @@ void TCustomEdit::WMSetFocus(TMessage& Message)
 void TCustomEdit::WMKillFocus(TMessage& Message)
 {
     TCustomControl::WMKillFocus(Message);
+    SetComposition({}, 0);
     StopCaret();
+}
+
+// ---- input method composition
+
+void TCustomEdit::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_IME_STARTCOMPOSITION: AnnounceCaret(); return;
+    case WM_IME_ENDCOMPOSITION: SetComposition({}, 0); return;
+    case WM_IME_COMPOSITION:
+        if (const auto* composition = reinterpret_cast<const TComposition*>(Message.LParam))
+            SetComposition(composition->Text, composition->Cursor);
+        return;
+    default: TCustomControl::WndProc(Message);
+    }
+}
+
+void TCustomEdit::SetComposition(const std::string& Text, int Cursor)
+{
+    if (FReadOnly && !Text.empty())
+        return;
+    if (Text == FComposition && Cursor == FCompositionCursor)
+        return;
+    FComposition = Text;
+    FCompositionCursor = std::clamp(Cursor, 0, static_cast<int>(CharCount(Text)));
+    RestartCaret();
+    AnnounceCaret();
+    Invalidate();
+}
+
+int TCustomEdit::CompositionCursorBytes() const
+{
+    return static_cast<int>(ByteOfChar(FComposition, static_cast<size_t>(FCompositionCursor)));
+}
+
+// The input method's window goes beside the caret.
+void TCustomEdit::AnnounceCaret()
+{
+    if (HasEditFocus() && HandleAllocated())
+        SetTextInputArea(*this, CaretRect());
 }
 
 void TCustomEdit::StartCaret()
@@ -515,7 +684,7 @@ int TCustomEdit::LineTop(const TRect& Area) const
 void TCustomEdit::ScrollToCaret()
 {
     const int width = std::max(EditRect().Width(), 1);
-    const int caretX = TextWidth(std::string_view(Text()).substr(0, FCaret));
+    const int caretX = CaretX(Text(), FCaret);
     const int textWidth = TextWidth(Text());
     if (caretX - FScrollX >= width)
         FScrollX = caretX - width + 1;
@@ -524,18 +693,34 @@ void TCustomEdit::ScrollToCaret()
     FScrollX = std::max(std::min(FScrollX, textWidth - width + 1), 0);
 }
 
+int TCustomEdit::CaretX(std::string_view Line, size_t Pos) const
+{
+    return FontEngine().CaretPositions(*Font(), Line)[std::min(Pos, Line.size())];
+}
+
+std::pair<int, int> TCustomEdit::SpanX(std::string_view Line, size_t Begin, size_t End) const
+{
+    const std::vector<int> positions = FontEngine().CaretPositions(*Font(), Line);
+    int left = positions[std::min(Begin, Line.size())], right = left;
+    for (size_t pos = Begin; pos <= std::min(End, Line.size()); ++pos) {
+        left = std::min(left, positions[pos]);
+        right = std::max(right, positions[pos]);
+    }
+    return {left, right};
+}
+
+// The caret place nearest to X among the line's character boundaries; of
+// two as near, the later.
 size_t TCustomEdit::PosInLine(std::string_view Line, int X) const
 {
-    int left = 0;
-    for (size_t pos = 0; pos < Line.size();) {
-        const size_t next = NextChar(Line, pos);
-        const int width = TextWidth(Line.substr(pos, next - pos));
-        if (X < left + width / 2)
-            return pos;
-        left += width;
-        pos = next;
+    const std::vector<int> positions = FontEngine().CaretPositions(*Font(), Line);
+    size_t best = 0;
+    for (size_t pos = 0;; pos = NextChar(Line, pos)) {
+        if (std::abs(positions[pos] - X) <= std::abs(positions[best] - X))
+            best = pos;
+        if (pos >= Line.size())
+            return best;
     }
-    return Line.size();
 }
 
 size_t TCustomEdit::PosAtPoint(TPoint P)
@@ -546,7 +731,8 @@ size_t TCustomEdit::PosAtPoint(TPoint P)
 TRect TCustomEdit::CaretRect() const
 {
     const TRect area = EditRect();
-    const int x = area.Left - FScrollX + TextWidth(std::string_view(Text()).substr(0, FCaret));
+    const std::string shown = Text().substr(0, FCaret) + FComposition + Text().substr(FCaret);
+    const int x = area.Left - FScrollX + CaretX(shown, FCaret + static_cast<size_t>(CompositionCursorBytes()));
     const int top = LineTop(area);
     return {x, top, x + 1, top + LineHeight()};
 }
@@ -589,15 +775,34 @@ void TCustomEdit::PaintText(TCanvas& Canvas, const TRect& Area)
     const int top = LineTop(Area);
     Canvas.Font()->SetColor(TextColor());
     Canvas.Brush()->SetStyle(bsClear);
+    if (!FComposition.empty()) {
+        PaintComposition(Canvas, Area, x, top, text.substr(0, FCaret), text.substr(FCaret));
+        return;
+    }
     Canvas.TextRect(Area, x, top, Text());
     if (!HasEditFocus() || FAnchor == FCaret)
         return;
     // The selected part again, in the highlight colours, clipped to itself.
-    const int left = x + TextWidth(text.substr(0, SelectionBegin()));
-    const int right = x + TextWidth(text.substr(0, SelectionEnd()));
+    const auto [begin, end] = SpanX(text, SelectionBegin(), SelectionEnd());
+    const int left = x + begin, right = x + end;
     Canvas.Brush()->SetColor(clHighlight);
     Canvas.Font()->SetColor(clHighlightText);
     Canvas.TextRect(TRect{left, top, right, top + LineHeight()}.Intersect(Area), x, top, Text());
+}
+
+// A line with the composition standing at the caret between Before and
+// After, the composition underlined; the selection does not show meanwhile.
+void TCustomEdit::PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top, std::string_view Before,
+                                   std::string_view After)
+{
+    const std::string shown = std::string(Before) + FComposition + std::string(After);
+    Canvas.TextRect(Area, X, Top, shown);
+    const auto [begin, end] = SpanX(shown, Before.size(), Before.size() + FComposition.size());
+    const int left = X + begin, right = X + end;
+    const int underline = Top + FontEngine().Metrics(*Font()).Ascent + 1;
+    Canvas.Brush()->SetStyle(bsSolid);
+    Canvas.Brush()->SetColor(TextColor());
+    Canvas.FillRect(TRect{left, underline, right, underline + 1}.Intersect(Area));
 }
 
 } // namespace vcl

@@ -9,11 +9,22 @@
 //   Shift + any move   extends the selection from where it began
 //   Backspace, Delete  remove the selection, or the character before / after
 //   Ctrl+A             selects everything
+//   Ctrl+X, Shift+Del  cut the selection to the clipboard
+//   Ctrl+C, Ctrl+Ins   copy it
+//   Ctrl+V, Shift+Ins  paste in place of it (a single-line edit takes the
+//                      first line of the clipboard)
+//   Ctrl+Z             undo the last edit; Ctrl+Y or Ctrl+Shift+Z redo it
 //   Enter (char 13)    reaches OnKeyPress and inserts nothing
 //   a character        replaces the selection (not when ReadOnly, not
 //                      beyond MaxLength)
 // Mouse: a press focuses the edit and places the caret (Shift: extends the
 // selection), dragging selects, a double click selects a word.
+//
+// Undo keeps every edit a person makes (typing, deleting, cutting,
+// pasting; a run of typed characters is one step) with the selection it
+// had; text set in code starts the history anew. An input method's
+// composition shows at the caret, underlined, until it is committed (its
+// text then comes as typed) or cancelled.
 //
 // Positions (SelStart, SelLength, MaxLength) count characters, that is
 // code points, never bytes. Every change of Text, typed or set in code,
@@ -26,9 +37,15 @@
 // scrolls sideways to keep the caret in view. With AutoSize the height is
 // the font's line height plus 8, kept so when the font changes, also for an
 // edit that has no parent.
+// The caret stands where the character after it is drawn: at its left
+// edge in left-to-right text, at its right edge in right-to-left text. A
+// selection shows from its leftmost to its rightmost caret place.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "vcl/classes/events.h"
 #include "vcl/controls/custom_control.h"
@@ -66,6 +83,18 @@ public:
     void SelectAll();
     void ClearSelection();
 
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    bool CanUndo() const { return !FUndo.empty(); }
+    bool CanRedo() const { return !FRedo.empty(); }
+    void Undo();
+    void Redo();
+    void ClearUndo();
+
+    // The input method's composition being shown, "" when none.
+    const std::string& CompositionText() const { return FComposition; }
+
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
@@ -85,13 +114,19 @@ protected:
     virtual bool HasEditFocus() const { return Focused(); }
     virtual void FocusEdit();
 
+    // How an edit is kept for undo: a typed character joins the typing
+    // before it; ekRecorded: the caller has recorded the state already.
+    enum TEditKind : uint8_t { ekTyping, ekOther, ekRecorded };
+
     // The editing itself, after the key events have let the key through.
     virtual void EditKey(WORD& Key, TShiftState Shift);
     // One byte of a typed UTF-8 character (a whole character is inserted
     // when its last byte arrives).
     virtual void EditChar(char Key);
     // Inserts typed text in place of the selection, within MaxLength.
-    void TypeText(std::string_view Value);
+    void TypeText(std::string_view Value, TEditKind Kind = ekTyping);
+    // What a paste of the clipboard's text inserts: its first line here.
+    virtual std::string PastedText(std::string_view Clipboard) const;
 
     // The caret and the selection in bytes of Text, always on character boundaries.
     size_t CaretByte() const { return FCaret; }
@@ -101,24 +136,32 @@ protected:
     void MoveCaret(size_t Pos, bool Extend);
     void SetSelection(size_t Anchor, size_t Caret);
     // Puts Value in place of the selection and the caret after it.
-    void ReplaceSelection(std::string_view Value);
+    void ReplaceSelection(std::string_view Value, TEditKind Kind = ekOther);
     void StartCaret();
     void StopCaret();
 
     // Where the caret goes when Text is set in code: the end.
     virtual size_t CaretForNewText() const { return Text().size(); }
 
+    // The composition text and the caret inside it, for painting.
+    int CompositionCursorBytes() const;
     // Layout and painting; the memo replaces the single line with many.
     virtual void ScrollToCaret();
     virtual size_t PosAtPoint(TPoint P);
     virtual void PaintText(TCanvas& Canvas, const TRect& Area);
+    void PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top, std::string_view Before,
+                          std::string_view After);
     virtual TRect CaretRect() const;
     int ScrollX() const { return FScrollX; }
     void SetScrollX(int Value) { FScrollX = Value; }
     TColor TextColor() const;
     int LineHeight() const;
     int TextWidth(std::string_view Value) const;
-    // The byte position in Line nearest to X pixels from its start.
+    // Where the caret before byte Pos of Line stands, pixels from the line's left end.
+    int CaretX(std::string_view Line, size_t Pos) const;
+    // The caret places of Line's bytes between Begin and End: left and right end.
+    std::pair<int, int> SpanX(std::string_view Line, size_t Begin, size_t End) const;
+    // The byte position in Line whose caret stands nearest to X pixels from its start.
     size_t PosInLine(std::string_view Line, int X) const;
 
     void Paint() override;
@@ -127,6 +170,7 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void WMChar(TMessage& Message) override;
+    void WndProc(TMessage& Message) override;
     void WMTimer(TMessage& Message) override;
     void WMSetFocus(TMessage& Message) override;
     void WMKillFocus(TMessage& Message) override;
@@ -145,8 +189,19 @@ private:
     void AdjustHeight();
     void DeleteBackward();
     void DeleteForward();
+    void DeleteTo(size_t Pos);
     void AddPendingByte(char Key);
     void SelectWordAt(size_t Pos);
+    // The edit shortcuts (clipboard, undo); false for any other key.
+    bool ShortcutKey(WORD Key, TShiftState Shift);
+    struct TEditState {
+        std::string Text;
+        size_t Anchor = 0, Caret = 0;
+    };
+    void RecordUndo(TEditKind Kind);
+    void Restore(const TEditState& State);
+    void SetComposition(const std::string& Text, int Cursor);
+    void AnnounceCaret();
 
     size_t FCaret = 0;
     size_t FAnchor = 0;
@@ -160,6 +215,11 @@ private:
     int FMaxLength = 0;
     std::string FPending;         // the first bytes of a typed character
     size_t FPendingLength = 0;    // how many bytes that character has
+    std::vector<TEditState> FUndo, FRedo;   // the states before each edit / before each undo
+    bool FTypingRun = false;      // the last edit was typing, the caret still after it
+    bool FRestoring = false;      // undo or redo sets the text
+    std::string FComposition;
+    int FCompositionCursor = 0;   // characters into FComposition
     TNotifyEvent FOnChange;
 };
 

@@ -1,7 +1,6 @@
 #include "vcl/widgets/memo.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,59 +63,73 @@ std::string NormalizeBreaks(std::string Text)
 }
 
 // The memo's text as a list of lines: the strings are the lines of Text,
-// a last line break starting no string of its own. Changes between
-// BeginUpdate and EndUpdate reach the memo at once at the end.
+// a last line break starting no string of its own. The lines are split
+// from the text once and kept until the text changes, so reading them one
+// by one is linear. Changes between BeginUpdate and EndUpdate go into the
+// kept lines only and reach the memo at once at the end.
 class TMemoStrings : public TStrings {
 public:
     explicit TMemoStrings(TCustomMemo& Memo) : FMemo(Memo) {}
 
+    // The memo's text changed: the kept lines no longer hold (while an
+    // update runs, the lines being built win at its end).
+    void TextChanged()
+    {
+        if (!FUpdating)
+            FFresh = false;
+    }
+
     int Count() const override { return static_cast<int>(Lines().size()); }
     // A line added after the last one (Add, Append) brings the caret to the
-    // end, so that a memo fed by code shows its newest line.
+    // start of that line, so that a memo fed by code shows its newest line.
     void Insert(int Index, const std::string& S) override
     {
-        std::vector<std::string> lines = Lines();
+        std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()));
         const bool appended = Index == static_cast<int>(lines.size());
         lines.insert(lines.begin() + Index, S);
-        Store(std::move(lines));
-        if (appended && FPending)
+        Store();
+        if (appended && FUpdating)
             FAppended = true;
         else if (appended)
             FollowEnd();
     }
     void Delete(int Index) override
     {
-        std::vector<std::string> lines = Lines();
+        std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()) - 1);
         lines.erase(lines.begin() + Index);
-        Store(std::move(lines));
+        Store();
     }
-    void Clear() override { Store({}); }
+    void Clear() override
+    {
+        Lines().clear();
+        Store();
+    }
 
 protected:
     std::string Get(int Index) const override
     {
-        const std::vector<std::string> lines = Lines();
+        const std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()) - 1);
         return lines[static_cast<size_t>(Index)];
     }
     void Put(int Index, const std::string& S) override
     {
-        std::vector<std::string> lines = Lines();
+        std::vector<std::string>& lines = Lines();
         CheckIndex(Index, static_cast<int>(lines.size()) - 1);
         lines[static_cast<size_t>(Index)] = S;
-        Store(std::move(lines));
+        Store();
     }
     void SetUpdateState(bool Updating) override
     {
         if (Updating) {
-            FPending = Split(FMemo.Text());
+            Lines();   // split now: text set in code meanwhile is overwritten at the end
+            FUpdating = true;
             return;
         }
-        std::vector<std::string> lines = std::move(*FPending);
-        FPending.reset();
-        FMemo.SetText(Join(lines));
+        FUpdating = false;
+        Store();
         if (FAppended)
             FollowEnd();
         FAppended = false;
@@ -139,20 +152,26 @@ private:
     }
     static std::string Join(const std::vector<std::string>& Lines)
     {
+        size_t size = 0;
+        for (const std::string& line : Lines)
+            size += line.size() + 1;
         std::string text;
-        for (size_t i = 0; i < Lines.size(); ++i)
-            text += (i > 0 ? "\n" : "") + Lines[i];
+        text.reserve(size);
+        for (size_t i = 0; i < Lines.size(); ++i) {
+            if (i > 0)
+                text += '\n';
+            text += Lines[i];
+        }
         return text;
     }
-    std::vector<std::string> Lines() const { return FPending ? *FPending : Split(FMemo.Text()); }
-    void Store(std::vector<std::string> Lines)
+    std::vector<std::string>& Lines() const
     {
-        if (FPending)
-            *FPending = std::move(Lines);
-        else
-            FMemo.SetText(Join(Lines));
+        if (!FFresh) {
+            FLines = Split(FMemo.Text());
+            FFresh = true;
+        }
+        return FLines;
     }
-
     // The caret to the start of the last line: that line in view, scrolled to its start.
     void FollowEnd()
     {
@@ -163,9 +182,21 @@ private:
             characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
         FMemo.SetSelStart(characters);
     }
+    // Outside an update the memo takes the lines at once; its text is then
+    // split again when next read (a handler of the change may alter it).
+    void Store()
+    {
+        if (FUpdating)
+            return;
+        std::string text = Join(FLines);
+        FFresh = false;
+        FMemo.SetText(text);
+    }
 
     TCustomMemo& FMemo;
-    std::optional<std::vector<std::string>> FPending;
+    mutable std::vector<std::string> FLines;
+    mutable bool FFresh = false;
+    bool FUpdating = false;
     bool FAppended = false;   // a line was added at the end inside BeginUpdate .. EndUpdate
 };
 
@@ -206,6 +237,7 @@ TCustomMemo::~TCustomMemo() = default;
 
 void TCustomMemo::CMTextChanged(TMessage& Message)
 {
+    static_cast<TMemoStrings*>(FLines.get())->TextChanged();
     if (Text().find('\r') != std::string::npos) {
         SetText(NormalizeBreaks(Text()));   // that change is the one announced
         return;
@@ -238,7 +270,7 @@ void TCustomMemo::ScrollToCaret()
 
     const TLineSpan span = spans[static_cast<size_t>(line)];
     const int width = std::max(EditRect().Width(), 1);
-    const int caretX = TextWidth(text.substr(span.Begin, CaretByte() - span.Begin));
+    const int caretX = CaretX(LineText(text, span), CaretByte() - span.Begin);
     int scroll = ScrollX();
     if (caretX - scroll >= width)
         scroll = caretX - width + 1;
@@ -266,7 +298,11 @@ TRect TCustomMemo::CaretRect() const
     const int line = LineOf(spans, CaretByte());
     const TLineSpan span = spans[static_cast<size_t>(line)];
     const TRect area = EditRect();
-    const int x = area.Left - ScrollX() + TextWidth(text.substr(span.Begin, CaretByte() - span.Begin));
+    const std::string_view lineText = LineText(text, span);
+    const size_t caret = CaretByte() - span.Begin;
+    const std::string shown = std::string(lineText.substr(0, caret)) + CompositionText() +
+                              std::string(lineText.substr(caret));
+    const int x = area.Left - ScrollX() + CaretX(shown, caret + static_cast<size_t>(CompositionCursorBytes()));
     const int top = area.Top + (line - FTopLine) * LineHeight();
     return {x, top, x + 1, top + LineHeight()};
 }
@@ -280,7 +316,7 @@ void TCustomMemo::MoveLines(int Lines, bool Extend)
     const int line = LineOf(spans, CaretByte());
     const TLineSpan current = spans[static_cast<size_t>(line)];
     if (FGoalX < 0)
-        FGoalX = TextWidth(text.substr(current.Begin, CaretByte() - current.Begin));
+        FGoalX = CaretX(LineText(text, current), CaretByte() - current.Begin);
     const int target = std::clamp(line + Lines, 0, static_cast<int>(spans.size()) - 1);
     const TLineSpan span = spans[static_cast<size_t>(target)];
     MoveCaret(span.Begin + PosInLine(LineText(text, span), FGoalX), Extend);
@@ -319,7 +355,12 @@ void TCustomMemo::EditChar(char Key)
     FGoalX = -1;
     TCustomEdit::EditChar(Key);   // Enter inserts nothing there
     if (Key == '\r')
-        TypeText("\n");
+        TypeText("\n", ekOther);   // a line break is an undo step of its own
+}
+
+std::string TCustomMemo::PastedText(std::string_view Clipboard) const
+{
+    return NormalizeBreaks(std::string(Clipboard));
 }
 
 void TCustomMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -357,14 +398,24 @@ void TCustomMemo::PaintText(TCanvas& Canvas, const TRect& Area)
         const std::string line(LineText(text, span));
         Canvas.Font()->SetColor(TextColor());
         Canvas.Brush()->SetStyle(bsClear);
+        const bool composing = !CompositionText().empty();
+        if (composing && CaretByte() >= span.Begin && CaretByte() <= span.End) {
+            const std::string_view view(line);
+            PaintComposition(Canvas, Area, x, top, view.substr(0, CaretByte() - span.Begin),
+                             view.substr(CaretByte() - span.Begin));
+            continue;
+        }
         Canvas.TextRect(Area, x, top, line);
+        if (composing)
+            continue;
         const size_t begin = std::max(SelectionBegin(), span.Begin);
         const size_t end = std::min(SelectionEnd(), span.End);
         const bool breakSelected = SelectionBegin() <= span.End && SelectionEnd() > span.End;
         if (!showSelection || (begin >= end && !breakSelected))
             continue;
-        const int left = x + TextWidth(std::string_view(line).substr(0, std::min(begin, span.End) - span.Begin));
-        int right = x + TextWidth(std::string_view(line).substr(0, std::max(end, begin) - span.Begin));
+        const auto [leftX, rightX] = SpanX(line, std::min(begin, span.End) - span.Begin, std::max(end, begin) - span.Begin);
+        const int left = x + leftX;
+        int right = x + rightX;
         if (breakSelected)
             right += TextWidth(" ");
         Canvas.Brush()->SetColor(clHighlight);

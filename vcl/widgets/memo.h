@@ -34,6 +34,8 @@ protected:
     size_t CaretForNewText() const override { return 0; }
     void EditKey(WORD& Key, TShiftState Shift) override;
     void EditChar(char Key) override;
+    // The clipboard's text whole, its line breaks made "\n".
+    std::string PastedText(std::string_view Clipboard) const override;
     void ScrollToCaret() override;
     size_t PosAtPoint(TPoint P) override;
     void PaintText(TCanvas& Canvas, const TRect& Area) override;

@@ -133,6 +133,16 @@ void TSpinEdit::EditKey(WORD& Key, TShiftState Shift)
     TCustomEdit::EditKey(Key, Shift);
 }
 
+std::string TSpinEdit::PastedText(std::string_view Clipboard) const
+{
+    std::string kept;
+    for (const char c : TCustomEdit::PastedText(Clipboard)) {
+        if ((c >= '0' && c <= '9') || c == '-' || c == '+')
+            kept += c;
+    }
+    return kept;
+}
+
 void TSpinEdit::EditChar(char Key)
 {
     const auto byte = static_cast<unsigned char>(Key);

@@ -47,6 +47,8 @@ protected:
     TRect EditRect() const override;
     void EditKey(WORD& Key, TShiftState Shift) override;
     void EditChar(char Key) override;
+    // Only the digits and signs of the clipboard's first line, as only they can be typed.
+    std::string PastedText(std::string_view Clipboard) const override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/sample_orders.h"
 #include "vcl/data/field.h"
 #include "vcl/data/query.h"
 #include "vcl/data/session.h"
@@ -34,36 +35,10 @@ namespace {
 const std::string& Database(int Rows)
 {
     static std::map<int, std::string> made;
-    static const std::string folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qorv-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("no temporary folder");
-        return pattern;
-    }();
-    // Registered once the folder's name exists, so it runs before that name is destroyed.
-    static const bool removedAtExit = (std::atexit([] {
-                                           std::error_code ignored;
-                                           std::filesystem::remove_all(folder, ignored);
-                                       }),
-                                       true);
-    (void)removedAtExit;
     auto& path = made[Rows];
     if (path.empty()) {
-        path = folder + "/orders" + std::to_string(Rows) + ".db";
-        // Made through sqlite3 itself, so that both sides open a connection
-        // of their own to a finished file.
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const std::string fill =
-            "create table orders (id integer primary key, shipdate date, note text);"
-            "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(Rows) +
-            ") insert into orders (shipdate, note) select date('2000-01-01', '+' || (i % 9000) || ' days'), "
-            "'note ' || i from n;"
-            "create index orders_shipdate on orders (shipdate); analyze;";
-        char* error = nullptr;
-        if (sqlite3_exec(db, fill.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-            throw std::runtime_error(error ? error : "cannot fill the database");
-        sqlite3_close(db);
+        path = bench::TemporaryFolder() + "/orders" + std::to_string(Rows) + ".db";
+        bench::MakeSampleOrders(path, Rows);
     }
     return path;
 }

@@ -35,6 +35,7 @@
 
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
+#include "vcl/sysutils/file_io.h"
 
 namespace {
 
@@ -269,12 +270,30 @@ public:
     // system's D-Bus library and Mesa's GL driver (which SDL loads on X)
     // keep allocations to the end; the toolkit's own leaks are checked by
     // the rest of the suite.
+    // The demo's sample orders go to a folder of this run, not the user's.
     static std::map<std::string, std::string> Environment(const std::string& Display)
     {
         const char* asan = std::getenv("ASAN_OPTIONS");
         return {{"DISPLAY", Display},    {"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"},
-                {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""},
+                {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", DataFolder()},
                 {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"}};
+    }
+
+    static const std::string& DataFolder()
+    {
+        static const std::string folder = [] {
+            std::string pattern = (std::filesystem::temp_directory_path() / "qorv-e2e-XXXXXX").string();
+            if (!::mkdtemp(pattern.data()))
+                throw std::runtime_error("no temporary folder");
+            return pattern;
+        }();
+        static const bool removedAtExit = (std::atexit([] {
+                                               std::error_code ignored;
+                                               std::filesystem::remove_all(folder, ignored);
+                                           }),
+                                           true);
+        (void)removedAtExit;
+        return folder;
     }
 
     bool Ready() const { return FWindow != 0 && FLayout.count("Grid") != 0; }
@@ -455,6 +474,42 @@ TEST_F(RealWindowTest, ClicksKeysAndTheCloseRequestDoWhatAPersonAsks)
 
     gallery.RequestClose();
     EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0)) << "the close request did not end the demo cleanly";
+}
+
+// The date edit pastes from and copies to the X clipboard: a date put there
+// by another program (xclip) and pasted with Ctrl+V and Enter moves the
+// calendar; Ctrl+C then hands the edit's text back to the other program.
+TEST_F(RealWindowTest, TheDateEditPastesFromAndCopiesToTheWindowSystemsClipboard)
+{
+    ASSERT_TRUE(OnPath("xclip")) << "xclip (Debian's xclip) is needed to reach the X clipboard";
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    const vcl::TPoint origin = gallery.Origin();
+    const std::string pasted = OutputDir() + "/RealWindow.clipboard.txt";
+    vcl::WriteFileText(pasted, "7/4/2025");
+    // Serves the clipboard in the foreground until the demo has taken it once.
+    TProcess owner({"xclip", "-quiet", "-loops", "1", "-selection", "clipboard", "-i", pasted},
+                   {{"DISPLAY", FServer.Name()}}, false);
+    std::this_thread::sleep_for(200ms);   // xclip owns the selection
+
+    TBitmap reference;
+    Reference("2025-07-04", FServer.Name(), reference);
+    gallery.Click("Calendar.DateEdit");
+    gallery.Focus();
+    gallery.Keys({"ctrl+a", "ctrl+v", "Return"});
+    const bool shown = WaitForScreen(FServer.Connection(), "clipboard-paste", [&](const TBitmap& Shot) {
+        for (const char* child : {"Calendar.MonthCombo", "Calendar.YearSpin"})
+            if (Differences(Shot, origin, reference, gallery.Child(child)) != 0)
+                return false;
+        return true;
+    });
+    EXPECT_TRUE(shown) << "the pasted date did not move the calendar (see RealWindow.clipboard-paste.png)";
+
+    gallery.Keys({"ctrl+a", "ctrl+c"});   // the edit keeps the focus after Enter
+    const std::optional<std::string> copied = RunTool({"xclip", "-o", "-selection", "clipboard"}, FServer.Name());
+    EXPECT_EQ(copied, std::optional<std::string>("7/4/25"));   // the edit shows it in the short date format
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
 }
 
 // A window destroyed from outside (xdotool windowclose is XDestroyWindow)

@@ -93,13 +93,14 @@ TEST(PackageModuleTest, RegisterPutsThePackageOnThePalette)
                             (r.Editor.ComponentClass ? r.Editor.ComponentClass->Name() : "nil") + " " +
                             r.Editor.PropertyName + " " + r.Editor.EditorClass.Name);
     }
-    // FIXME: steps 3, 4 and 6 come with the database calendars: TDBFullCalendarLight,
-    // TDBQFullCalendarLight, and string/TDBQFullCalendarLight/LookUpField/TQLookFieldProperty.
-    EXPECT_EQ(calls, (std::vector<std::string>{"RegisterComponents QorvComps TCalendarLighted",
-                                               "RegisterComponents QorvComps TFullCalendarLight",
-                                               "RegisterPropertyEditor TDateTime TFullCalendarLight Date TDateProperty"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{
+                  "RegisterComponents QorvComps TCalendarLighted", "RegisterComponents QorvComps TFullCalendarLight",
+                  "RegisterComponents QorvComps TDBFullCalendarLight", "RegisterComponents QorvComps TDBQFullCalendarLight",
+                  "RegisterPropertyEditor TDateTime TFullCalendarLight Date TDateProperty",
+                  "RegisterPropertyEditor string TDBQFullCalendarLight LookUpField TQLookFieldProperty"}));
     const auto palette = PaletteEntries();
-    ASSERT_EQ(palette.size(), 2u);
+    ASSERT_EQ(palette.size(), 4u);
     EXPECT_EQ(palette[0].Page, "QorvComps");
     const TClassInfo* grid = GetClass("TCalendarLighted");
     ASSERT_NE(grid, nullptr);

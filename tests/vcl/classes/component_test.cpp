@@ -64,23 +64,31 @@ TEST(ComponentNotification, OwnerSiblingsAndPartnersHearOfARemovalBeforeItIsGone
     EXPECT_EQ(form->FindComponent("Doomed"), nullptr);
 }
 
-TEST(ComponentNotification, OwnerFreesItsComponentsNewestFirstAndEachSurvivorHearsOfEach)
+// An owner's end takes all it owns, so the survivors are not told of each
+// one in turn (that would be quadratic in a large form); those that asked
+// for a free notification hear in time.
+TEST(ComponentNotification, OwnerFreesItsComponentsNewestFirstAndPartnersHearOfEach)
 {
     std::vector<std::string> log;
     auto form = std::make_unique<TListener>(nullptr, log);
     form->SetName("Form");
     for (const char* name : {"A", "B", "C"})
         (new TListener(form.get(), log))->SetName(name);
-    auto* grandChild = new TListener(form->FindComponent("A"), log);
+    auto* a = static_cast<TListener*>(form->FindComponent("A"));
+    auto* grandChild = new TListener(a, log);
     grandChild->SetName("AChild");
+    a->Watched = form->FindComponent("C");
+    a->Watched->FreeNotification(a);
+    grandChild->Watched = form->FindComponent("B");
+    grandChild->Watched->FreeNotification(grandChild);
     log.clear();
 
     form.reset();
 
-    // "~X" is logged by X's own destructor, which runs before the base frees
-    // what X owns; a notice reaches A's child through A first.
-    const std::vector<std::string> expected = {"~Form", "B<-C",      "AChild<-C", "A<-C", "~C",
-                                               "AChild<-B", "A<-B", "~B",        "~A",   "~AChild"};
+    // "~X" is logged by X's own destructor, which runs before the base tells
+    // X's partners and frees what X owns; a partner passes the notice on to
+    // what it owns (A to its child).
+    const std::vector<std::string> expected = {"~Form", "~C", "AChild<-C", "A<-C", "~B", "AChild<-B", "~A", "~AChild"};
     EXPECT_EQ(log, expected);
 }
 
@@ -159,6 +167,35 @@ TEST(ComponentNames, AreIdentifiersUniquePerOwnerRegardlessOfCase)
     auto* elsewhere = new TComponent(other.get());
     elsewhere->SetName("Button1");   // another owner, another family
     EXPECT_EQ(elsewhere->Name(), "Button1");
+}
+
+// FindComponent keeps an index by name: it must follow every way a name
+// comes and goes.
+TEST(ComponentNames, LookupFollowsRenamesMovesAndFrees)
+{
+    auto a = std::make_unique<TComponent>(nullptr);
+    auto b = std::make_unique<TComponent>(nullptr);
+    auto* item = new TComponent(a.get());
+    item->SetName("Item");
+    item->SetName("Thing");   // the old name is free again
+    EXPECT_EQ(a->FindComponent("Item"), nullptr);
+    EXPECT_EQ(a->FindComponent("THING"), item);
+    (new TComponent(a.get()))->SetName("Item");
+
+    b->InsertComponent(item);
+    EXPECT_EQ(a->FindComponent("Thing"), nullptr);
+    EXPECT_EQ(b->FindComponent("thing"), item);
+    item->SetName("");   // unnamed: found by no name
+    EXPECT_EQ(b->FindComponent("Thing"), nullptr);
+    EXPECT_EQ(b->FindComponent(""), nullptr);
+    item->SetName("Again");
+    b->RemoveComponent(item);
+    EXPECT_EQ(b->FindComponent("Again"), nullptr);
+    a->InsertComponent(item);
+    EXPECT_EQ(a->FindComponent("again"), item);
+    delete item;
+    EXPECT_EQ(a->FindComponent("Again"), nullptr);
+    EXPECT_NE(a->FindComponent("Item"), nullptr);
 }
 
 TEST(ComponentOwnership, InsertComponentMovesAComponentAndRefusesClashesAndCycles)

@@ -1,4 +1,4 @@
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 
 #include <unistd.h>
 
@@ -80,9 +80,9 @@ void TDbTest::Exec(const std::string& Sql)
     Session().Connection(FDatabase)->Execute(Sql);
 }
 
-std::string TDbTest::Scalar(const std::string& Sql, TSession& Through)
+std::string ScalarText(TDbConnection& Connection, const std::string& Sql)
 {
-    auto cursor = Through.Connection(FDatabase)->Open(Sql, {});
+    auto cursor = Connection.Open(Sql, {});
     if (!cursor->Next())
         return "<no row>";
     const TDbValue value = cursor->Value(0);
@@ -95,6 +95,11 @@ std::string TDbTest::Scalar(const std::string& Sql, TSession& Through)
     if (const auto* integer = std::get_if<int64_t>(&value))
         return std::to_string(*integer);
     return std::to_string(std::get<double>(value));
+}
+
+std::string TDbTest::Scalar(const std::string& Sql, TSession& Through)
+{
+    return ScalarText(*Through.Connection(FDatabase), Sql);
 }
 
 void TDbTest::MakeOrders(int Rows)

@@ -11,6 +11,10 @@
 #include "vcl/data/connection.h"
 #include "vcl/data/session.h"
 
+// The first column of the first row of a query on Connection, as text
+// ("<no row>", "<null>" where there is none).
+std::string ScalarText(vcl::TDbConnection& Connection, const std::string& Sql);
+
 class TDbTest : public testing::TestWithParam<vcl::TEngine> {
 protected:
     void SetUp() override;

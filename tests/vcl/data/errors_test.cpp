@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 #include "vcl/data/query.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"

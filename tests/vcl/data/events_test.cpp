@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 #include "tests/support/form_test.h"
 #include "vcl/controls/custom_control.h"
 #include "vcl/data/data_link_message.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
 #include "vcl/data/data_classes.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/exceptions.h"

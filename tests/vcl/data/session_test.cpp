@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "data_fixture.h"
+#include "tests/vcl/data/data_fixture.h"
 #include "vcl/classes/string_list.h"
 #include "vcl/data/query.h"
 #include "vcl/data/session.h"

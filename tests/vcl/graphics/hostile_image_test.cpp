@@ -81,6 +81,11 @@ TEST(HostileImageTest, CraftedPngsAreRefusedBeforeTheirClaimsCostMemory)
     capped.Header(8192, 8193, 8, 0);
     capped.ZeroRows(8192, 8193);
     capped.End();
+    TPngBytes longChunk;                     // a text chunk whose length claims 2 GB of a 60-byte file
+    longChunk.Header(16, 16, 8, 0);
+    longChunk.Chunk("zTXt", {'a', 0, 0, 0x78, 0x9C});
+    longChunk.Data[33] = 0x7F;               // its length field, after the signature and the header chunk
+    longChunk.Data[34] = longChunk.Data[35] = longChunk.Data[36] = 0xFF;
     TPngBytes shortRows;                     // 64 KB of noise: 8 of 8000 rows, enough data to look plausible
     shortRows.Header(8000, 8000, 8, 0);
     shortRows.GreyRows(8000, 8, true);
@@ -97,6 +102,7 @@ TEST(HostileImageTest, CraftedPngsAreRefusedBeforeTheirClaimsCostMemory)
         {"bomb", bomb.Data, "beyond the limit of 67108864 pixels"},
         {"capped", capped.Data, "beyond the limit"},
         {"short rows", shortRows.Data, ""},
+        {"long chunk", longChunk.Data, "claims 2147483647 bytes"},
     };
     EXPECT_LT(claim.Data.size(), 70u);
     EXPECT_LT(bomb.Data.size(), 300000u);

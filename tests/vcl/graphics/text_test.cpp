@@ -94,12 +94,12 @@ TEST_F(TextTest, TextRectFillsAndDrawsOnlyInsideItsRectangle)
     }
 }
 
-TEST_F(TextTest, MeasuresAreStableAndAddUpWithoutKerning)
+TEST_F(TextTest, MeasuresAreStableAndKerned)
 {
     TCanvas& canvas = Canvas();
     EXPECT_GT(canvas.TextWidth("WWW"), canvas.TextWidth("iii"));
     EXPECT_EQ(canvas.TextWidth(""), 0);
-    EXPECT_EQ(canvas.TextWidth("AV"), canvas.TextWidth("A") + canvas.TextWidth("V"));
+    EXPECT_LT(canvas.TextWidth("AV"), canvas.TextWidth("A") + canvas.TextWidth("V"));   // kerned
     // The line height of the default font (8 points) with the test face;
     // layouts measured in other tests depend on it.
     EXPECT_EQ(canvas.TextHeight(""), 14);

@@ -1,0 +1,201 @@
+#include "cldr/db/db_full_calendar_light.h"
+
+#include <cmath>
+
+#include "vcl/data/data_classes.h"
+#include "vcl/data/data_link_message.h"
+#include "vcl/sysutils/format_settings.h"
+
+namespace cldr {
+
+using namespace vcl;
+
+namespace {
+
+void RegisterAll()
+{
+    using C = TDBFullCalendarLight;
+    RegisterClass<C, TFullCalendarLight>("TDBFullCalendarLight")
+        .Property("DataField", &C::DataField, &C::SetDataField, std::string())
+        .Property("DataSource", &C::DataSource, &C::SetDataSource, static_cast<TDataSource*>(nullptr))
+        .Property("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
+}
+
+} // namespace
+
+void RegisterDBFullCalendarLightClasses()
+{
+    static const bool registered = (RegisterDataClasses(), RegisterFullCalendarLightClasses(), RegisterAll(), true);
+    (void)registered;
+}
+
+TDBFullCalendarLight::TDBFullCalendarLight(TComponent* AOwner) : TFullCalendarLight(AOwner)
+{
+    FDataLink = new TFieldDataLink();   // owned: freed by the destructor
+    FDataLink->SetControl(this);
+    FDataLink->SetOnDataChange([this](TObject* Sender) { DataChange(Sender); });
+    FDataLink->SetOnUpdateData([this](TObject* Sender) { UpdateData(Sender); });
+}
+
+TDBFullCalendarLight::~TDBFullCalendarLight()
+{
+    delete FDataLink;
+    FDataLink = nullptr;
+}
+
+void TDBFullCalendarLight::SetDataSource(TDataSource* Value)
+{
+    if (!(FDataLink->DataSourceFixed() && ComponentState().Contains(csLoading)))
+        FDataLink->SetDataSource(Value);
+    if (Value)
+        Value->FreeNotification(this);
+}
+
+void TDBFullCalendarLight::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TFullCalendarLight::Notification(AComponent, Operation);
+    if (FDataLink && Operation == opRemove && AComponent == FDataLink->DataSource())
+        SetDataSource(nullptr);
+}
+
+void TDBFullCalendarLight::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_GETDATALINK) {
+        SetDataLinkResult(Message, FDataLink);
+        return;
+    }
+    TFullCalendarLight::Dispatch(Message);
+}
+
+bool TDBFullCalendarLight::CanWrite() const
+{
+    return FDataLink && FDataLink->Field() && FDataLink->CanModify();
+}
+
+bool TDBFullCalendarLight::DatePending() const
+{
+    return CanWrite() && FDate != FFollowedDate && FDataLink->Field()->AsDateTime() != FDate;
+}
+
+// An empty field shows today (midnight, as a typed or clicked day reads)
+// and counts as today until the date is moved, so browsing never fills
+// empty dates.
+void TDBFullCalendarLight::DataChange(TObject*)
+{
+    TField* field = FDataLink->Field();
+    if (field && !FSelfChange) {
+        FFollowing = true;
+        try {
+            if (field->IsNull()) {
+                const TDateTime today = std::floor(Now());
+                if (FDate != today)
+                    SetDate(today);
+            } else if (field->AsDateTime() != std::floor(FDate)) {
+                SetDate(FDataLink->Field()->AsDateTime());
+            }
+        } catch (...) {
+            FFollowing = false;
+            FSelfChange = false;
+            FFollowedDate = FDate;
+            throw;
+        }
+        FFollowing = false;
+    }
+    FSelfChange = false;
+    FFollowedDate = FDate;
+}
+
+void TDBFullCalendarLight::UpdateData(TObject*)
+{
+    if (FSelfChange && CanWrite())
+        WriteField(TWrite::FieldOnly);
+}
+
+void TDBFullCalendarLight::Change()
+{
+    TFullCalendarLight::Change();
+    if (FFollowing || !DatePending())
+        return;
+    FSelfChange = true;
+    WriteField(TWrite::EnterEditMode);
+}
+
+// Edit mode first when asked (its result is not consulted: the data set
+// decides whether the write takes).
+void TDBFullCalendarLight::WriteField(TWrite Mode)
+{
+    try {
+        if (Mode == TWrite::EnterEditMode) {
+            FDataLink->Edit();
+            FDataLink->Modified();
+        }
+        if (TField* field = FDataLink->Field())
+            field->SetAsDateTime(FDate);
+    } catch (...) {
+        FSelfChange = false;   // the next record's notice must move the calendar
+        FDataLink->Reset();
+        throw;
+    }
+}
+
+void TDBFullCalendarLight::KeyPress(char& Key)
+{
+    if (FDataLink->Field()) {
+        if (Key == 27) {
+            FDataLink->Reset();
+            DateShow();   // a typed text not yet read gives way to the date too
+            if (FDateEdit->CanFocus())
+                SetFocus();
+            Key = 0;
+        } else if ((Key >= '0' && Key <= '9') || Key == vcl::DateSeparator()) {
+            FDataLink->Edit();
+        }
+    }
+    TFullCalendarLight::KeyPress(Key);
+}
+
+void TDBFullCalendarLight::EditKeyPress(TObject* Sender, char& Key)
+{
+    KeyPress(Key);
+    if (Key != 0)
+        TFullCalendarLight::EditKeyPress(Sender, Key);
+}
+
+void TDBFullCalendarLight::Edit1Exit(TObject* Sender)
+{
+    if (Sender != FDateEdit || FDateEdit->Focused()) {
+        TFullCalendarLight::Edit1Exit(Sender);
+        return;
+    }
+    try {
+        TFullCalendarLight::Edit1Exit(Sender);
+    } catch (...) {
+        if (FDateEdit->CanFocus())
+            SetFocus();
+        throw;
+    }
+}
+
+void TDBFullCalendarLight::CMExit(TMessage& Message)
+{
+    if (DatePending()) {
+        // Entering edit mode announces the record again: without the flag
+        // that notice would put the field's old date back before the write.
+        FSelfChange = true;
+        try {
+            FDataLink->Edit();
+            FDataLink->Modified();
+            FDataLink->Field()->SetAsDateTime(FDate);
+            FDataLink->UpdateRecord();
+        } catch (...) {
+            FSelfChange = false;
+            FDataLink->Reset();
+            if (FDateEdit->CanFocus())
+                SetFocus();
+            throw;
+        }
+    }
+    TFullCalendarLight::CMExit(Message);
+}
+
+} // namespace cldr
