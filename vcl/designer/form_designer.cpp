@@ -68,9 +68,16 @@ void TFormDesigner::NewForm(int Width, int Height)
     TakeForm(std::move(form));
 }
 
+// The form is read in design mode: an owner in design mode makes each
+// component designed as it is created, so that its own properties and its
+// Loaded see the designer (a calendar that looks a table up asks nothing
+// there), as they do for a component dropped from the palette.
 void TFormDesigner::OpenFile(const std::string& Path)
 {
-    std::unique_ptr<TComponent> root = ReadComponentFromFile(Path);
+    TComponent designing(nullptr);
+    designing.SetDesigning(true);
+    std::unique_ptr<TComponent> root(ReadComponentFromText(ReadFileText(Path), &designing));
+    designing.RemoveComponent(root.get());
     if (!dynamic_cast<TForm*>(root.get()))
         throw EReadError(Path + " holds a " + root->ClassName() + ", not a form");
     TakeForm(std::unique_ptr<TForm>(static_cast<TForm*>(root.release())));
