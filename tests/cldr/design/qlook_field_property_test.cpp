@@ -2,19 +2,24 @@
 // lookup table's date fields in field order, none for a closed or missing
 // table, an empty one for a table without date fields, plain text up to 60
 // characters otherwise. The editor reads the table through the edited
-// component's published LookUpTable, so a small component publishing that
-// property stands for the query-highlighted calendar here.
+// component's published LookUpTable: a small component publishing that
+// property shows the editor's own rules, the package's query-highlighted
+// calendar that the registration gives it the editor.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "cldr/db/dbq_full_calendar_light.h"
 #include "cldr/design/qlook_field_property.h"
+#include "cldr/design/register.h"
+#include "tests/support/form_test.h"
 #include "vcl/data/data_classes.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/designer/designer.h"
+#include "vcl/designer/registry.h"
 #include "vcl/sysutils/exceptions.h"
 
 using namespace vcl;
@@ -53,7 +58,7 @@ public:
     int Changes = 0;
 };
 
-class QLookFieldPropertyTest : public testing::Test {
+class QLookFieldPropertyTest : public TFormTest {
 protected:
     QLookFieldPropertyTest()
     {
@@ -88,7 +93,7 @@ protected:
     {
         return cldr::TQLookFieldProperty(&Designer, {Component}, GetPropInfo(Component, "LookUpField"));
     }
-    static std::vector<std::string> Offered(cldr::TQLookFieldProperty& Editor)
+    static std::vector<std::string> Offered(TPropertyEditor& Editor)
     {
         std::vector<std::string> values;
         Editor.GetValues([&values](const std::string& Value) { values.push_back(Value); });
@@ -176,6 +181,28 @@ TEST_F(QLookFieldPropertyTest, AnyTextIsStoredUnchangedIntoEverySelectedCalendar
     editor.SetValue("no field of the table");
     EXPECT_EQ(second.LookUpField(), "no field of the table");
     EXPECT_EQ(Designer.Changes, 2);
+}
+
+// The designer finds the editor for the calendar's LookUpField through the
+// registration, and it reads that calendar's table.
+TEST_F(QLookFieldPropertyTest, TheQueryHighlightedCalendarGetsTheEditorThroughRegister)
+{
+    cldr::Register();
+    cldr::TDBQFullCalendarLight calendar(nullptr);
+    calendar.SetLookUpTable(&Table);
+    const TPropInfo* property = GetPropInfo(&calendar, "LookUpField");
+    ASSERT_NE(property, nullptr);
+    const TPropertyEditorClass editorClass = GetEditorClass(property, calendar.ClassInfo());
+    EXPECT_EQ(editorClass.Name, "TQLookFieldProperty");
+    const std::unique_ptr<TPropertyEditor> editor = editorClass.Create(&Designer, {&calendar}, property);
+    editor->Activate();
+    EXPECT_TRUE(editor->GetAttributes().Empty());   // assigned, not open
+    OpenTable("orders");
+    editor->Activate();
+    EXPECT_EQ(editor->GetAttributes(), TPropertyAttributes{paValueList});
+    EXPECT_EQ(Offered(*editor), (std::vector<std::string>{"SHIPDATE", "CREATED"}));
+    editor->SetValue("SHIPDATE");
+    EXPECT_EQ(calendar.LookUpField(), "SHIPDATE");
 }
 
 TEST_F(QLookFieldPropertyTest, AComponentWithoutALookUpTableIsAWrongCast)
