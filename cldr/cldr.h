@@ -1,6 +1,6 @@
 #pragma once
-// Qorv Calendar (namespace cldr): every class of the package, and the
-// toolkit it is built on (vcl/vcl.h).
+// Qorv Calendar (namespace cldr): every class of the package, its
+// designer support, and the toolkit it is built on (vcl/vcl.h).
 #include "vcl/vcl.h"
 
 #include "cldr/controls/but_panel.h"
@@ -14,3 +14,7 @@
 #include "cldr/dates/cache_months.h"
 #include "cldr/dates/date_rules.h"
 #include "cldr/dates/list_dates.h"
+#include "cldr/design/date_property.h"
+#include "cldr/design/package_resources.h"
+#include "cldr/design/qlook_field_property.h"
+#include "cldr/design/register.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "apps/designer/designer_window.h"
+#include "apps/designer/host_palette.h"
 #include "vcl/controls/application.h"
 #include "vcl/designer/form_designer.h"
 #include "vcl/designer/package.h"
@@ -25,6 +26,15 @@ TDrop ParseDrop(const std::string& Text)
     if (at == std::string::npos || comma == std::string::npos)
         throw vcl::EConvertError("--drop wants CLASS@X,Y, not " + Text);
     return {Text.substr(0, at), vcl::StrToInt(Text.substr(at + 1, comma - at - 1)), vcl::StrToInt(Text.substr(comma + 1))};
+}
+
+// Component.Property
+TSetting ParsePath(const std::string& Text)
+{
+    const size_t dot = Text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == Text.size())
+        throw vcl::EConvertError("--values wants Component.Property, not " + Text);
+    return {Text.substr(0, dot), Text.substr(dot + 1), ""};
 }
 
 TSetting ParseSetting(const std::string& Text)
@@ -75,6 +85,19 @@ void ListProperties(vcl::TFormDesigner& Designer, const std::string& Name, std::
         Out << Name << "." << editor->GetName() << " = " << editor->GetValue() << "\n";
 }
 
+void ListValues(vcl::TFormDesigner& Designer, const TSetting& Path, std::ostream& Out)
+{
+    Out << Path.Component << "." << Path.Property << " offers ";
+    const auto values = Designer.PropertyValues(Path.Component, Path.Property);
+    if (!values) {
+        Out << "no list\n";
+        return;
+    }
+    for (size_t i = 0; i < values->size(); ++i)
+        Out << (i ? ", " : "") << (*values)[i];
+    Out << "\n";
+}
+
 void RunSteps(const TOptions& Options, vcl::TFormDesigner& Designer, std::ostream& Out)
 {
     for (const TDrop& drop : Options.Drops) {
@@ -89,6 +112,8 @@ void RunSteps(const TOptions& Options, vcl::TFormDesigner& Designer, std::ostrea
         ListPalette(Out);
     for (const std::string& name : Options.Properties)
         ListProperties(Designer, name, Out);
+    for (const TSetting& path : Options.Values)
+        ListValues(Designer, path, Out);
     if (!Options.Save.empty())
         Designer.SaveToFile(Options.Save);
     if (!Options.Png.empty()) {
@@ -133,6 +158,9 @@ TOptions ParseArguments(const std::vector<std::string>& Arguments)
         } else if (arg == "--properties") {
             options.Properties.push_back(value());
             batch = true;
+        } else if (arg == "--values") {
+            options.Values.push_back(ParsePath(value()));
+            batch = true;
         } else if (arg == "--window") {
             options.Window = true;
         } else {
@@ -147,7 +175,8 @@ std::string Usage()
 {
     return "usage: qorv-designer [--package FILE]... [--form FILE] [--drop CLASS@X,Y]...\n"
            "                     [--set Component.Property=Text]... [--save FILE] [--png FILE]\n"
-           "                     [--palette] [--properties Component]... [--window]\n";
+           "                     [--palette] [--properties Component]... [--values Component.Property]...\n"
+           "                     [--window]\n";
 }
 
 int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
@@ -156,6 +185,7 @@ int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
         TPackages packages;
         for (const std::string& path : Options.Packages)
             packages.Load(path);
+        RegisterHostComponents();
         vcl::TFormDesigner designer;
         if (!Options.Form.empty() && std::filesystem::exists(Options.Form))
             designer.OpenFile(Options.Form);

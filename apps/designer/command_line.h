@@ -2,13 +2,16 @@
 // The designer's command line:
 //   qorv-designer [--package FILE]... [--form FILE] [--drop CLASS@X,Y]...
 //                 [--set Component.Property=Text]... [--save FILE] [--png FILE]
-//                 [--palette] [--properties Component]... [--window]
+//                 [--palette] [--properties Component]... [--values Component.Property]...
+//                 [--window]
 // In this order: the packages are loaded (Initialize, Register), the form
 // is read (a new one when FILE does not exist yet), components are dropped,
 // properties are set as a person types them into the inspector, the form is
-// saved and pictured; --palette lists the palette and --properties the
-// inspector's rows. Without any of --drop, --set, --save, --png, --palette
-// and --properties (or with --window) the designer opens its window instead.
+// saved and pictured; --palette lists the palette, --properties the
+// inspector's rows and --values the drop-down a property's editor offers
+// ("Component.Property offers A, B", or "... offers no list"). Without any
+// of --drop, --set, --save, --png, --palette, --properties and --values (or
+// with --window) the designer opens its window instead.
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -33,6 +36,7 @@ struct TOptions {
     std::string Save, Png;
     bool Palette = false;
     std::vector<std::string> Properties;
+    std::vector<TSetting> Values;   // Text unused
     bool Window = false;
 };
 

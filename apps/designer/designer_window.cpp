@@ -1,5 +1,7 @@
 #include "apps/designer/designer_window.h"
 
+#include "apps/designer/host_palette.h"
+
 #include "vcl/controls/application.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
@@ -34,6 +36,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
     FSave->SetOnClick([this](TObject*) { SaveClick(); });
     FPng->SetOnClick([this](TObject*) { PngClick(); });
 
+    RegisterHostComponents();
     FPalette = new TPaletteBar(this);
     FPalette->SetParent(this);
     FPalette->SetBounds(0, ToolHeight, WindowWidth, TPaletteBar::ButtonSize + 4);

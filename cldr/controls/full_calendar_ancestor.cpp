@@ -31,6 +31,7 @@ void RegisterAll()
         .Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1)
         .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clBtnFace)
         .Property("Date", TypeInfoDateTime(), &C::Date, &C::SetDate)
+        .Stored(&C::DateStored)
         .Property("YearRange", &C::YearRange, &C::SetYearRange, uint16_t{5})
         .Property("AutoRepeat", &C::AutoRepeat, &C::SetAutoRepeat, uint16_t{300})
         .Property("Enabled", &C::Enabled, &C::SetEnabled, true)
@@ -670,13 +671,22 @@ void TFullCalendarAncestor::DateShow()
     AttachChangeHandlers();
 }
 
+// A date read from a form is the one a person set and stored: it is kept.
 void TFullCalendarAncestor::SetDate(TDateTime Value)
 {
     const bool differs = Value != FDate;
-    FDate = ComponentState().Contains(csLoading) ? std::floor(Now()) : Value;
+    FDate = Value;
+    FDateStored = true;
     DateShow();
     if (differs)
         Change();
+}
+
+void TFullCalendarAncestor::Loaded()
+{
+    TCustomPanel::Loaded();
+    if (!FDateStored)
+        FDate = std::floor(Now());
 }
 
 void TFullCalendarAncestor::SetYearRange(uint16_t Value)

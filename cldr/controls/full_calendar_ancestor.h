@@ -20,7 +20,10 @@
 // Kept as they are meant: a typed text that is no date leaves the handlers
 // detached until Enter, leaving the edit, the next arrow or the next paint;
 // the arrows step a disabled composite too; Focused answers false while
-// OnEnter is unassigned; SetDate while loading from a form sets today.
+// OnEnter is unassigned. A form stores Date only once it has been set (in
+// the designer, in code, or read from a form), and reads it back as stored;
+// a calendar whose date was never set stores none and shows the day the
+// form is read, so a form designed one day does not show that day for ever.
 #include <cstdint>
 
 #include "cldr/controls/but_panel.h"
@@ -56,8 +59,9 @@ public:
 
     vcl::TDateTime Date() const { return FDate; }
     // Shows Value in every child; fires OnChange when it differs from the
-    // date before. While loading from a form it sets today instead.
+    // date before. From then on a form stores the date.
     void SetDate(vcl::TDateTime Value);
+    bool DateStored() const { return FDateStored; }
     // Years on each side of this year that the spin edit offers.
     uint16_t YearRange() const { return FYearRange; }
     void SetYearRange(uint16_t Value);
@@ -197,6 +201,8 @@ public:
     void GetChildren(const TGetChildProc& Proc, vcl::TComponent* Root) override;
 
 protected:
+    // A form that stores no date shows the day it is read, as a whole day.
+    void Loaded() override;
     // The inherited size handling, then the layout.
     void WMSize(vcl::TMessage& Message) override;
     // DateShow, the panel's painting, then OnPaint.
@@ -242,6 +248,7 @@ protected:
     vcl::TSpinEdit* FYearSpin = nullptr;
     TCalendarLighted* FCalendar = nullptr;
     vcl::TDateTime FDate = 0;
+    bool FDateStored = false;      // set by SetDate: a form stores Date
     vcl::TComboBox* FMonthCombo = nullptr;
     uint16_t FYearRange = 5;
     uint16_t FAutoRepeat = 300;

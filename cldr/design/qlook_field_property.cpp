@@ -1,19 +1,40 @@
 #include "cldr/design/qlook_field_property.h"
 
+#include "vcl/data/field.h"
+#include "vcl/data/table.h"
+#include "vcl/sysutils/exceptions.h"
+
 namespace cldr {
 
-// The first edited component is a TDBQFullCalendarLight (the registration
-// ties the editor to that class); the cast raises EInvalidCast for another.
-//   LookUpTable assigned and its State not dsInactive -> {paValueList}
-//   otherwise                                         -> {}
+namespace {
+
+// The edited calendar's lookup table, read through its published
+// LookUpTable: the registration ties the editor to the query-highlighted
+// calendar, and any class publishing that property works the same. A
+// component without it is none of them: EInvalidCast, as a checked cast of
+// the wrong class raises.
+vcl::TTable* LookUpTable(vcl::TPersistent* Component)
+{
+    const vcl::TPropInfo* property = vcl::GetPropInfo(Component, "LookUpTable");
+    if (!property)
+        throw vcl::EInvalidCast("Invalid class typecast: " + Component->ClassName() + " has no LookUpTable");
+    return dynamic_cast<vcl::TTable*>(property->GetValue(Component).AsObject());
+}
+
+// Assigned and not dsInactive.
+vcl::TTable* OpenLookUpTable(vcl::TPersistent* Component)
+{
+    vcl::TTable* table = LookUpTable(Component);
+    return table && table->State() != vcl::dsInactive ? table : nullptr;
+}
+
+} // namespace
+
+// The list is offered exactly while the table is open at activation.
 void TQLookFieldProperty::Activate()
 {
-    FAttributes = {};
-    // FIXME: needs TDBQFullCalendarLight and the data layer (TTable, State); on merge:
-    //   auto& calendar = vcl::typinfo_detail::InstanceAs<TDBQFullCalendarLight>(GetComponent(0));
-    //   vcl::TTable* table = calendar.LookUpTable();
-    //   if (table && table->State() != vcl::dsInactive)
-    //       FAttributes = {vcl::paValueList};
+    FAttributes = OpenLookUpTable(GetComponent(0)) ? vcl::TPropertyAttributes{vcl::paValueList}
+                                                   : vcl::TPropertyAttributes{};
 }
 
 vcl::TPropertyAttributes TQLookFieldProperty::GetAttributes()
@@ -31,18 +52,16 @@ std::string TQLookFieldProperty::GetValue()
     return vcl::TStringProperty::GetValue();
 }
 
-// Fields in the table's own order; only the date, time and date-and-time ones.
+// Fields in the table's own order; only the date, time and date-and-time
+// ones. The table's state is looked at now, not as Activate found it.
 void TQLookFieldProperty::GetValues(const vcl::TGetStrProc& Proc)
 {
-    (void)Proc;
-    // FIXME: needs TDBQFullCalendarLight and the data layer (TTable, TDateTimeField); on merge:
-    //   auto& calendar = vcl::typinfo_detail::InstanceAs<TDBQFullCalendarLight>(GetComponent(0));
-    //   vcl::TTable* table = calendar.LookUpTable();
-    //   if (!table || table->State() == vcl::dsInactive)
-    //       return;
-    //   for (int i = 0; i < table->FieldCount(); ++i)
-    //       if (dynamic_cast<vcl::TDateTimeField*>(table->Fields(i)))
-    //           Proc(table->Fields(i)->FieldName());
+    vcl::TTable* table = OpenLookUpTable(GetComponent(0));
+    if (!table)
+        return;
+    for (int i = 0; i < table->FieldCount(); ++i)
+        if (const auto* field = dynamic_cast<const vcl::TDateTimeField*>(table->Fields(i)))
+            Proc(field->FieldName());
 }
 
 void TQLookFieldProperty::SetValue(const std::string& Value)

@@ -5,6 +5,7 @@
 #include "vcl/controls/application.h"
 #include "vcl/controls/custom_control.h"
 #include "vcl/controls/window_table.h"
+#include "vcl/data/data_classes.h"
 #include "vcl/designer/registry.h"
 #include "vcl/sysutils/file_io.h"
 #include "vcl/widgets/widgets_classes.h"
@@ -37,9 +38,11 @@ std::vector<std::string> SplitPath(const std::string& Path)
 
 } // namespace
 
+// Forms hold the toolkit's controls and its data sets.
 TFormDesigner::TFormDesigner()
 {
     RegisterWidgetsClasses();
+    RegisterDataClasses();
 }
 
 TFormDesigner::~TFormDesigner()
@@ -65,9 +68,16 @@ void TFormDesigner::NewForm(int Width, int Height)
     TakeForm(std::move(form));
 }
 
+// The form is read in design mode: an owner in design mode makes each
+// component designed as it is created, so that its own properties and its
+// Loaded see the designer (a calendar that looks a table up asks nothing
+// there), as they do for a component dropped from the palette.
 void TFormDesigner::OpenFile(const std::string& Path)
 {
-    std::unique_ptr<TComponent> root = ReadComponentFromFile(Path);
+    TComponent designing(nullptr);
+    designing.SetDesigning(true);
+    std::unique_ptr<TComponent> root(ReadComponentFromText(ReadFileText(Path), &designing));
+    designing.RemoveComponent(root.get());
     if (!dynamic_cast<TForm*>(root.get()))
         throw EReadError(Path + " holds a " + root->ClassName() + ", not a form");
     TakeForm(std::unique_ptr<TForm>(static_cast<TForm*>(root.release())));
@@ -263,6 +273,21 @@ void TFormDesigner::SetPropertyText(const std::string& ComponentName, const std:
 std::string TFormDesigner::PropertyText(const std::string& ComponentName, const std::string& PropertyPath)
 {
     return EditorFor(ComponentNamed(ComponentName), PropertyPath)->GetValue();
+}
+
+} // namespace vcl
+
+namespace vcl {
+
+std::optional<std::vector<std::string>> TFormDesigner::PropertyValues(const std::string& ComponentName,
+                                                                      const std::string& PropertyPath)
+{
+    const std::unique_ptr<TPropertyEditor> editor = EditorFor(ComponentNamed(ComponentName), PropertyPath);
+    if (!editor->GetAttributes().Contains(paValueList))
+        return std::nullopt;
+    std::vector<std::string> values;
+    editor->GetValues([&values](const std::string& Value) { values.push_back(Value); });
+    return values;
 }
 
 } // namespace vcl

@@ -13,6 +13,7 @@
 // point asked for while its own Left and Top stay what the file says.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     // unknown component or property; what the editor raises passes.
     void SetPropertyText(const std::string& ComponentName, const std::string& PropertyPath, const std::string& Text);
     std::string PropertyText(const std::string& ComponentName, const std::string& PropertyPath);
+    // The drop-down the property's editor offers once activated; nullopt
+    // when it offers none (no paValueList).
+    std::optional<std::vector<std::string>> PropertyValues(const std::string& ComponentName,
+                                                           const std::string& PropertyPath);
 
     // Called after every change of the form, and of the selection.
     void SetOnModified(std::function<void()> Value) { FOnModified = std::move(Value); }

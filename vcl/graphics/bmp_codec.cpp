@@ -249,31 +249,42 @@ TPixelSurface DecodeBmp(std::span<const uint8_t> Data, const std::string& Name)
     return TBmpReader(Data, Name).Read();
 }
 
+namespace {
+
+// The file and info headers of an uncompressed bottom-up BMP of Colours
+// palette entries (0: none), with room reserved for the rest of the file.
+std::vector<uint8_t> BmpHeaders(int Width, int Height, uint16_t BitCount, size_t ImageSize, uint32_t Colours)
+{
+    const uint32_t offset = FileHeaderSize + InfoHeaderSize + Colours * 4;
+    constexpr uint32_t PixelsPerMetre = 3780;   // 96 pixels per inch
+    std::vector<uint8_t> out;
+    out.reserve(offset + ImageSize);
+    out.push_back('B');
+    out.push_back('M');
+    Write32(out, static_cast<uint32_t>(offset + ImageSize));
+    Write32(out, 0);
+    Write32(out, offset);
+    Write32(out, InfoHeaderSize);
+    Write32(out, static_cast<uint32_t>(Width));
+    Write32(out, static_cast<uint32_t>(Height));   // bottom-up
+    Write16(out, 1);
+    Write16(out, BitCount);
+    Write32(out, BI_RGB);
+    Write32(out, static_cast<uint32_t>(ImageSize));
+    Write32(out, PixelsPerMetre);
+    Write32(out, PixelsPerMetre);
+    Write32(out, Colours);
+    Write32(out, Colours);
+    return out;
+}
+
+} // namespace
+
 std::vector<uint8_t> EncodeBmp(const TPixelSurface& Pixels)
 {
     const int width = Pixels.Width(), height = Pixels.Height();
     const size_t stride = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
-    const size_t imageSize = stride * static_cast<size_t>(height);
-    const uint32_t offset = FileHeaderSize + InfoHeaderSize;
-    constexpr uint32_t PixelsPerMetre = 3780;   // 96 pixels per inch
-    std::vector<uint8_t> out;
-    out.reserve(offset + imageSize);
-    out.push_back('B');
-    out.push_back('M');
-    Write32(out, static_cast<uint32_t>(offset + imageSize));
-    Write32(out, 0);
-    Write32(out, offset);
-    Write32(out, InfoHeaderSize);
-    Write32(out, static_cast<uint32_t>(width));
-    Write32(out, static_cast<uint32_t>(height));   // bottom-up
-    Write16(out, 1);
-    Write16(out, 24);
-    Write32(out, BI_RGB);
-    Write32(out, static_cast<uint32_t>(imageSize));
-    Write32(out, PixelsPerMetre);
-    Write32(out, PixelsPerMetre);
-    Write32(out, 0);
-    Write32(out, 0);
+    std::vector<uint8_t> out = BmpHeaders(width, height, 24, stride * static_cast<size_t>(height), 0);
     for (int y = height - 1; y >= 0; --y) {
         const uint32_t* row = Pixels.Row(y);
         for (int x = 0; x < width; ++x) {
@@ -299,27 +310,7 @@ std::vector<uint8_t> EncodeBmp4(const TPixelSurface& Pixels, const std::array<ui
 {
     const int width = Pixels.Width(), height = Pixels.Height();
     const size_t stride = (static_cast<size_t>(width) + 7) / 8 * 4;   // two pixels a byte, rows of 32 bits
-    const size_t imageSize = stride * static_cast<size_t>(height);
-    const uint32_t offset = FileHeaderSize + InfoHeaderSize + 16 * 4;
-    constexpr uint32_t PixelsPerMetre = 3780;
-    std::vector<uint8_t> out;
-    out.reserve(offset + imageSize);
-    out.push_back('B');
-    out.push_back('M');
-    Write32(out, static_cast<uint32_t>(offset + imageSize));
-    Write32(out, 0);
-    Write32(out, offset);
-    Write32(out, InfoHeaderSize);
-    Write32(out, static_cast<uint32_t>(width));
-    Write32(out, static_cast<uint32_t>(height));   // bottom-up
-    Write16(out, 1);
-    Write16(out, 4);
-    Write32(out, BI_RGB);
-    Write32(out, static_cast<uint32_t>(imageSize));
-    Write32(out, PixelsPerMetre);
-    Write32(out, PixelsPerMetre);
-    Write32(out, 16);
-    Write32(out, 16);
+    std::vector<uint8_t> out = BmpHeaders(width, height, 4, stride * static_cast<size_t>(height), 16);
     for (uint32_t colour : Palette) {   // blue, green, red, reserved
         out.push_back(static_cast<uint8_t>(colour));
         out.push_back(static_cast<uint8_t>(colour >> 8));

@@ -10,6 +10,8 @@
 #include "apps/designer/designer_window.h"
 #include "tests/support/form_test.h"
 #include "vcl/controls/application.h"
+#include "vcl/data/session.h"
+#include "vcl/data/table.h"
 #include "vcl/designer/package.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/sysutils/file_io.h"
@@ -20,6 +22,24 @@ namespace {
 
 constexpr const char* Designer = QORV_DESIGNER_PATH;
 constexpr const char* Package = QORV_RAZ4_PATH;
+
+// The sample database: ORDERS (ID, SHIPDATE, NOTE, CREATED) shipping in March 2005.
+std::string MakeSampleDatabase(const std::string& Name)
+{
+    const std::string path = TestOutputPath(Name);
+    std::filesystem::remove(path);
+    WriteFileText(path, "");   // SQLite takes an empty file for an empty database
+    {
+        auto connection = Session().Connection(path);
+        connection->Execute("create table ORDERS (ID integer primary key, SHIPDATE date, NOTE varchar(40), "
+                            "CREATED timestamp)");
+        for (const char* day : {"01", "05", "09", "17", "24"})
+            connection->Execute(std::string("insert into ORDERS (SHIPDATE, NOTE, CREATED) values ('2005-03-") + day +
+                                "', 'order " + day + "', '2005-02-28 10:00:00')");
+    }
+    Session().CloseDatabases();
+    return path;
+}
 
 struct TRunResult {
     int Status = -1;
@@ -72,12 +92,64 @@ TEST(DesignerCommandLineTest, BuildsSavesReopensAndPicturesAForm)
     EXPECT_PIXEL(picture, 16 + 200, 24 + 40, 13535740);   // Sunday's column in ColorSunday: the weekend
 }
 
+// A table on the sample database and a query-highlighted calendar that
+// looks it up: its LookUpField chosen from the list the editor offers, its
+// Date typed with a two-digit year; saved, reopened identical, pictured.
+TEST(DesignerCommandLineTest, ALookUpFieldChosenFromTheListAndATypedDateSurviveReopening)
+{
+    const std::string packages = std::string("--package ") + Package;
+    const std::string database = MakeSampleDatabase("cli-dbq-sample.db");
+    const std::string form = TestOutputPath("cli-dbq.txt"), again = TestOutputPath("cli-dbq-again.txt");
+    const std::string png = TestOutputPath("cli-dbq.png"), pngAgain = TestOutputPath("cli-dbq-again.png");
+    std::filesystem::remove(form);
+    const TRunResult made = RunDesigner(packages + " --form " + form +
+                                        " --drop TTable@0,0 --drop TDBQFullCalendarLight@40,20"
+                                        " --set Table1.DatabaseName=" + database + " --set Table1.TableName=ORDERS"
+                                        " --set Table1.Active=True --set DBQFullCalendarLight1.LookUpTable=Table1"
+                                        " --values DBQFullCalendarLight1.LookUpField --save " + form);
+    ASSERT_EQ(made.Status, 0) << made.Output;
+    EXPECT_NE(made.Output.find("DBQFullCalendarLight1.LookUpField offers SHIPDATE, CREATED\n"), std::string::npos)
+        << made.Output;
+
+    // The script takes the first entry offered, as a person picks it.
+    const TRunResult chosen = RunDesigner(packages + " --form " + form +
+                                          " --set DBQFullCalendarLight1.LookUpField=SHIPDATE"
+                                          " --set DBQFullCalendarLight1.Date=3/5/05 --properties DBQFullCalendarLight1"
+                                          " --save " + form + " --png " + png);
+    ASSERT_EQ(chosen.Status, 0) << chosen.Output;
+    EXPECT_NE(chosen.Output.find("DBQFullCalendarLight1.LookUpField = SHIPDATE\n"), std::string::npos)
+        << chosen.Output;
+    EXPECT_NE(chosen.Output.find("DBQFullCalendarLight1.Date = 3/5/2005\n"), std::string::npos) << chosen.Output;
+    const std::string text = ReadFileText(form);
+    for (const char* line : {"object Table1: TTable", "TableName = 'ORDERS'", "Active = True",
+                             "LookUpTable = Table1", "LookUpField = 'SHIPDATE'", "Date = 38416.0"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+
+    const TRunResult reopened = RunDesigner(packages + " --form " + form +
+                                            " --values DBQFullCalendarLight1.LookUpField --save " + again +
+                                            " --png " + pngAgain);
+    ASSERT_EQ(reopened.Status, 0) << reopened.Output;
+    EXPECT_NE(reopened.Output.find("offers SHIPDATE, CREATED"), std::string::npos);   // the table opened with the form
+    EXPECT_EQ(ReadFileText(again), text);
+    EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));
+
+    // March 2005, the 5th selected; the designer asks the table nothing, so no day is lit.
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_EQ(picture.Width(), 400);
+    EXPECT_PIXEL(picture, 399, 299, clBtnFace);
+    EXPECT_PIXEL(picture, 104, 83, clWindow);   // the 9th, on which an order ships
+}
+
 TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
 {
     struct Case { const char* Arguments; int Status; const char* Message; };
     const Case cases[] = {
         {"--frobnicate", 2, "unknown argument --frobnicate"},
         {"--set NoDot=1", 2, "--set wants Component.Property=Text"},
+        {"--values NoDot", 2, "--values wants Component.Property"},
+        {"--values Form1.Nothing", 1, "Form1 has no property Nothing"},
+        {"--values Form1.Caption", 0, "Form1.Caption offers no list"},
         {"--package /nonexistent.so --palette", 1, "cannot load package /nonexistent.so"},
         {"--set Nobody.Width=1", 1, "the form has no component Nobody"},
         {"--drop TNoSuchClass@1,1", 1, "no class TNoSuchClass is registered"},
@@ -107,6 +179,7 @@ protected:
         FWindow.reset();
         FDesigner.CloseForm();
         UnloadPackage(FPackage);
+        Session().CloseDatabases();
         TFormTest::TearDown();
     }
     designer::TDesignerWindow& Window() { return *FWindow; }
@@ -142,6 +215,42 @@ protected:
         const TRect r = inspector->RowRect(row);
         ClickOn(inspector, 20, r.Top + r.Height() / 2);
     }
+    // The palette button of the class; -1 when none.
+    int ButtonOf(const std::string& ClassName)
+    {
+        designer::TPaletteBar* palette = Window().Palette();
+        for (int i = 1; i < palette->ButtonCount(); ++i)
+            if (palette->ButtonClass(i)->Name() == ClassName)
+                return i;
+        return -1;
+    }
+    // Picks the class's button on the palette, then clicks the form at (X, Y).
+    TComponent* DropFromPalette(const std::string& ClassName, int X, int Y)
+    {
+        const int index = ButtonOf(ClassName);
+        if (index < 0) {
+            ADD_FAILURE() << "no " << ClassName << " on the palette";
+            return nullptr;
+        }
+        const TRect button = Window().Palette()->ButtonRect(index);
+        ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
+        ClickOn(Window().Surface(), designer::TDesignSurface::FormLeft + X, designer::TDesignSurface::FormTop + Y);
+        return FDesigner.Selection().empty() ? nullptr : dynamic_cast<TComponent*>(FDesigner.Selection()[0]);
+    }
+    void TypeIntoRow(const std::string& Path, const std::string& Text)
+    {
+        ClickRow(Path);
+        TypeText(Text);
+        PressKey(VK_RETURN);
+        ProcessMessages();
+    }
+    std::vector<std::string> ListItems()
+    {
+        std::vector<std::string> items;
+        for (int i = 0; i < Window().Inspector()->ValueList()->Items()->Count(); ++i)
+            items.push_back(Window().Inspector()->ValueList()->Items()->Strings(i));
+        return items;
+    }
     std::string RowValue(const std::string& Path)
     {
         const int row = Window().Inspector()->FindRow(Path);
@@ -157,14 +266,17 @@ TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
 {
     designer::TPaletteBar* palette = Window().Palette();
     ASSERT_EQ(palette->ButtonCount(), 1 + static_cast<int>(PaletteEntries().size()));   // the pointer, then the package's classes
-    EXPECT_EQ(palette->ButtonClass(1)->Name(), "TCalendarLighted");
-    ASSERT_NE(palette->Picture(palette->ButtonClass(1)), nullptr);   // the module's bitmap
-    EXPECT_EQ(palette->Picture(palette->ButtonClass(1))->Width(), 24);
+    const int first = ButtonOf("TCalendarLighted");
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(palette->ButtonClass(first + 1)->Name(), "TFullCalendarLight");   // in the registered order
+    ASSERT_NE(palette->Picture(palette->ButtonClass(first)), nullptr);   // the module's bitmap
+    EXPECT_EQ(palette->Picture(palette->ButtonClass(first))->Width(), 24);
+    EXPECT_EQ(palette->Picture(GetClass("TTable")), nullptr);             // the host's own: initials
 
     // Pick the class, click the form: dropped where the click was.
-    const TRect button = palette->ButtonRect(1);
+    const TRect button = palette->ButtonRect(first);
     ClickOn(palette, button.Left + 10, button.Top + 10);
-    EXPECT_EQ(palette->SelectedClass(), palette->ButtonClass(1));
+    EXPECT_EQ(palette->SelectedClass(), palette->ButtonClass(first));
     designer::TDesignSurface* surface = Window().Surface();
     const int fx = designer::TDesignSurface::FormLeft, fy = designer::TDesignSurface::FormTop;
     ClickOn(surface, fx + 20, fy + 30);
@@ -239,6 +351,90 @@ TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
     EXPECT_PIXEL(picture, 64 + 2, 40 + 2, clBtnFace);   // the grid's title row, no grab handle over it
 }
 
+// A form with a table on the sample database and a query-highlighted
+// calendar that looks it up, made with the mouse and the keyboard alone.
+TEST_F(DesignerWindowTest, APersonChoosesALookUpFieldFromTheListAndTypesADate)
+{
+    const std::string database = MakeSampleDatabase("window-dbq-sample.db");
+    TComponent* table = DropFromPalette("TTable", 300, 10);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->Name(), "Table1");
+    TypeIntoRow("DatabaseName", database);
+    TypeIntoRow("TableName", "ORDERS");
+
+    TComponent* calendar = DropFromPalette("TDBQFullCalendarLight", 20, 20);
+    ASSERT_NE(calendar, nullptr);
+    // No table yet: the field is typed as text, at most 60 characters of it.
+    ClickRow("LookUpField");
+    EXPECT_TRUE(Window().Inspector()->ValueEdit()->Visible());
+    EXPECT_FALSE(Window().Inspector()->ValueList()->Visible());
+    TypeText(std::string(70, 'F'));
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpField"), std::string(60, 'F'));
+    ClickRow("LookUpTable");
+    EXPECT_EQ(ListItems(), std::vector<std::string>{"Table1"});
+    PressKey(VK_DOWN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpTable"), "Table1");
+    ClickRow("LookUpField");   // the table is closed: still text
+    EXPECT_FALSE(Window().Inspector()->ValueList()->Visible());
+
+    ASSERT_EQ(Window().Surface()->Icons().size(), 1u);
+    ClickOn(Window().Surface()->Icons()[0], 5, 5);   // the table's icon
+    ASSERT_EQ(FDesigner.Selection(), TSelection{table});
+    ClickRow("Active");
+    PressKey(VK_DOWN);   // False -> True
+    ProcessMessages();
+    EXPECT_EQ(RowValue("Active"), "True");
+    EXPECT_TRUE(static_cast<TTable*>(table)->Active());
+
+    const int fx = designer::TDesignSurface::FormLeft, fy = designer::TDesignSurface::FormTop;
+    ClickOn(Window().Surface(), fx + 60, fy + 60);   // the calendar
+    ASSERT_EQ(FDesigner.Selection(), TSelection{calendar});
+    ClickRow("LookUpField");
+    ASSERT_TRUE(Window().Inspector()->ValueList()->Visible());
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"SHIPDATE", "CREATED"}));
+    PressKey(VK_DOWN);   // from the typed text, which is no entry, to the first
+    ProcessMessages();
+    EXPECT_EQ(RowValue("LookUpField"), "SHIPDATE");
+
+    EXPECT_EQ(RowValue("Date"), "5/15/2024");   // today, on the manual clock
+    TypeIntoRow("Date", "3/5/05");
+    EXPECT_EQ(RowValue("Date"), "3/5/2005");
+    TypeIntoRow("Date", "2/30/2005");            // no such day: kept, nothing told
+    EXPECT_EQ(RowValue("Date"), "3/5/2005");
+    EXPECT_EQ(Window().Status(), "");
+
+    const std::string path = TestOutputPath("window-dbq.txt");
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().SaveButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " saved " + path);
+    const std::string saved = ReadFileText(path);
+    for (const char* line : {"LookUpTable = Table1", "LookUpField = 'SHIPDATE'", "Active = True", "Date = 38416.0"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    const std::string png = TestOutputPath("window-dbq.png"), pngAgain = TestOutputPath("window-dbq-again.png");
+    Window().SaveFormPicture(png);
+    ClickOn(Window().NewButton(), 5, 5);
+    Clock().Advance(24 * 3600 * 1000);   // read again another day: the date set stays
+    ClickOn(Window().OpenButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), " opened " + path);
+    EXPECT_EQ(FDesigner.FormText(), saved);
+    ClickOn(Window().Surface(), fx + 60, fy + 60);
+    EXPECT_EQ(RowValue("Date"), "3/5/2005");
+    ClickRow("LookUpField");   // the table opened with the form
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"SHIPDATE", "CREATED"}));
+
+    Window().SaveFormPicture(pngAgain);
+    Window().SaveToFile(TestOutputPath("designer-window-dbq.png"));
+    EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));
+    TBitmap picture;
+    picture.LoadFromFile(png);
+    EXPECT_EQ(picture.Width(), FDesigner.Form()->Width());
+    EXPECT_PIXEL(picture, 104 - 20, 83, clWindow);   // nothing is asked in the designer: no day lit
+}
+
 TEST_F(DesignerWindowTest, InspectorShowsValuesAsTheirEditorsDo)
 {
     FDesigner.DropComponent(GetClass("TCalendarLighted"), 10, 10);
@@ -301,7 +497,7 @@ TEST_F(DesignerWindowTest, TheFormsOwnPlaceIsKeptWhileItShowsOnTheSurface)
     EXPECT_EQ(origin.X, designer::TDesignSurface::FormLeft);
     EXPECT_EQ(origin.Y, designer::TDesignSurface::FormTop);
 
-    const TRect button = Window().Palette()->ButtonRect(1);
+    const TRect button = Window().Palette()->ButtonRect(ButtonOf("TCalendarLighted"));
     ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
     ClickOn(Window().Surface(), origin.X + 20, origin.Y + 30);
     auto* grid = dynamic_cast<TControl*>(FDesigner.Form()->FindComponent("CalendarLighted1"));

@@ -447,12 +447,12 @@ std::vector<std::string> StoredNames(const std::string& Text)
     return names;
 }
 
-TEST_F(CompositeTest, PublishedPropertiesRoundTripThroughAFormFileWithTheDateAlwaysStored)
+TEST_F(CompositeTest, PublishedPropertiesRoundTripThroughAFormFile)
 {
     auto fresh = std::make_unique<TFullCalendarAncestor>(nullptr);
     const std::string freshText = WriteComponentToText(fresh.get());
-    EXPECT_EQ(StoredNames(freshText), (std::vector<std::string>{"Left", "Top", "Width", "Height", "Date", "WeekEnd"}))
-        << freshText;   // and none of its children
+    EXPECT_EQ(StoredNames(freshText), (std::vector<std::string>{"Left", "Top", "Width", "Height", "WeekEnd"}))
+        << freshText;   // none of its children, and no date that nobody set
 
     auto cal = std::make_unique<TFullCalendarAncestor>(nullptr);
     cal->SetName("Cal1");
@@ -473,7 +473,7 @@ TEST_F(CompositeTest, PublishedPropertiesRoundTripThroughAFormFileWithTheDateAlw
     cal->SetWeekEnd({cldr::FriDay, cldr::SaturDay});
     const std::string text = WriteComponentToText(cal.get());
     EXPECT_NE(text.find("WeekEnd = [FriDay, SaturDay]"), std::string::npos) << text;
-    EXPECT_NE(text.find("Date = "), std::string::npos) << text;
+    EXPECT_NE(text.find("Date = 44262"), std::string::npos) << text;
 
     const std::unique_ptr<TComponent> read = ReadComponentFromText(text);
     auto* copy = dynamic_cast<TFullCalendarAncestor*>(read.get());
@@ -492,8 +492,38 @@ TEST_F(CompositeTest, PublishedPropertiesRoundTripThroughAFormFileWithTheDateAlw
     EXPECT_EQ(copy->ColorSunday(), clGray);
     EXPECT_EQ(copy->WeekEnd(), (cldr::TLightDay{cldr::FriDay, cldr::SaturDay}));
     EXPECT_EQ(copy->ComponentCount(), 11);   // its own children, made by its constructor
-    // Kept: while loading, the stored date gives way to today.
-    EXPECT_EQ(copy->Date(), EncodeDate(2024, 5, 15));
+    EXPECT_EQ(copy->Date(), EncodeDate(2021, 3, 7));
+    EXPECT_EQ(WriteComponentToText(copy), text);
+}
+
+// The mended fault: while loading, the stored date gave way to today, so a
+// date set in the designer was lost when the form was read again. A stored
+// date is kept; a form without one shows the day it is read.
+TEST_F(CompositeTest, AStoredDateSurvivesReadingAndAFormWithoutOneShowsToday)
+{
+    struct Case { const char* DateLine; TDateTime Expected; };
+    const Case cases[] = {
+        {"  Date = 38416.0\n", EncodeDate(2005, 3, 5)},
+        {"  Date = 38416.75\n", EncodeDate(2005, 3, 5) + 0.75},   // set in code with a time of day
+        {"", 0},                                                    // none stored: today
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.DateLine);
+        const std::string text = std::string("object Cal1: TFullCalendarAncestor\n"
+                                             "  Left = 0\n  Top = 0\n  Width = 209\n  Height = 209\n") +
+                                 c.DateLine + "  WeekEnd = [SunDay, SaturDay]\nend\n";
+        const std::unique_ptr<TComponent> read = ReadComponentFromText(text);
+        auto* cal = dynamic_cast<TFullCalendarAncestor*>(read.get());
+        ASSERT_NE(cal, nullptr);
+        if (*c.DateLine) {
+            EXPECT_EQ(cal->Date(), c.Expected);
+            EXPECT_TRUE(cal->DateStored());
+        } else {
+            EXPECT_EQ(cal->Date(), EncodeDate(2024, 5, 15));   // a whole day
+            EXPECT_FALSE(cal->DateStored());
+        }
+        EXPECT_EQ(WriteComponentToText(cal), text);   // written back as it was read
+    }
 }
 
 // ---- layout --------------------------------------------------------------------

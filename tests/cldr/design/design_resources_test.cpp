@@ -6,7 +6,6 @@
 
 #include "cldr/design/package_resources.h"
 #include "cldr/design/palette_bitmaps.h"
-#include "cldr/design/qlook_field_property.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/bmp_codec.h"
 #include "tests/support/form_test.h"
@@ -78,23 +77,6 @@ TEST(PackageResourceTest, TableHoldsTheDescriptionInfoAndVersion)
                                                "BITMAP/TDBFULLCALENDARLIGHT", "BITMAP/TDBQFULLCALENDARLIGHT",
                                                "RCDATA/DESCRIPTION", "RCDATA/PACKAGEINFO", "VERSION/1"}));
     EXPECT_EQ(table, cldr::PackageResources());   // made once
-}
-
-// FIXME: on merge, run these on a TDBQFullCalendarLight with and without an
-// open LookUpTable (ID, SHIPDATE, NOTE, CREATED -> SHIPDATE, CREATED; a table
-// without date fields -> an empty list offered; closed or missing -> none).
-TEST(QLookFieldPropertyTest, WithoutATableItIsPlainTextOfSixtyCharacters)
-{
-    struct TNamed : TComponent {
-        using TComponent::TComponent;
-    } holder(nullptr);
-    cldr::TQLookFieldProperty editor(nullptr, {&holder}, FindClassInfo(typeid(TComponent))->FindProperty("Name"));
-    editor.Activate();
-    EXPECT_TRUE(editor.GetAttributes().Empty());
-    EXPECT_EQ(editor.GetEditLimit(), 60);
-    int offered = 0;
-    editor.GetValues([&offered](const std::string&) { ++offered; });
-    EXPECT_EQ(offered, 0);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "vcl/designer/package.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/bmp_codec.h"
+#include "vcl/data/data_classes.h"
+#include "vcl/widgets/widgets_classes.h"
 
 using namespace vcl;
 
@@ -60,7 +62,15 @@ TEST(PackageModuleTest, ExportsItsEntryPointsByName)
         SCOPED_TRACE(name);
         EXPECT_NE(symbols.find(std::string(" T ") + name + "\n"), std::string::npos);
     }
-    EXPECT_NE(symbols.find("TCalendarLighted"), std::string::npos);   // the package's classes by name too
+    // The package's classes, their methods and property accessors by name too.
+    const std::string defined = RunCommand(std::string("nm -DC --defined-only ") + ModulePath);
+    for (const char* name : {" cldr::TCalendarLighted::TCalendarLighted(vcl::TComponent*)",
+                             " cldr::TFullCalendarLight::TFullCalendarLight(vcl::TComponent*)",
+                             " cldr::TFullCalendarAncestor::SetDate(double)", " cldr::TDateProperty::GetValue",
+                             " cldr::TQLookFieldProperty::GetValues(", " cldr::Register()"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(defined.find(std::string(" T") + name), std::string::npos);
+    }
     // One copy of the toolkit: the module uses the host's class registry, it has none of its own.
     const std::string demangled = RunCommand(std::string("nm -DC ") + ModulePath);
     EXPECT_NE(demangled.find(" U vcl::RegisterClassInfo("), std::string::npos);
@@ -176,8 +186,10 @@ TEST(PackageModuleTest, LoadingTwiceAndUnloadingIsSafe)
 
     UnloadPackage(first);   // Finalize, then nothing left pointing into the module
     EXPECT_FALSE(ModuleMapped());
-    EXPECT_EQ(GetClass("TCalendarLighted"), nullptr);
-    EXPECT_EQ(GetClass("TButPanel"), nullptr);
+    for (const char* name : {"TCalendarLighted", "TButPanel", "TFullCalendarAncestor", "TFullCalendarLight"})
+        EXPECT_EQ(GetClass(name), nullptr) << name;
+    for (const TPropertyEditorEntry& entry : RegisteredPropertyEditors())
+        EXPECT_NE(entry.EditorClass.Name, "TDateProperty");
     EXPECT_TRUE(PaletteEntries().empty());
     EXPECT_TRUE(PalettePages().empty());
     EXPECT_NE(GetClass("TCalendar"), nullptr);   // the host's classes stay, whoever registered them first
@@ -187,6 +199,40 @@ TEST(PackageModuleTest, LoadingTwiceAndUnloadingIsSafe)
     ASSERT_NE(GetClass("TCalendarLighted"), nullptr);
     std::unique_ptr<TComponent> made(GetClass("TCalendarLighted")->Create(nullptr));
     EXPECT_EQ(PaletteEntries().size(), components);
+}
+
+// The module's own Finalize, called as a host without this loader would:
+// every class, palette entry and editor that Register added goes, and the
+// registry is as it was before.
+TEST(PackageModuleTest, FinalizeTakesBackWhatRegisterAdded)
+{
+    RegisterWidgetsClasses();   // the host's own classes, which stay
+    RegisterDataClasses();
+    const auto names = [] {
+        std::vector<std::string> list;
+        for (const TClassInfo* info : RegisteredClasses())
+            list.push_back(info->Name());
+        return list;
+    };
+    const std::vector<std::string> before = names();
+    const size_t editors = RegisteredPropertyEditors().size();
+    void* handle = dlopen(ModulePath, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const auto call = [handle](const char* Name) { reinterpret_cast<void (*)()>(dlsym(handle, Name))(); };
+    call("Initialize");
+    call("Register");
+    call("Register");   // a second call adds nothing and does not raise
+    EXPECT_GE(PaletteEntries().size(), 2u);
+    EXPECT_NE(GetClass("TFullCalendarLight"), nullptr);
+    EXPECT_NE(GetClass("TFullCalendarAncestor"), nullptr);
+    EXPECT_GE(RegisteredPropertyEditors().size(), editors + 1);
+    call("Finalize");
+    EXPECT_EQ(names(), before);
+    EXPECT_TRUE(PaletteEntries().empty());
+    EXPECT_TRUE(PalettePages().empty());
+    EXPECT_EQ(RegisteredPropertyEditors().size(), editors);
+    dlclose(handle);
+    EXPECT_FALSE(ModuleMapped());
 }
 
 TEST(PackageModuleTest, AFileThatIsNoPackageLeavesNothingLoaded)

@@ -16,6 +16,30 @@ namespace {
 
 class FormDesignerTest : public TFormTest {};
 
+// Tells whether it was in the designer when a form file set its property and
+// when its loading ended.
+class TDesignWatcher : public TComponent {
+public:
+    using TComponent::TComponent;
+    int Mark() const { return FMark; }
+    void SetMark(int Value)
+    {
+        FMark = Value;
+        DesigningWhenSet = ComponentState().Contains(csDesigning);
+    }
+    bool DesigningWhenSet = false, DesigningWhenLoaded = false;
+
+protected:
+    void Loaded() override
+    {
+        TComponent::Loaded();
+        DesigningWhenLoaded = ComponentState().Contains(csDesigning);
+    }
+
+private:
+    int FMark = 0;
+};
+
 TEST_F(FormDesignerTest, DroppedComponentsGetFreeNamesAndRoundTrip)
 {
     TFormDesigner designer;
@@ -51,6 +75,35 @@ TEST_F(FormDesignerTest, DroppedComponentsGetFreeNamesAndRoundTrip)
     EXPECT_EQ(reopened.FormText(), text);
     EXPECT_EQ(reopened.PropertyText("Panel1", "Caption"), "Hello");
     EXPECT_EQ(reopened.UniqueName("TPanel"), "Panel3");
+}
+
+// A component read into the designer is designed while it is read, as one
+// dropped from the palette is: a component that works a database or fires
+// events only at run time must not do so while the designer reads it.
+TEST_F(FormDesignerTest, AFormIsReadInDesignMode)
+{
+    static const bool registered =
+        (RegisterClass<TDesignWatcher, TComponent>("TDesignWatcher").Property("Mark", &TDesignWatcher::Mark,
+                                                                              &TDesignWatcher::SetMark),
+         true);
+    (void)registered;
+    const std::string path = TestOutputPath("FormDesignerTest.watcher.txt");
+    {
+        TFormDesigner made;
+        made.NewForm();
+        made.DropComponent(GetClass("TDesignWatcher"), 0, 0);
+        made.SetPropertyText("DesignWatcher1", "Mark", "7");
+        made.SaveToFile(path);
+    }
+    TFormDesigner designer;
+    designer.OpenFile(path);
+    auto* watcher = dynamic_cast<TDesignWatcher*>(designer.ComponentNamed("DesignWatcher1"));
+    ASSERT_NE(watcher, nullptr);
+    EXPECT_EQ(watcher->Mark(), 7);
+    EXPECT_TRUE(watcher->DesigningWhenSet);
+    EXPECT_TRUE(watcher->DesigningWhenLoaded);
+    EXPECT_TRUE(designer.Form()->ComponentState().Contains(csDesigning));
+    EXPECT_EQ(designer.Form()->Owner(), nullptr);   // the form is the designer's, owned by nobody
 }
 
 TEST_F(FormDesignerTest, AFileThatIsNoFormKeepsTheFormThatWasOpen)
