@@ -151,24 +151,12 @@ bool TCalendarLighted::DayBrush(TDateTime Day, TGridDrawState AState, TColor& Br
     return true;
 }
 
-// Day cells are painted again over the base's painting in the colour the
-// table above gives; the font stays as the base set it.
-void TCalendarLighted::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
+// A day cell takes the colour the table above gives; the base paints it
+// with that brush once, the font as the base sets it.
+TColor TCalendarLighted::CellBrush(TDateTime Day, TGridDrawState AState, TColor Default) const
 {
-    TCalendar::DrawCell(ACol, ARow, ARect, AState);
-    const std::string text = GetCellText(ACol, ARow);
-    int day = 0, code = 0;
-    Val(text, day, code);
-    if (code != 0)
-        return;
-    const TDateTime date = EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), day);
-    TCanvas* canvas = Canvas();
-    TColor brush = canvas->Brush()->Color();
-    if (DayBrush(date, AState, brush))
-        canvas->Brush()->SetColor(brush);
-    const int x = ARect.Left + (ARect.Width() - canvas->TextWidth(text)) / 2;
-    const int y = ARect.Top + (ARect.Height() - canvas->TextHeight(text)) / 2;
-    canvas->TextRect(ARect, x, y, text);   // fills the whole cell first
+    TColor brush = Default;
+    return DayBrush(Day, AState, brush) ? brush : Default;
 }
 
 } // namespace cldr

@@ -63,7 +63,7 @@ public:
     static bool StringIsDataVal(const std::string& Text, vcl::TDateTime& Value);
 
 protected:
-    void DrawCell(int ACol, int ARow, const vcl::TRect& ARect, vcl::TGridDrawState AState) override;
+    vcl::TColor CellBrush(vcl::TDateTime Day, vcl::TGridDrawState AState, vcl::TColor Default) const override;
     // Remembers the press, lets the base select the day, then fires
     // OnDateClick for a press on a day cell.
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
@@ -73,8 +73,7 @@ private:
     // Width div 7, rows of DefaultRowHeight + GridLineWidth, not clamped.
     // False when a divisor is 0, and for a point left of or above the grid.
     bool HitTest(int X, int Y, int& ACol, int& ARow) const;
-    // The background a day cell gets over the base's painting; false when
-    // the base's colour stays.
+    // The background of a day cell; false when the base's colour stays.
     bool DayBrush(vcl::TDateTime Day, vcl::TGridDrawState AState, vcl::TColor& Brush) const;
 
     TDateMouseNotifyEvent FOnDateClick;

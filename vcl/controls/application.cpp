@@ -224,10 +224,15 @@ void TApplication::PaintPending()
             const TWindowEntry* entry = FWindows.Find(root);
             if (!entry || !entry->Surface || !entry->Visible)
                 continue;
-            const TRect painted = PaintTree(root, {}, entry->Surface->Bounds(), {});
-            entry = FWindows.Find(root);
-            if (auto* form = entry ? dynamic_cast<TForm*>(entry->Control) : nullptr; form && !painted.IsEmpty())
-                FBackend->Present(*form);
+            TRect painted = PaintTree(root, {}, entry->Surface->Bounds(), {});
+            TWindowEntry* painter = FWindows.Find(root);
+            if (!painter || painted.IsEmpty())
+                continue;
+            // What was drawn outside the passes goes with this frame.
+            painted = UnionRect(painted, painter->Unpresented).Intersect(painter->Surface->Bounds());
+            painter->Unpresented = {};
+            if (auto* form = dynamic_cast<TForm*>(painter->Control))
+                FBackend->Present(*form, painted);
         }
     }
     if (FPaintsHeld) {   // the next pass tries again
@@ -238,9 +243,10 @@ void TApplication::PaintPending()
 
 // Paints the window where it waits or where Inherited (what was painted
 // below it, top-level coordinates) overlaps it, then its children bottom to
-// top, each also over what the ones before it painted. Origin is the
-// window's client origin, Clip the part of it its parents leave visible.
-// Returns what was painted.
+// top, each also over what the ones before it painted. The window's own
+// paint is clipped around its children, so each pixel is painted by the
+// one window that shows it. Origin is the window's client origin, Clip the
+// part of it its parents leave visible. Returns what was painted.
 TRect TApplication::PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Inherited)
 {
     TWindowEntry* entry = FWindows.Find(Wnd);

@@ -19,6 +19,13 @@ public:
 
     // The form's back buffer holds a new frame.
     virtual void Present(TForm& Form) = 0;
+    // The same where only Changed (the buffer's coordinates) differs from
+    // the last frame; a backend that shows whole frames ignores it.
+    virtual void Present(TForm& Form, const TRect& Changed)
+    {
+        (void)Changed;
+        Present(Form);
+    }
     // A form became visible or hidden.
     virtual void FormShown(TForm& Form) = 0;
     virtual void FormHidden(TForm& Form) = 0;

@@ -135,8 +135,15 @@ void TForm::ControlRemoved(const TControl* Control)
     }
 }
 
+const TPixelSurface& TForm::Pixels() const
+{
+    const_cast<TForm*>(this)->SizeBuffer();   // the buffer is made on first use, the form unchanged
+    return FBuffer;
+}
+
 void TForm::PaintTo(TBitmap& Bitmap)
 {
+    SizeBuffer();
     Application()->PaintPending();
     Bitmap.SetSize(FBuffer.Width(), FBuffer.Height());
     Bitmap.Surface().Pixels() = FBuffer.Pixels();
@@ -166,16 +173,33 @@ void TForm::VisibleChanged()
             app->ActivateLastForm();
         return;
     }
+    SizeBuffer();
     app->SetActiveForm(this);
     app->Backend().FormShown(*this);
     CallEvent(FOnShow, this);
 }
 
+// A hidden form has no back buffer yet: it takes one of its size when it
+// is first shown or painted, so a form sized after its creation never
+// builds one of the default size first.
 void TForm::WMSize(TMessage& Message)
 {
-    FBuffer.Resize(Width(), Height(), ColorToPixel(Color()));
-    Invalidate();
+    if (!FBuffer.Pixels().empty() || Visible())
+        SizeBuffer();
     TCustomControl::WMSize(Message);
+}
+
+// The pixels under the old size have lost their places (or never existed):
+// every window repaints.
+void TForm::SizeBuffer()
+{
+    if (FBuffer.Width() == Width() && FBuffer.Height() == Height())
+        return;
+    const bool first = FBuffer.Pixels().empty();
+    FBuffer.Reshape(Width(), Height());
+    if (first)
+        std::fill(FBuffer.Pixels().begin(), FBuffer.Pixels().end(), ColorToPixel(Color()));
+    Invalidate();
 }
 
 void TForm::WMClose(TMessage&)

@@ -46,8 +46,9 @@ public:
     // order through nested controls, wrapping around.
     void SelectNext(TWinControl* Current, bool GoForward);
 
-    // The back buffer as painted so far.
-    const TPixelSurface& Pixels() const { return FBuffer; }
+    // The back buffer as painted so far. A form has none until it is shown
+    // or this is asked for; then it gets one of the form's size.
+    const TPixelSurface& Pixels() const;
     // Paints what waits to be painted, then copies the form's pixels.
     void PaintTo(TBitmap& Bitmap);
     // PNG or BMP by the extension (see TBitmap::SaveToFile).
@@ -71,6 +72,8 @@ private:
     friend class TWinControl;
 
     void SetFocusedControl(TWinControl* Control);
+    // Gives the back buffer the form's size.
+    void SizeBuffer();
     // The tab stops inside Parent that can take the focus, depth first in tab order.
     static void CollectTabStops(const TWinControl* Parent, std::vector<TWinControl*>& List);
     // Control leaves the form: the focus must not stay inside it.

@@ -234,13 +234,13 @@ bool IsLostWindow([[maybe_unused]] SDL_Window* Window)
 
 } // namespace
 
-// A form's window, with the renderer and texture that show its frames.
+// A form's window. Frames go into the window's own surface (on X11 shared
+// memory the server reads) and only the changed rectangle is sent on: no
+// renderer, so no GL emulation with its threads and memory where the
+// display has no GPU, and a caret blink sends a few hundred pixels.
 struct TSdlBackend::TFormWindow {
     TForm* Form = nullptr;
     SDL_Window* Window = nullptr;
-    SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Texture = nullptr;
-    int TextureWidth = 0, TextureHeight = 0;
     // The size form and window last agreed on: a difference is the form's change.
     int Width = 0, Height = 0;
     std::string Title;
@@ -251,8 +251,10 @@ struct TSdlBackend::TFormWindow {
     TFormWindow& operator=(const TFormWindow&) = delete;
 
     void FollowForm();
-    void Upload();
-    void Render();
+    // Copies Changed (the back buffer's coordinates) into the window and shows it.
+    void Show(const TRect& Changed);
+    // The whole window again: the back buffer, black beyond it.
+    void ShowAll();
 };
 
 TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
@@ -260,11 +262,7 @@ TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
 {
     Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(Width, 1),
                               std::max(Height, 1), SDL_WINDOW_RESIZABLE);
-    if (Window)
-        Renderer = SDL_CreateRenderer(Window, -1, 0);
-    if (Window && !Renderer)
-        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
-    if (!Renderer) {
+    if (!Window || !SDL_GetWindowSurface(Window)) {
         const std::string reason = SDL_GetError();
         if (Window)
             SDL_DestroyWindow(Window);
@@ -277,9 +275,6 @@ TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
 
 TSdlBackend::TFormWindow::~TFormWindow()
 {
-    if (Texture)
-        SDL_DestroyTexture(Texture);
-    SDL_DestroyRenderer(Renderer);
     SDL_DestroyWindow(Window);
 }
 
@@ -296,40 +291,64 @@ void TSdlBackend::TFormWindow::FollowForm()
     }
 }
 
-// Copies the back buffer into the texture, made anew when the size changed.
-void TSdlBackend::TFormWindow::Upload()
+namespace {
+
+// Copies the part Changed of the back buffer into the window's surface;
+// returns the part copied.
+TRect CopyFrame(const TPixelSurface& Pixels, SDL_Surface* Surface, const TRect& Changed)
 {
-    const TPixelSurface& pixels = Form->Pixels();
-    if (pixels.Width() != TextureWidth || pixels.Height() != TextureHeight) {
-        if (Texture)
-            SDL_DestroyTexture(Texture);
-        Texture = nullptr;
-        TextureWidth = pixels.Width();
-        TextureHeight = pixels.Height();
-        if (TextureWidth > 0 && TextureHeight > 0)
-            Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                        TextureWidth, TextureHeight);
-        if (Texture)
-            SDL_SetTextureBlendMode(Texture, SDL_BLENDMODE_NONE);
-    }
-    if (Texture)
-        SDL_UpdateTexture(Texture, nullptr, pixels.Pixels().data(), TextureWidth * 4);
+    const TRect area = Changed.Intersect(Pixels.Bounds()).Intersect({0, 0, Surface->w, Surface->h});
+    if (area.IsEmpty())
+        return {};
+    // The back buffer as a surface of its own, so that SDL converts to the window's format.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(Pixels.Pixels().data()),
+                                                            Pixels.Width(), Pixels.Height(), 32, Pixels.Width() * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+    if (!frame)
+        return {};
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_Rect from{area.Left, area.Top, area.Width(), area.Height()};
+    SDL_Rect to = from;
+    SDL_BlitSurface(frame, &from, Surface, &to);
+    SDL_FreeSurface(frame);
+    return area;
 }
 
-// The last frame, unscaled at the top left; what the window has beyond it is black.
-void TSdlBackend::TFormWindow::Render()
+} // namespace
+
+void TSdlBackend::TFormWindow::Show(const TRect& Changed)
 {
-    SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-    SDL_RenderClear(Renderer);
-    if (Texture) {
-        const SDL_Rect target{0, 0, TextureWidth, TextureHeight};
-        SDL_RenderCopy(Renderer, Texture, nullptr, &target);
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);   // made anew after a size change
+    if (!surface)
+        return;
+    const TRect area = CopyFrame(Form->Pixels(), surface, Changed);
+    if (area.IsEmpty())
+        return;
+    const SDL_Rect rect{area.Left, area.Top, area.Width(), area.Height()};
+    SDL_UpdateWindowSurfaceRects(Window, &rect, 1);
+}
+
+void TSdlBackend::TFormWindow::ShowAll()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    if (!surface)
+        return;
+    const TPixelSurface& pixels = Form->Pixels();
+    if (pixels.Width() < surface->w || pixels.Height() < surface->h) {
+        const SDL_Rect right{pixels.Width(), 0, surface->w - pixels.Width(), surface->h};
+        const SDL_Rect below{0, pixels.Height(), pixels.Width(), surface->h - pixels.Height()};
+        SDL_FillRect(surface, &right, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_FillRect(surface, &below, SDL_MapRGB(surface->format, 0, 0, 0));
     }
-    SDL_RenderPresent(Renderer);
+    CopyFrame(pixels, surface, pixels.Bounds());
+    SDL_UpdateWindowSurface(Window);
 }
 
 TSdlBackend::TSdlBackend()
 {
+    // Frames go through the window's surface as the X server's shared memory,
+    // never through a renderer SDL would make for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing the last window closes a form; only Close decides whether that ends the program.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The click that brings a window to the front also counts.
@@ -369,12 +388,20 @@ TSdlBackend::~TSdlBackend()
 
 void TSdlBackend::Present(TForm& Form)
 {
+    Present(Form, Form.Pixels().Bounds());
+}
+
+void TSdlBackend::Present(TForm& Form, const TRect& Changed)
+{
     TFormWindow* window = Find(Form);
     if (!window || IsLostWindow(window->Window))
         return;
+    const int width = window->Width, height = window->Height;
     window->FollowForm();
-    window->Upload();
-    window->Render();
+    if (window->Width != width || window->Height != height)
+        window->ShowAll();
+    else
+        window->Show(Changed);
 }
 
 void TSdlBackend::FormShown(TForm& Form)
@@ -382,7 +409,7 @@ void TSdlBackend::FormShown(TForm& Form)
     if (Find(Form))
         return;
     FWindows.push_back(std::make_unique<TFormWindow>(Form));
-    Present(Form);
+    FWindows.back()->ShowAll();
 }
 
 void TSdlBackend::FormHidden(TForm& Form)
@@ -549,7 +576,7 @@ void TSdlBackend::HandleWindowEvent(const SDL_Event& Event)
     TForm* form = window->Form;
     switch (Event.window.event) {
     case SDL_WINDOWEVENT_CLOSE: Application()->Guard([form] { form->Close(); }); break;
-    case SDL_WINDOWEVENT_EXPOSED: window->Render(); break;
+    case SDL_WINDOWEVENT_EXPOSED: window->ShowAll(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Application()->SetActiveForm(form); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         const int width = window->Width = Event.window.data1;

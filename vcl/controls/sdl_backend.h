@@ -1,7 +1,8 @@
 #pragma once
 // The desktop backend: every shown form in a window of its own through SDL2.
-// A form's finished frame goes into an ARGB8888 texture of its window and is
-// rendered; SDL's input comes back as the application's input:
+// A form's finished frame goes into its window's surface, and only the part
+// that changed is sent to the screen; SDL's input comes back as the
+// application's input:
 //   mouse press, release, motion, wheel -> InputMouseDown/Up/Move/Wheel
 //   key down/up (keys with a VK_ code)  -> InputKeyDown/Up
 //   typed text                          -> InputText
@@ -36,9 +37,11 @@ public:
     TSdlBackend(const TSdlBackend&) = delete;
     TSdlBackend& operator=(const TSdlBackend&) = delete;
 
-    // Renders the form's back buffer in its window; first the window takes
-    // the form's caption and, when the form changed it, its size.
+    // Shows the form's back buffer in its window (Changed: only that part of
+    // it); first the window takes the form's caption and, when the form
+    // changed it, its size, and is then shown whole.
     void Present(TForm& Form) override;
+    void Present(TForm& Form, const TRect& Changed) override;
     // Opens a window of the form's client size; a hidden form loses it.
     void FormShown(TForm& Form) override;
     void FormHidden(TForm& Form) override;

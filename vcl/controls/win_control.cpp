@@ -7,6 +7,8 @@
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
 #include "vcl/controls/winapi.h"
+#include "vcl/graphics/gdi.h"
+#include "vcl/graphics/pixel_blend.h"
 
 namespace vcl {
 
@@ -30,10 +32,12 @@ void FillClip(HDC DC, TColor Color)
 {
     if (!DC || !DC->Surface)
         return;
-    const TRect clip = DC->Clip.Intersect(DC->Surface->Bounds());
     const uint32_t pixel = ColorToPixel(Color);
-    for (int y = clip.Top; y < clip.Bottom; ++y)
-        std::fill(DC->Surface->Row(y) + clip.Left, DC->Surface->Row(y) + clip.Right, pixel);
+    ForEachClipPiece(*DC, [&](const TRect& Piece) {
+        for (int y = Piece.Top; y < Piece.Bottom; ++y)
+            FillPixels(DC->Surface->Row(y) + Piece.Left, static_cast<size_t>(Piece.Width()), pixel);
+        TPixelWrites::Add(static_cast<long long>(Piece.Width()) * Piece.Height());
+    });
 }
 
 bool IsDestroying(const TComponent* Component)
@@ -368,8 +372,13 @@ void TWinControl::WMPaint(TMessage&)
     if (!FHandle)
         return;
     const TPaintDC paint(FHandle);
-    FillClip(paint.DC(), Color());
+    EraseBackground(paint.DC());
     PaintWindow(paint.DC());
+}
+
+void TWinControl::EraseBackground(HDC DC)
+{
+    FillClip(DC, Color());
 }
 
 void TWinControl::WMTimer(TMessage&) {}

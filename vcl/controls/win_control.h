@@ -73,8 +73,12 @@ protected:
 
     // Lays out the children with an Align other than alNone.
     void Realign();
-    // Draws the control into DC inside WM_PAINT, after the background was
-    // filled with Color. The base draws nothing more.
+    // Fills the part of DC's clip that PaintWindow will not cover; the base
+    // fills all of it with Color. A control that paints every pixel of some
+    // part itself leaves that part out, so no pixel is written twice.
+    virtual void EraseBackground(HDC DC);
+    // Draws the control into DC inside WM_PAINT, after EraseBackground.
+    // The base draws nothing more.
     virtual void PaintWindow(HDC DC);
     // The pixels a top-level window paints into; a form gives its back buffer.
     virtual TPixelSurface* BackBuffer() { return nullptr; }

@@ -217,10 +217,10 @@ bool TWindowTable::TakePaintRequest()
     return requested;
 }
 
-TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint) const
+TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint)
 {
     TDeviceContext dc;
-    const TWindowEntry* root = Find(Root(Wnd));
+    TWindowEntry* root = Find(Root(Wnd));
     if (!root || !root->Surface)
         return dc;
     const TWindowEntry* entry = Find(Wnd);
@@ -229,6 +229,17 @@ TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint) const
     dc.Clip = VisibleRect(Wnd).Intersect(root->Surface->Bounds());
     if (ForPaint && !entry->Update.IsEmpty())
         dc.Clip = dc.Clip.Intersect(entry->Update.Offset(dc.Origin.X, dc.Origin.Y));
+    else
+        root->Unpresented = UnionRect(root->Unpresented, dc.Clip);
+    // Children are clipped out: they paint their own area.
+    for (HWND child : entry->Children) {
+        const TWindowEntry* c = Find(child);
+        if (!c || !c->Visible)
+            continue;
+        const TRect area = c->Bounds.Offset(dc.Origin.X, dc.Origin.Y).Intersect(dc.Clip);
+        if (!area.IsEmpty())
+            dc.Exclude.push_back(area);
+    }
     return dc;
 }
 

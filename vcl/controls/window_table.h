@@ -31,6 +31,9 @@ struct TWindowEntry {
     TRect Invalid;                     // client coordinates; empty when nothing waits
     TRect Update;                      // while WM_PAINT runs: the part being painted
     TPixelSurface* Surface = nullptr;  // a top-level window's back buffer
+    // A top-level window's: what was drawn there outside paint passes (top-
+    // level coordinates), to be shown with the next frame.
+    TRect Unpresented;
 };
 
 class TWindowTable {
@@ -74,12 +77,14 @@ public:
 
     // A context on the window's client area in its top-level window's back
     // buffer, clipped to VisibleRect and, when ForPaint, to the part being
-    // painted (the whole window outside a paint). It stays allocated until
-    // ReleaseDC; once the window is gone it draws nothing. A window whose
-    // top-level window has no back buffer gets a context that draws nothing.
+    // painted (the whole window outside a paint), its visible children cut
+    // out. It stays allocated until ReleaseDC; once the window is gone it
+    // draws nothing. A window whose top-level window has no back buffer gets
+    // a context that draws nothing. A context outside a paint marks what it
+    // may draw on as Unpresented.
     HDC GetDC(HWND Wnd, bool ForPaint);
     // The same context as a value, for a canvas that keeps its own.
-    TDeviceContext WindowDC(HWND Wnd, bool ForPaint) const;
+    TDeviceContext WindowDC(HWND Wnd, bool ForPaint);
     bool ReleaseDC(HDC DC);
 
 private:

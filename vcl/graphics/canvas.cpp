@@ -10,6 +10,7 @@
 
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/graphics/gdi.h"
 #include "vcl/graphics/pixel_blend.h"
 
 namespace vcl {
@@ -52,6 +53,8 @@ struct TTarget {
     TRect Clip;
 
     explicit TTarget(HDC DC) : Surface(DC->Surface), Origin(DC->Origin), Clip(DC->Clip.Intersect(Surface->Bounds())) {}
+    // One piece of the context's clip (see ForEachClipPiece).
+    TTarget(HDC DC, const TRect& Piece) : Surface(DC->Surface), Origin(DC->Origin), Clip(Piece) {}
 
     TWidePoint ToSurface(long long X, long long Y) const { return {X + Origin.X, Y + Origin.Y}; }
     TWideRect ToSurface(const TRect& R) const { return ToSurface(Widen(R)); }
@@ -71,13 +74,23 @@ struct TTarget {
     void Fill(const TWideRect& R, uint32_t Pixel) const
     {
         const TRect r = Visible(R);
-        for (int y = r.Top; y < r.Bottom; ++y)
-            std::fill(Surface->Row(y) + r.Left, Surface->Row(y) + r.Right, Pixel);
+        if (r.Width() == 1) {   // a grid or frame line down: no row loop per pixel
+            const size_t stride = static_cast<size_t>(Surface->Width());
+            uint32_t* pixel = Surface->Row(r.Top) + r.Left;
+            for (int y = r.Top; y < r.Bottom; ++y, pixel += stride)
+                *pixel = Pixel;
+        } else {
+            for (int y = r.Top; y < r.Bottom; ++y)
+                FillPixels(Surface->Row(y) + r.Left, static_cast<size_t>(r.Width()), Pixel);
+        }
+        TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
     void Plot(long long X, long long Y, uint32_t Pixel) const
     {
-        if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom)
+        if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom) {
             Surface->At(static_cast<int>(X), static_cast<int>(Y)) = Pixel;
+            TPixelWrites::Add(1);
+        }
     }
 };
 
@@ -244,8 +257,10 @@ void FillPolygon(const TTarget& Target, const std::vector<TWidePoint>& Points, u
             const double clipLeft = Target.Clip.Left, clipRight = Target.Clip.Right;
             const int left = static_cast<int>(std::clamp(std::ceil(crossings[i].X - 0.5), clipLeft, clipRight));
             const int right = static_cast<int>(std::clamp(std::ceil(crossings[i + 1].X - 0.5), clipLeft, clipRight));
-            if (left < right)
+            if (left < right) {
                 std::fill(row + left, row + right, Pixel);
+                TPixelWrites::Add(right - left);
+            }
         }
     }
 }
@@ -314,6 +329,11 @@ void DrawWideText(TPixelSurface& Surface, const TRect& Clip, TWidePoint Origin, 
     const long long reach = 2 * lineHeight + 64;   // how far a glyph may stand out of its line box
     if (Origin.Y > Clip.Bottom + reach || Origin.Y + lineHeight + reach < Clip.Top)
         return;
+    if (Text.size() <= TextPieceBytes) {   // one piece: the engine clips it itself
+        if (Origin.X < Clip.Right + reach && Origin.X > -(1LL << 30))
+            FontEngine().DrawText(Surface, Clip, {static_cast<int>(Origin.X), static_cast<int>(Origin.Y)}, Font, Text);
+        return;
+    }
     long long x = Origin.X;
     for (size_t begin = 0; begin < Text.size() && x < Clip.Right + reach;) {
         const size_t end = PieceEnd(Text, begin);
@@ -324,6 +344,69 @@ void DrawWideText(TPixelSurface& Surface, const TRect& Clip, TWidePoint Origin, 
         x += width;
         begin = end;
     }
+}
+
+// The dotted frame of DrawFocusRect inside one clip piece.
+void InvertFocusFrame(const TTarget& target, const TWideRect& r)
+{
+    const TRect& clip = target.Clip;
+    // Every other pixel, by the parity of x + y (negative sums alike).
+    auto invertRow = [&](long long Y, long long From, long long To) {
+        if (Y < clip.Top || Y >= clip.Bottom)
+            return;
+        uint32_t* row = target.Surface->Row(static_cast<int>(Y));
+        for (long long x = std::max<long long>(From, clip.Left); x < std::min<long long>(To, clip.Right); ++x) {
+            if ((x + Y) % 2 == 0) {
+                row[x] ^= 0x00FFFFFFu;
+                TPixelWrites::Add(1);
+            }
+        }
+    };
+    auto invertColumn = [&](long long X, long long From, long long To) {
+        if (X < clip.Left || X >= clip.Right)
+            return;
+        for (long long y = std::max<long long>(From, clip.Top); y < std::min<long long>(To, clip.Bottom); ++y) {
+            if ((X + y) % 2 == 0) {
+                target.Surface->At(static_cast<int>(X), static_cast<int>(y)) ^= 0x00FFFFFFu;
+                TPixelWrites::Add(1);
+            }
+        }
+    };
+    invertRow(r.Top, r.Left, r.Right);
+    if (r.Bottom - 1 > r.Top)
+        invertRow(r.Bottom - 1, r.Left, r.Right);
+    invertColumn(r.Left, r.Top + 1, r.Bottom - 1);
+    if (r.Right - 1 > r.Left)
+        invertColumn(r.Right - 1, r.Top + 1, r.Bottom - 1);
+}
+
+// The bitmap scaled into Dest (surface coordinates), inside one clip piece.
+void BlendBitmap(const TTarget& target, const TWideRect& dest, const TPixelSurface& source)
+{
+    const TRect visible = target.Visible(dest);
+    if (visible.IsEmpty())
+        return;
+    // The source pixel under a destination pixel, nearest first.
+    auto sourceIndex = [](long long Offset, int SourceLength, long long DestLength) {
+        return static_cast<int>(static_cast<TWideProduct>(Offset) * SourceLength / DestLength);
+    };
+    for (int y = visible.Top; y < visible.Bottom; ++y) {
+        const uint32_t* from = source.Row(sourceIndex(y - dest.Top, source.Height(), dest.Height()));
+        uint32_t* to = target.Surface->Row(y);
+        for (int x = visible.Left; x < visible.Right; ++x) {
+            const uint32_t pixel = from[sourceIndex(x - dest.Left, source.Width(), dest.Width())];
+            if (const unsigned alpha = pixel >> 24)
+                BlendPixel(to[x], pixel & 0x00FFFFFFu, alpha);
+        }
+    }
+    TPixelWrites::Add(static_cast<long long>(visible.Width()) * visible.Height());
+}
+
+// Draw(target) once for each piece of the context's clip.
+template <class TDraw>
+void EachTarget(HDC DC, const TDraw& Draw)
+{
+    ForEachClipPiece(*DC, [&](const TRect& Piece) { Draw(TTarget(DC, Piece)); });
 }
 
 } // namespace
@@ -337,9 +420,10 @@ void TCanvas::Changed()
 void TCanvas::LineTo(int X, int Y)
 {
     if (HandleAllocated() && FPen.Style() != psClear) {
-        const TTarget target(FHandle);
-        TPenTip tip(FPen);
-        DrawLine(target, target.ToSurface(FPenPos.X, FPenPos.Y), target.ToSurface(X, Y), tip);
+        EachTarget(FHandle, [&](const TTarget& target) {
+            TPenTip tip(FPen);
+            DrawLine(target, target.ToSurface(FPenPos.X, FPenPos.Y), target.ToSurface(X, Y), tip);
+        });
         Changed();
     }
     FPenPos = {X, Y};
@@ -349,8 +433,8 @@ void TCanvas::FillRect(const TRect& R)
 {
     if (!HandleAllocated() || FBrush.Style() == bsClear)
         return;
-    const TTarget target(FHandle);
-    target.Fill(target.ToSurface(R), ColorToPixel(FBrush.Color()));
+    const uint32_t pixel = ColorToPixel(FBrush.Color());
+    EachTarget(FHandle, [&](const TTarget& target) { target.Fill(target.ToSurface(R), pixel); });
     Changed();
 }
 
@@ -358,8 +442,8 @@ void TCanvas::FrameRect(const TRect& R)
 {
     if (!HandleAllocated() || FBrush.Style() == bsClear || R.IsEmpty())
         return;
-    const TTarget target(FHandle);
-    FillFrame(target, target.ToSurface(R), 1, ColorToPixel(FBrush.Color()));
+    const uint32_t pixel = ColorToPixel(FBrush.Color());
+    EachTarget(FHandle, [&](const TTarget& target) { FillFrame(target, target.ToSurface(R), 1, pixel); });
     Changed();
 }
 
@@ -368,21 +452,22 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     const TWideRect bounds = Normalized(X1, Y1, X2, Y2);
     if (!HandleAllocated() || bounds.IsEmpty())
         return;
-    const TTarget target(FHandle);
-    const TWideRect r = target.ToSurface(bounds);
-    if (FBrush.Style() != bsClear)
-        target.Fill(r, ColorToPixel(FBrush.Color()));
-    if (FPen.Style() != psClear) {
-        TPenTip tip(FPen);
-        if (FPen.Style() == psSolid || tip.Width > 1 || r.Width() < 2 || r.Height() < 2) {
-            FillFrame(target, r, tip.Width, tip.Pixel);
-        } else {
-            const TWidePoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
-                                          {r.Left, r.Bottom - 1}};
-            for (int i = 0; i < 4; ++i)
-                DrawLine(target, corners[i], corners[(i + 1) % 4], tip);
+    EachTarget(FHandle, [&](const TTarget& target) {
+        const TWideRect r = target.ToSurface(bounds);
+        if (FBrush.Style() != bsClear)
+            target.Fill(r, ColorToPixel(FBrush.Color()));
+        if (FPen.Style() != psClear) {
+            TPenTip tip(FPen);
+            if (FPen.Style() == psSolid || tip.Width > 1 || r.Width() < 2 || r.Height() < 2) {
+                FillFrame(target, r, tip.Width, tip.Pixel);
+            } else {
+                const TWidePoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                                              {r.Left, r.Bottom - 1}};
+                for (int i = 0; i < 4; ++i)
+                    DrawLine(target, corners[i], corners[(i + 1) % 4], tip);
+            }
         }
-    }
+    });
     Changed();
 }
 
@@ -390,15 +475,16 @@ void TCanvas::Polygon(std::span<const TPoint> Points)
 {
     if (!HandleAllocated() || Points.empty())
         return;
-    const TTarget target(FHandle);
-    const std::vector<TWidePoint> points = ToSurface(target, Points);
-    if (FBrush.Style() != bsClear && points.size() >= 3)
-        FillPolygon(target, points, ColorToPixel(FBrush.Color()));
-    if (FPen.Style() != psClear) {
-        TPenTip tip(FPen);
-        for (size_t i = 0; i < points.size(); ++i)
-            DrawLine(target, points[i], points[(i + 1) % points.size()], tip);
-    }
+    const std::vector<TWidePoint> points = ToSurface(TTarget(FHandle), Points);
+    EachTarget(FHandle, [&](const TTarget& target) {
+        if (FBrush.Style() != bsClear && points.size() >= 3)
+            FillPolygon(target, points, ColorToPixel(FBrush.Color()));
+        if (FPen.Style() != psClear) {
+            TPenTip tip(FPen);
+            for (size_t i = 0; i < points.size(); ++i)
+                DrawLine(target, points[i], points[(i + 1) % points.size()], tip);
+        }
+    });
     Changed();
 }
 
@@ -407,11 +493,12 @@ void TCanvas::Polyline(std::span<const TPoint> Points)
     if (Points.empty())
         return;
     if (HandleAllocated() && FPen.Style() != psClear) {
-        const TTarget target(FHandle);
-        const std::vector<TWidePoint> points = ToSurface(target, Points);
-        TPenTip tip(FPen);
-        for (size_t i = 0; i + 1 < points.size(); ++i)
-            DrawLine(target, points[i], points[i + 1], tip);
+        const std::vector<TWidePoint> points = ToSurface(TTarget(FHandle), Points);
+        EachTarget(FHandle, [&](const TTarget& target) {
+            TPenTip tip(FPen);
+            for (size_t i = 0; i + 1 < points.size(); ++i)
+                DrawLine(target, points[i], points[i + 1], tip);
+        });
         Changed();
     }
 }
@@ -422,33 +509,7 @@ void TCanvas::DrawFocusRect(const TRect& R)
 {
     if (!HandleAllocated() || R.IsEmpty())
         return;
-    const TTarget target(FHandle);
-    const TWideRect r = target.ToSurface(R);
-    const TRect& clip = target.Clip;
-    // Every other pixel, by the parity of x + y (negative sums alike).
-    auto invertRow = [&](long long Y, long long From, long long To) {
-        if (Y < clip.Top || Y >= clip.Bottom)
-            return;
-        uint32_t* row = target.Surface->Row(static_cast<int>(Y));
-        for (long long x = std::max<long long>(From, clip.Left); x < std::min<long long>(To, clip.Right); ++x) {
-            if ((x + Y) % 2 == 0)
-                row[x] ^= 0x00FFFFFFu;
-        }
-    };
-    auto invertColumn = [&](long long X, long long From, long long To) {
-        if (X < clip.Left || X >= clip.Right)
-            return;
-        for (long long y = std::max<long long>(From, clip.Top); y < std::min<long long>(To, clip.Bottom); ++y) {
-            if ((X + y) % 2 == 0)
-                target.Surface->At(static_cast<int>(X), static_cast<int>(y)) ^= 0x00FFFFFFu;
-        }
-    };
-    invertRow(r.Top, r.Left, r.Right);
-    if (r.Bottom - 1 > r.Top)
-        invertRow(r.Bottom - 1, r.Left, r.Right);
-    invertColumn(r.Left, r.Top + 1, r.Bottom - 1);
-    if (r.Right - 1 > r.Left)
-        invertColumn(r.Right - 1, r.Top + 1, r.Bottom - 1);
+    EachTarget(FHandle, [&](const TTarget& target) { InvertFocusFrame(target, target.ToSurface(R)); });
     Changed();
 }
 
@@ -456,12 +517,13 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 {
     const long long width = WideTextWidth(FFont, Text);
     if (HandleAllocated()) {
-        const TTarget target(FHandle);
-        const TWidePoint origin = target.ToSurface(X, Y);
-        if (FBrush.Style() != bsClear)
-            target.Fill({origin.X, origin.Y, origin.X + width, origin.Y + TextHeight(Text)},
-                        ColorToPixel(FBrush.Color()));
-        DrawWideText(*target.Surface, target.Clip, origin, FFont, Text);
+        const long long height = TextHeight(Text);
+        EachTarget(FHandle, [&](const TTarget& target) {
+            const TWidePoint origin = target.ToSurface(X, Y);
+            if (FBrush.Style() != bsClear)
+                target.Fill({origin.X, origin.Y, origin.X + width, origin.Y + height}, ColorToPixel(FBrush.Color()));
+            DrawWideText(*target.Surface, target.Clip, origin, FFont, Text);
+        });
         Changed();
     }
     FPenPos = {ClampToInt(X + width), Y};
@@ -471,11 +533,12 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
 {
     if (!HandleAllocated())
         return;
-    const TTarget target(FHandle);
-    const TRect box = target.Visible(target.ToSurface(R));
-    if (FBrush.Style() != bsClear)
-        target.Fill(Widen(box), ColorToPixel(FBrush.Color()));
-    DrawWideText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
+    EachTarget(FHandle, [&](const TTarget& target) {
+        const TRect box = target.Visible(target.ToSurface(R));
+        if (FBrush.Style() != bsClear)
+            target.Fill(Widen(box), ColorToPixel(FBrush.Color()));
+        DrawWideText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
+    });
     Changed();
 }
 
@@ -512,27 +575,9 @@ void TCanvas::DrawBitmap(long long Left, long long Top, long long Right, long lo
     const TWideRect bounds{Left, Top, Right, Bottom};
     if (!HandleAllocated() || Bitmap.Empty() || bounds.IsEmpty())
         return;
-    const TTarget target(FHandle);
-    const TWideRect dest = target.ToSurface(bounds);
-    const TRect visible = target.Visible(dest);
-    if (visible.IsEmpty())
-        return;
     // A bitmap drawn onto its own canvas reads from a copy.
-    const TPixelSurface copy = &Bitmap.Surface() == target.Surface ? Bitmap.Surface() : TPixelSurface();
-    const TPixelSurface& source = copy.Width() ? copy : Bitmap.Surface();
-    // The source pixel under a destination pixel, nearest first.
-    auto sourceIndex = [](long long Offset, int SourceLength, long long DestLength) {
-        return static_cast<int>(static_cast<TWideProduct>(Offset) * SourceLength / DestLength);
-    };
-    for (int y = visible.Top; y < visible.Bottom; ++y) {
-        const uint32_t* from = source.Row(sourceIndex(y - dest.Top, source.Height(), dest.Height()));
-        uint32_t* to = target.Surface->Row(y);
-        for (int x = visible.Left; x < visible.Right; ++x) {
-            const uint32_t pixel = from[sourceIndex(x - dest.Left, source.Width(), dest.Width())];
-            if (const unsigned alpha = pixel >> 24)
-                BlendPixel(to[x], pixel & 0x00FFFFFFu, alpha);
-        }
-    }
+    const TPixelSurface copy = &Bitmap.Surface() == FHandle->Surface ? Bitmap.Surface() : TPixelSurface();
+    EachTarget(FHandle, [&](const TTarget& target) { BlendBitmap(target, target.ToSurface(bounds), copy.Width() ? copy : Bitmap.Surface()); });
     Changed();
 }
 
@@ -552,9 +597,10 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     if (!HandleAllocated())
         return;
-    const TTarget target(FHandle);
-    const TWidePoint p = target.ToSurface(X, Y);
-    target.Plot(p.X, p.Y, ColorToPixel(Color));
+    EachTarget(FHandle, [&](const TTarget& target) {
+        const TWidePoint p = target.ToSurface(X, Y);
+        target.Plot(p.X, p.Y, ColorToPixel(Color));
+    });
     Changed();
 }
 

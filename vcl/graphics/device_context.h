@@ -3,9 +3,12 @@
 // bitmap, or a form's back buffer), the origin of the drawing coordinates on
 // it, and the clip rectangle in surface coordinates. A window's context
 // (GetDC) has its origin at the window's client area in the form's buffer and
-// its clip at the part of the window its parents leave visible.
+// its clip at the part of the window its parents leave visible, less the
+// windows of its children (Exclude), which paint themselves.
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cwchar>
 #include <utility>
 #include <vector>
 
@@ -42,15 +45,42 @@ public:
         FPixels.assign(static_cast<size_t>(FWidth) * FHeight, Fill);
     }
 
+    // Takes the new size without filling: the storage is reused (it grows
+    // geometrically and never shrinks), so a window dragged through sizes
+    // allocates nothing once it was at its largest. Rows keep their pixels
+    // only while the width stays; new pixels are transparent black.
+    void Reshape(int AWidth, int AHeight)
+    {
+        FWidth = AWidth > 0 ? AWidth : 0;
+        FHeight = AHeight > 0 ? AHeight : 0;
+        const size_t count = static_cast<size_t>(FWidth) * FHeight;
+        if (count > FPixels.capacity())
+            FPixels.reserve(std::max(count, FPixels.capacity() + FPixels.capacity() / 2));
+        FPixels.resize(count);
+    }
+
 private:
     int FWidth = 0, FHeight = 0;
     std::vector<uint32_t> FPixels;
 };
 
+// Stores Pixel Count times from Pixels on: the C library's wide fill, which
+// picks the widest stores the processor has, for rows long enough to gain.
+inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
+{
+    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    if (Count >= 64)
+        std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
+    else
+        std::fill_n(Pixels, Count, Pixel);
+}
+
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;
     TPoint Origin;   // surface position of logical (0, 0)
     TRect Clip;      // surface coordinates; nothing is drawn outside it
+    // Parts of Clip where nothing is drawn either (surface coordinates).
+    std::vector<TRect> Exclude{};
     // Logical + Origin is the surface position; the sum may leave int's
     // range, so drawing code works it out in 64 bits (see canvas.cpp).
 };

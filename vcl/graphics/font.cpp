@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace vcl {
 
@@ -19,11 +20,23 @@ int MulDiv(int Number, int Numerator, int Denominator)
 
 } // namespace
 
+const std::string* TFont::InternedName(const std::string& Name)
+{
+    static std::unordered_set<std::string> names;   // nodes: the addresses stay
+    return &*names.insert(Name).first;
+}
+
+const std::string* TFont::DefaultName()
+{
+    static const std::string* const name = InternedName("MS Sans Serif");
+    return name;
+}
+
 void TFont::SetName(const std::string& Value)
 {
-    if (Value.empty() || Value == FName)
+    if (Value.empty() || Value == *FName)
         return;
-    FName = Value;
+    FName = InternedName(Value);
     Changed();
 }
 

@@ -22,7 +22,10 @@ public:
     // Sizes are in points at this resolution.
     static constexpr int PixelsPerInch = 96;
 
-    const std::string& Name() const { return FName; }
+    const std::string& Name() const { return *FName; }
+    // The same for every font of this name, and different for every other
+    // name: the text engine finds a font's face by it without comparing text.
+    const void* NameKey() const { return FName; }
     // An empty name is ignored; a name no installed face has falls back to a sans face.
     void SetName(const std::string& Value);
     // Points, derived from Height: -Height * 72 / 96, rounded.
@@ -52,7 +55,11 @@ public:
     }
 
 private:
-    std::string FName = "MS Sans Serif";
+    // The one shared copy of each name used (never freed: there are few).
+    static const std::string* InternedName(const std::string& Name);
+    static const std::string* DefaultName();
+
+    const std::string* FName = DefaultName();
     int FHeight = -11;   // 8 points
     TColor FColor = clWindowText;
     TFontStyles FStyle;

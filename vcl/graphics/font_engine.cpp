@@ -161,13 +161,10 @@ int ClampToInt(int64_t Value)
 [[gnu::noinline]] void BlendCoverage(TPixelSurface& Surface, const TRect& Box, const TRect& Visible,
                                      const uint8_t* Coverage, uint32_t Rgb)
 {
+    const TSpanBlend blend(Rgb);
     for (int y = Visible.Top; y < Visible.Bottom; ++y) {
         const uint8_t* coverage = Coverage + static_cast<size_t>(y - Box.Top) * static_cast<size_t>(Box.Width());
-        uint32_t* row = Surface.Row(y);
-        for (int x = Visible.Left; x < Visible.Right; ++x) {
-            if (const unsigned alpha = coverage[x - Box.Left])
-                BlendPixel(row[x], Rgb, alpha);
-        }
+        blend(Surface.Row(y) + Visible.Left, coverage + (Visible.Left - Box.Left), static_cast<size_t>(Visible.Width()));
     }
 }
 
@@ -233,7 +230,7 @@ struct TFontEngine::TImpl {
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
     struct {
-        std::string Name;
+        const void* NameKey = nullptr;   // TFont::NameKey
         int Height = 0;
         int Slot = -1;
         TSizedFace* Face = nullptr;
@@ -269,12 +266,12 @@ TSizedFace& TFontEngine::TImpl::Resolve(const TFont& Font)
 {
     CallStart = Clock;   // every engine call begins here
     const int slot = StyleSlot(Font.Style());
-    if (Last.Face && Last.Slot == slot && Last.Height == Font.Height() && Last.Name == Font.Name()) {
+    if (Last.Face && Last.Slot == slot && Last.Height == Font.Height() && Last.NameKey == Font.NameKey()) {
         Last.Face->LastUse = ++Clock;
         return *Last.Face;
     }
     TSizedFace& sized = SizeFace(Choose(Font.Name(), Font.Style()), Font.Height());
-    Last.Name = Font.Name();
+    Last.NameKey = Font.NameKey();
     Last.Height = Font.Height();
     Last.Slot = slot;
     Last.Face = &sized;

@@ -3,14 +3,46 @@
 #include <algorithm>
 #include <vector>
 
+#include "vcl/graphics/pixel_blend.h"
+
 namespace vcl {
 
-bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, uint32_t Rop)
+void VisiblePieces(const TRect& Clip, const std::vector<TRect>& Exclude, std::vector<TRect>& Pieces)
 {
-    if (Rop != SRCCOPY || !Dest || !Src || !Dest->Surface || !Src->Surface)
-        return false;
-    if (Width <= 0 || Height <= 0)
-        return true;
+    Pieces.clear();
+    if (Clip.IsEmpty())
+        return;
+    Pieces.push_back(Clip);
+    std::vector<TRect> next;
+    for (const TRect& hole : Exclude) {
+        next.clear();
+        for (const TRect& r : Pieces) {
+            const TRect cut = r.Intersect(hole);
+            if (cut.IsEmpty()) {
+                next.push_back(r);
+                continue;
+            }
+            // Bands above and below the hole, then the parts left and right of it.
+            if (r.Top < cut.Top)
+                next.push_back({r.Left, r.Top, r.Right, cut.Top});
+            if (cut.Bottom < r.Bottom)
+                next.push_back({r.Left, cut.Bottom, r.Right, r.Bottom});
+            if (r.Left < cut.Left)
+                next.push_back({r.Left, cut.Top, cut.Left, cut.Bottom});
+            if (cut.Right < r.Right)
+                next.push_back({cut.Right, cut.Top, r.Right, cut.Bottom});
+        }
+        Pieces.swap(next);
+        if (Pieces.empty())
+            return;
+    }
+}
+
+namespace {
+
+// The copy into one clip rectangle of Dest (surface coordinates).
+void CopyBlock(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc)
+{
     const TPixelSurface& source = *Src->Surface;
     TPixelSurface& target = *Dest->Surface;
     // The block in both surfaces' coordinates, cut first by the source
@@ -21,13 +53,13 @@ bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, in
     const long long fromTop = static_cast<long long>(YSrc) + Src->Origin.Y;
     const long long shiftX = static_cast<long long>(X) + Dest->Origin.X - fromLeft;
     const long long shiftY = static_cast<long long>(Y) + Dest->Origin.Y - fromTop;
-    const TRect clip = Dest->Clip.Intersect(target.Bounds());
+    const TRect clip = DestClip.Intersect(target.Bounds());
     const long long left = std::max({fromLeft, 0LL, clip.Left - shiftX});
     const long long top = std::max({fromTop, 0LL, clip.Top - shiftY});
     const long long right = std::min({fromLeft + Width, static_cast<long long>(source.Width()), clip.Right - shiftX});
     const long long bottom = std::min({fromTop + Height, static_cast<long long>(source.Height()), clip.Bottom - shiftY});
     if (left >= right || top >= bottom)
-        return true;
+        return;
     const TRect to{static_cast<int>(left + shiftX), static_cast<int>(top + shiftY), static_cast<int>(right + shiftX),
                    static_cast<int>(bottom + shiftY)};
     const int rowLength = to.Width();
@@ -45,6 +77,29 @@ bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, in
                                   : rows.data() + static_cast<size_t>(y - to.Top) * static_cast<size_t>(rowLength);
         std::copy_n(row, rowLength, target.Row(y) + to.Left);
     }
+    TPixelWrites::Add(static_cast<long long>(rowLength) * to.Height());
+}
+
+} // namespace
+
+bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, uint32_t Rop)
+{
+    if (Rop != SRCCOPY || !Dest || !Src || !Dest->Surface || !Src->Surface)
+        return false;
+    if (Width <= 0 || Height <= 0)
+        return true;
+    if (Dest->Exclude.empty()) {
+        CopyBlock(Dest, Dest->Clip, X, Y, Width, Height, Src, XSrc, YSrc);
+        return true;
+    }
+    // Pieces of one surface would read what an earlier piece wrote: copy from a snapshot.
+    TPixelSurface snapshot;
+    TDeviceContext from = *Src;
+    if (Src->Surface == Dest->Surface) {
+        snapshot = *Src->Surface;
+        from.Surface = &snapshot;
+    }
+    ForEachClipPiece(*Dest, [&](const TRect& Piece) { CopyBlock(Dest, Piece, X, Y, Width, Height, &from, XSrc, YSrc); });
     return true;
 }
 

@@ -1,10 +1,33 @@
 #pragma once
 // Bit copies between device contexts.
 #include <cstdint>
+#include <vector>
 
 #include "vcl/graphics/device_context.h"
 
 namespace vcl {
+
+// The parts of Clip outside every rectangle of Exclude, as disjoint
+// rectangles (appended to Pieces, which is cleared first).
+void VisiblePieces(const TRect& Clip, const std::vector<TRect>& Exclude, std::vector<TRect>& Pieces);
+
+// Runs Draw(piece) for each disjoint rectangle of the context's clip (cut to
+// its surface) that its exclusions leave; a context without exclusions is
+// one piece and costs no allocation.
+template <class TDraw>
+void ForEachClipPiece(const TDeviceContext& DC, const TDraw& Draw)
+{
+    const TRect clip = DC.Clip.Intersect(DC.Surface->Bounds());
+    if (DC.Exclude.empty()) {
+        if (!clip.IsEmpty())
+            Draw(clip);
+        return;
+    }
+    std::vector<TRect> pieces;
+    VisiblePieces(clip, DC.Exclude, pieces);
+    for (const TRect& piece : pieces)
+        Draw(piece);
+}
 
 // Copies the Width x Height block at (XSrc, YSrc) of Src to (X, Y) of Dest,
 // each point in its context's logical coordinates. Only the part inside

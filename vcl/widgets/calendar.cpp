@@ -68,7 +68,8 @@ void TCalendar::ShowMonth()
 {
     const TDateParts parts = DecodeDate(FDate);
     FDaysInMonth = DaysInAMonth(parts.Year, parts.Month);
-    const int firstWeekday = DayOfWeek(EncodeDate(parts.Year, parts.Month, 1)) - 1;
+    FMonthStart = EncodeDate(parts.Year, parts.Month, 1);
+    const int firstWeekday = DayOfWeek(FMonthStart) - 1;
     FMonthOffset = 1 - (firstWeekday - FStartOfWeek + ColCount) % ColCount;
     Invalidate();
 }
@@ -271,40 +272,30 @@ TGridDrawState TCalendar::CellState(int ACol, int ARow, int SelectedDay) const
 void TCalendar::Paint()
 {
     const int selectedDay = GetDateElement(DayElement);
-    PaintGridLines();
     for (int row = 0; row < RowCount; ++row) {
         for (int col = 0; col < ColCount; ++col)
             DrawCell(col, row, CellRect(col, row), CellState(col, row, selectedDay));
+        PaintGridLines(row);   // while the row's pixels are still in the cache
     }
     if (Focused())
         DrawSelectionFocus(selectedDay);
 }
 
-// The line after each column and row: clGray under and between the day
-// names, clBtnFace between the days.
-void TCalendar::PaintGridLines()
+// The lines right of each cell of Row and the line below them: clGray
+// under and between the day names, clBtnFace between the days.
+void TCalendar::PaintGridLines(int Row)
 {
     if (FGridLineWidth == 0)
         return;
     TCanvas* canvas = Canvas();
-    const TRect names = CellRect(0, 0);
-    const TRect last = CellRect(ColCount - 1, RowCount - 1);
-    const int right = last.Right + FGridLineWidth, bottom = last.Bottom + FGridLineWidth;
-    canvas->Brush()->SetColor(clBtnFace);
+    const TRect first = CellRect(0, Row);
+    const int right = CellRect(ColCount - 1, Row).Right + FGridLineWidth;
+    canvas->Brush()->SetColor(Row == 0 ? clGray : clBtnFace);
     for (int col = 0; col < ColCount; ++col) {
-        const int x = CellRect(col, 0).Right;
-        canvas->FillRect({x, names.Bottom, x + FGridLineWidth, bottom});
+        const int x = CellRect(col, Row).Right;
+        canvas->FillRect({x, first.Top, x + FGridLineWidth, first.Bottom});
     }
-    for (int row = 1; row < RowCount; ++row) {
-        const int y = CellRect(0, row).Bottom;
-        canvas->FillRect({0, y, right, y + FGridLineWidth});
-    }
-    canvas->Brush()->SetColor(clGray);
-    for (int col = 0; col < ColCount; ++col) {
-        const int x = CellRect(col, 0).Right;
-        canvas->FillRect({x, 0, x + FGridLineWidth, names.Bottom});
-    }
-    canvas->FillRect({0, names.Bottom, right, names.Bottom + FGridLineWidth});
+    canvas->FillRect({0, first.Bottom, right, first.Bottom + FGridLineWidth});
 }
 
 void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
@@ -320,6 +311,8 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
     } else {
         canvas->Brush()->SetColor(Color());
     }
+    if (const int day = ARow > 0 ? DayAt(ACol, ARow) : 0)
+        canvas->Brush()->SetColor(CellBrush(FMonthStart + day - 1, AState, canvas->Brush()->Color()));
     canvas->Font()->SetColor(textColor);
     const std::string text = GetCellText(ACol, ARow);
     if (text.empty()) {
@@ -333,6 +326,24 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         TRect edge = ARect;
         Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
     }
+}
+
+TColor TCalendar::CellBrush(TDateTime, TGridDrawState, TColor Default) const
+{
+    return Default;
+}
+
+// The cells and the lines after them cover the grid's rectangle from the
+// top-left corner; only the strips right of and below it are erased.
+void TCalendar::EraseBackground(HDC DC)
+{
+    const TRect last = CellRect(ColCount - 1, RowCount - 1);
+    const int right = last.Right + FGridLineWidth, bottom = last.Bottom + FGridLineWidth;
+    TCanvas canvas;
+    canvas.SetHandle(DC);
+    canvas.Brush()->SetColor(Color());
+    canvas.FillRect({right, 0, std::max(right, Width()), Height()});
+    canvas.FillRect({0, bottom, right, std::max(bottom, Height())});
 }
 
 void TCalendar::DrawSelectionFocus(int SelectedDay)

@@ -79,10 +79,17 @@ public:
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
 protected:
-    // Fills the cell (selected: clHighlight, fixed: clBtnFace with a raised
-    // edge, else Color) and centres its text in the font colour (selected:
-    // clHighlightText, disabled: clGrayText). Descendants repaint over it.
+    // Fills the cell with CellBrush's colour (a fixed cell gets a raised
+    // edge too) and centres its text in the font colour (selected:
+    // clHighlightText, disabled: clGrayText).
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
+    // The colour a day cell is filled with, asked before it is painted with
+    // the cell's date, so that a descendant colours days of its own without
+    // painting them twice. The base returns Default: clHighlight when
+    // selected, else Color.
+    virtual TColor CellBrush(TDateTime Day, TGridDrawState AState, TColor Default) const;
+    // Erases only what the cells and grid lines leave uncovered.
+    void EraseBackground(HDC DC) override;
     // Fires OnChange; called after every change of the current date.
     virtual void Change();
     // Selects the day pressed with the left button, then fires OnMouseDown.
@@ -100,7 +107,7 @@ private:
     // The day shown in a cell of rows 1..6, or 0 for an empty cell.
     int DayAt(int ACol, int ARow) const;
     TGridDrawState CellState(int ACol, int ARow, int SelectedDay) const;
-    void PaintGridLines();
+    void PaintGridLines(int Row);
     void DrawSelectionFocus(int SelectedDay);
     // Moves the current date by days, or by months with the day clipped;
     // a move beyond the years 1..9999 does nothing.
@@ -109,6 +116,7 @@ private:
 
     TDateTime FDate = 0;
     int FStartOfWeek = 0;
+    TDateTime FMonthStart = 0;   // the first day of the shown month
     int FMonthOffset = 0;   // the day number shown in column 0 of row 1 (1 or less)
     int FDaysInMonth = 31;
     int FDefaultColWidth = 0;

@@ -810,6 +810,8 @@ int TCustomComboBox::FindByLetter(char Letter, int From) const
 // ---- painting
 
 // sunken frame | text (highlighted while focused, csDropDownList) | button
+void TCustomComboBox::EraseBackground(HDC) {}
+
 void TCustomComboBox::Paint()
 {
     TCanvas& canvas = *Canvas();

@@ -78,6 +78,8 @@ protected:
     virtual void CloseUp();
 
     void Paint() override;
+    // Nothing: the frame and the face Paint fills cover every pixel.
+    void EraseBackground(HDC DC) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void WMChar(TMessage& Message) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;

@@ -750,6 +750,8 @@ TColor TCustomEdit::BackColor() const
 // ---- painting
 
 // sunken frame | background | text, selection | caret
+void TCustomEdit::EraseBackground(HDC) {}
+
 void TCustomEdit::Paint()
 {
     TCanvas& canvas = *Canvas();

@@ -165,6 +165,8 @@ protected:
     size_t PosInLine(std::string_view Line, int X) const;
 
     void Paint() override;
+    // Nothing: the frame and the face Paint fills cover every pixel.
+    void EraseBackground(HDC DC) override;
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;

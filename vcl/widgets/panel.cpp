@@ -121,6 +121,8 @@ void TCustomPanel::Paint()
     canvas.TextRect(inner, x, inner.Top + (inner.Height() - text.cy) / 2, Caption());
 }
 
+void TCustomPanel::EraseBackground(HDC) {}
+
 void TCustomPanel::CMTextChanged(TMessage& Message)
 {
     TCustomControl::CMTextChanged(Message);

@@ -32,7 +32,10 @@ public:
     void SetBorderWidth(int Value);
 
 protected:
+    // Paints every pixel: bevels, border and the face fill cover the panel.
     void Paint() override;
+    // Nothing: Paint covers the whole panel, so nothing is erased first.
+    void EraseBackground(HDC DC) override;
     void CMTextChanged(TMessage& Message) override;
 
 private:

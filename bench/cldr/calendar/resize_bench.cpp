@@ -6,7 +6,12 @@
 // and the worst step over all the drags (goal: worst step under 2 ms), in
 // the thread's processor time, so that a step the shared machine preempted
 // counts what it cost and not how long it waited; worst_wall_ms gives the
-// worst by the wall clock too.
+// worst by the wall clock too. Each step is also set against one solid
+// fill of a buffer of the calendar's size at that step, timed right after
+// it (memset speed, what the machine does at best): median_x_fill and
+// worst_x_fill give the step's time over the fill's (goal: at most 2.5);
+// writes_per_pixel the pixels a step's painting stored per pixel of the
+// calendar, over all steps.
 //
 //   DragFormWithAlignedCalendar  the form resized, the calendar alClient in it
 //   DragCalendarItself           SetBounds on the calendar (snaps at both ends)
@@ -27,6 +32,7 @@
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/graphics/pixel_blend.h"
 
 using namespace vcl;
 using cldr::TFullCalendarAncestor;
@@ -39,6 +45,8 @@ constexpr int FirstHeight = 150, LastHeight = 800, Step = 10;
 
 struct TStepTimes {
     std::vector<double> Ms;
+    std::vector<double> Ratios;   // each step's time over the fill's
+    double Written = 0, Area = 0;   // pixels stored by the steps' painting, pixels of the calendar
     int WorstHeight = 0;
     double Worst = 0;
     double WorstWall = 0;
@@ -60,6 +68,10 @@ struct TStepTimes {
         State.counters["worst_at_height"] = WorstHeight;
         State.counters["worst_wall_ms"] = WorstWall;
         State.counters["steps"] = static_cast<double>(Ms.size());
+        std::sort(Ratios.begin(), Ratios.end());
+        State.counters["median_x_fill"] = Ratios[Ratios.size() / 2];
+        State.counters["worst_x_fill"] = Ratios.back();
+        State.counters["writes_per_pixel"] = Written / Area;
     }
 };
 
@@ -70,19 +82,36 @@ double ThreadMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// One drag from 150 to 800; Resize(height) makes one step, then the loop paints.
-template <class TResize>
-void Drag(TStepTimes& Times, const TResize& Resize)
+// One solid fill of a Width x Height buffer, in milliseconds.
+double FillMs(TPixelSurface& Buffer, int Width, int Height)
 {
+    Buffer.Reshape(Width, Height);
+    const double start = ThreadMs();
+    FillPixels(Buffer.Pixels().data(), Buffer.Pixels().size(), 0xFF808080u + static_cast<uint32_t>(Height));
+    benchmark::DoNotOptimize(Buffer.Pixels().data());
+    benchmark::ClobberMemory();
+    return ThreadMs() - start;
+}
+
+// One drag from 150 to 800 of a calendar Width wide; Resize(height) makes
+// one step, then the loop paints.
+template <class TResize>
+void Drag(TStepTimes& Times, int Width, const TResize& Resize)
+{
+    static TPixelSurface reference;
     using TClock = std::chrono::steady_clock;
     for (int height = FirstHeight; height <= LastHeight; height += Step) {
         const auto start = TClock::now();
+        const uint64_t writesBefore = TPixelWrites::Count;
         const double cpuStart = ThreadMs();
         Resize(height);
         Application()->ProcessMessages();
         const double cpu = ThreadMs() - cpuStart;
         const std::chrono::duration<double, std::milli> wall = TClock::now() - start;
         Times.Add(height, cpu, wall.count());
+        Times.Written += static_cast<double>(TPixelWrites::Count - writesBefore);
+        Times.Area += static_cast<double>(Width) * height;
+        Times.Ratios.push_back(cpu / FillMs(reference, Width, height));
     }
 }
 
@@ -102,10 +131,10 @@ void DragForm(benchmark::State& State)
     Application()->ProcessMessages();
     const auto resize = [&form](int Height) { form.SetBounds(0, 0, 420, Height); };
     TStepTimes warmUp;
-    Drag(warmUp, resize);   // the first drag measures each size once; not counted
+    Drag(warmUp, 420, resize);   // the first drag measures each size once; not counted
     TStepTimes times;
     for (auto _ : State)
-        Drag(times, resize);
+        Drag(times, 420, resize);
     times.Report(State);
 }
 
@@ -127,10 +156,10 @@ void DragCalendarItself(benchmark::State& State)
     Application()->ProcessMessages();
     const auto resize = [calendar](int Height) { calendar->SetBounds(4, 4, 420, Height); };
     TStepTimes warmUp;
-    Drag(warmUp, resize);
+    Drag(warmUp, 420, resize);
     TStepTimes times;
     for (auto _ : State)
-        Drag(times, resize);
+        Drag(times, 420, resize);
     times.Report(State);
 }
 BENCHMARK(DragCalendarItself)->Unit(benchmark::kMillisecond);

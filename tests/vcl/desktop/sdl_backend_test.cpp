@@ -1,5 +1,5 @@
 // The desktop backend on SDL's offscreen video driver: real SDL windows and
-// renderers without a screen, and input pushed into SDL's own event queue.
+// their surfaces without a screen, and input pushed into SDL's own event queue.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,14 +17,13 @@ using namespace vcl;
 
 namespace {
 
-// What a window's renderer shows, read back as 0xAARRGGBB.
+// What a window's surface shows, read back as 0xAARRGGBB.
 TPixelSurface ReadBack(SDL_Window* Window)
 {
-    SDL_Renderer* renderer = SDL_GetRenderer(Window);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    TPixelSurface shown(width, height);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.Pixels().data(), width * 4);
+    SDL_Surface* surface = SDL_GetWindowSurface(Window);
+    TPixelSurface shown(surface->w, surface->h);
+    SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, shown.Pixels().data(), surface->w * 4);
     return shown;
 }
 
@@ -52,8 +51,7 @@ protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_RENDER_DRIVER", "software", 1);   // its frames can be read back
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);   // and no GL driver is loaded for them
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);   // no GL driver is loaded for the window surface
         TFormTest::SetUp();
         ASSERT_TRUE(UseDesktopBackend());
         Deliver();   // what opening the window queued
@@ -178,7 +176,7 @@ TEST_F(DesktopTest, WindowShowsTheBackBufferAlsoAfterAResize)
     EXPECT_TRUE(ShowsBackBuffer(WindowOf(), *Form()));
     EXPECT_EQ(ReadBack(WindowOf()).At(40, 20) & 0xFFFFFF, 0xFF0000u);   // red in 0xRRGGBB
 
-    Form()->SetBounds(0, 0, 220, 140);   // a new texture of the new size
+    Form()->SetBounds(0, 0, 220, 140);   // a window surface of the new size
     ProcessMessages();
     EXPECT_TRUE(ShowsBackBuffer(WindowOf(), *Form()));
 }
@@ -187,13 +185,30 @@ TEST_F(DesktopTest, ExposedWindowShowsTheLastFrameAgain)
 {
     AddPanel(Bounds(20, 10, 50, 30), clRed);
     ProcessMessages();
-    SDL_Renderer* renderer = SDL_GetRenderer(WindowOf());
-    SDL_SetRenderDrawColor(renderer, 0, 255, 0, 255);   // what another window left there
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    SDL_Surface* surface = SDL_GetWindowSurface(WindowOf());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 255, 0));   // what another window left there
     ASSERT_FALSE(ShowsBackBuffer(WindowOf(), *Form()));
 
     PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    Deliver();
+    EXPECT_TRUE(ShowsBackBuffer(WindowOf(), *Form()));
+}
+
+// A repaint sends only the rectangle it painted: what the window shows
+// elsewhere is left as it is (here: a colour put there behind its back).
+TEST_F(DesktopTest, RepaintSendsOnlyWhatChanged)
+{
+    TPanel* panel = AddPanel(Bounds(20, 10, 50, 30), clRed);
+    ProcessMessages();
+    SDL_Surface* surface = SDL_GetWindowSurface(WindowOf());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 255, 0));
+    panel->SetColor(clBlue);
+    ProcessMessages();
+    const TPixelSurface shown = ReadBack(WindowOf());
+    EXPECT_EQ(shown.At(30, 20) & 0xFFFFFF, 0x0000FFu);   // the panel, blue now
+    EXPECT_EQ(shown.At(5, 5) & 0xFFFFFF, 0x00FF00u);     // the form beside it was not sent again
+
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);   // the whole frame once more
     Deliver();
     EXPECT_TRUE(ShowsBackBuffer(WindowOf(), *Form()));
 }
