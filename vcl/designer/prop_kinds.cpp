@@ -363,7 +363,12 @@ void TClassProperty::GetProperties(const TGetPropEditProc& Proc)
 std::string TClassProperty::GetValue()
 {
     const TObject* object = GetObjectValue();
-    return object ? "(" + object->ClassName() + ")" : std::string();
+    if (!object)
+        return {};
+    std::string value = "(";   // appended, not prepended: GCC 12 misreads the prepending as overlapping
+    value += object->ClassName();
+    value += ')';
+    return value;
 }
 
 bool TComponentProperty::AllEqual()
