@@ -855,7 +855,7 @@ void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Ori
 
 // Inks are kept for short texts only (a label, a day number), within a budget.
 constexpr size_t MaxInkTextBytes = 64;
-constexpr size_t MaxInkBytes = size_t{4} << 20;
+constexpr size_t MaxInkBytes = size_t{16} << 20;
 constexpr size_t MaxInks = 4096;
 
 // The older half of the inks dropped.
@@ -930,16 +930,23 @@ bool TFontEngine::DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint 
         TInk made;
         if (!ink.IsEmpty()) {
             const TRect placed = Bounds(Origin.X + ink.Left, Origin.Y + ink.Top, ink.Width(), ink.Height());
-            if (placed.Intersect(box) != placed || static_cast<long long>(ink.Width()) * ink.Height() > static_cast<long long>(MaxInkBytes / 64))
-                return true;   // not kept: partly outside the box, or huge
+            if (static_cast<long long>(ink.Width()) * ink.Height() > static_cast<long long>(MaxInkBytes / 64))
+                return true;   // a huge text: not kept
             made.Left = ink.Left;
             made.Top = ink.Top;
             made.Width = ink.Width();
             made.Height = ink.Height();
             made.Pixels.resize(static_cast<size_t>(made.Width) * static_cast<size_t>(made.Height));
-            for (int y = 0; y < made.Height; ++y)
-                std::memcpy(made.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(made.Width),
-                            Surface.Row(placed.Top + y) + placed.Left, static_cast<size_t>(made.Width) * sizeof(uint32_t));
+            if (placed.Intersect(box) == placed) {
+                for (int y = 0; y < made.Height; ++y)
+                    std::memcpy(made.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(made.Width),
+                                Surface.Row(placed.Top + y) + placed.Left, static_cast<size_t>(made.Width) * sizeof(uint32_t));
+            } else {   // the box cuts the ink: drawn whole on its own
+                TPixelSurface whole(made.Width, made.Height);
+                FillPixels(whole.Pixels().data(), whole.Pixels().size(), Background);
+                DrawText(whole, whole.Bounds(), {-ink.Left, -ink.Top}, Font, Text);
+                made.Pixels = std::move(whole.Pixels());
+            }
         }
         const size_t bytes = made.Pixels.size() * sizeof(uint32_t);
         if (FImpl->Inks.size() >= MaxInks || FImpl->InkBytes + bytes > MaxInkBytes)

@@ -112,6 +112,8 @@ TEST_F(TextTest, TextRectOnASolidBrushDrawsAsAFillAndTheTextOverIt)
         {"cut by the box", "15", {}, {12, 8, 20, 14}, {10, 4}},    // the same ink clipped
         {"underlined", "Wg", {fsUnderline, fsStrikeOut}, {0, 0, 60, 24}, {5, 3}},
         {"underlined, cut", "Wg", {fsUnderline, fsStrikeOut}, {8, 5, 18, 19}, {5, 3}},
+        {"first seen cut", "37", {}, {12, 8, 20, 14}, {10, 4}},   // kept whole all the same
+        {"then whole", "37", {}, {4, 2, 40, 22}, {10, 4}},
         {"spaces only", "  ", {}, {2, 2, 30, 20}, {4, 4}},
     };
     Bitmap().SetSize(60, 24);
