@@ -535,8 +535,16 @@ void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
         return;
     EachTarget(FHandle, [&](const TTarget& target) {
         const TRect box = target.Visible(target.ToSurface(R));
-        if (FBrush.Style() != bsClear)
-            target.Fill(Widen(box), ColorToPixel(FBrush.Color()));
+        const TWidePoint origin = target.ToSurface(X, Y);
+        if (FBrush.Style() != bsClear) {
+            // On a solid brush the text's ink is copied from the engine's cache.
+            const uint32_t pixel = ColorToPixel(FBrush.Color());
+            if (origin.X == ClampToInt(origin.X) && origin.Y == ClampToInt(origin.Y) &&
+                FontEngine().DrawTextOver(*target.Surface, box, {static_cast<int>(origin.X), static_cast<int>(origin.Y)},
+                                          FFont, Text, pixel))
+                return;
+            target.Fill(Widen(box), pixel);
+        }
         DrawWideText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
     });
     Changed();

@@ -66,6 +66,14 @@ struct TShapedLine {
     size_t Bytes = 0;   // what keeping it costs, text and glyphs
 };
 
+// A text's ink (the box its glyphs and bars touch, relative to the line
+// box's top-left corner) blended over one background colour.
+struct TInk {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+    uint64_t LastUse = 0;
+};
+
 struct TTextHash {
     using is_transparent = void;
     size_t operator()(std::string_view Text) const { return std::hash<std::string_view>{}(Text); }
@@ -208,6 +216,7 @@ struct TFontEngine::TImpl {
     void DrawGlyph(TPixelSurface& Surface, const TRect& Clip, int X, int Baseline, const TGlyph& Glyph,
                    uint32_t Rgb);
     void UpdateCacheStats();
+    void TrimInks();
 
     FT_Library Library = nullptr;
     FcConfig* Config = nullptr;   // created on the first system lookup
@@ -227,6 +236,10 @@ struct TFontEngine::TImpl {
     size_t GlyphBytes = 0;        // coverage over every size
     size_t LineBytes = 0;         // shaped lines over every size
     TFontEngineStats Stats;
+    // Font, colours and text (InkKey) -> the text's ink over the background.
+    std::unordered_map<std::string, TInk, TTextHash, std::equal_to<>> Inks;
+    std::string InkKey;          // reused, so a look-up does not allocate
+    size_t InkBytes = 0;
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
     struct {
@@ -737,12 +750,16 @@ void TFontEngine::UseFixedFontFile(const std::string& Path)
 {
     FImpl->FixedFace = &FImpl->OpenFace(Path, 0);
     FImpl->Last = {};
+    FImpl->Inks.clear();
+    FImpl->InkBytes = 0;
 }
 
 void TFontEngine::UseSystemFonts()
 {
     FImpl->FixedFace = nullptr;
     FImpl->Last = {};
+    FImpl->Inks.clear();
+    FImpl->InkBytes = 0;
 }
 
 void TFontEngine::SetCacheLimits(const TFontCacheLimits& Limits)
@@ -834,6 +851,133 @@ void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Ori
         const int top = ClampToInt(int64_t{baseline} - sized.StrikeOffset);
         FillBar(Surface, clip, {Origin.X, top, right, ClampToInt(int64_t{top} + thickness)}, pixel);
     }
+}
+
+// Inks are kept for short texts only (a label, a day number), within a budget.
+constexpr size_t MaxInkTextBytes = 64;
+constexpr size_t MaxInkBytes = size_t{16} << 20;
+constexpr size_t MaxInks = 4096;
+
+// The older half of the inks dropped.
+void TFontEngine::TImpl::TrimInks()
+{
+    std::vector<uint64_t> uses;
+    uses.reserve(Inks.size());
+    for (const auto& [key, ink] : Inks)
+        uses.push_back(ink.LastUse);
+    const auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
+    std::nth_element(uses.begin(), middle, uses.end());
+    const uint64_t cut = *middle;
+    for (auto it = Inks.begin(); it != Inks.end();) {
+        if (it->second.LastUse < cut) {
+            InkBytes -= it->second.Pixels.size() * sizeof(uint32_t);
+            it = Inks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool TFontEngine::DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TFont& Font,
+                               std::string_view Text, uint32_t Background)
+{
+    constexpr int Far = 1 << 28;
+    if (Text.empty() || Text.size() > MaxInkTextBytes || (Background >> 24) != 0xFF || Origin.X < -Far ||
+        Origin.X > Far || Origin.Y < -Far || Origin.Y > Far)
+        return false;
+    const uint32_t rgb = ColorToPixel(Font.Color()) & 0x00FFFFFFu;
+    const TFontStyles style = Font.Style();
+    const uint32_t styleBits = (style.Contains(fsBold) ? 1u : 0u) | (style.Contains(fsItalic) ? 2u : 0u) |
+                               (style.Contains(fsUnderline) ? 4u : 0u) | (style.Contains(fsStrikeOut) ? 8u : 0u);
+    const void* name = Font.NameKey();
+    const int height = Font.Height();
+    std::string& key = FImpl->InkKey;
+    key.clear();
+    key.append(reinterpret_cast<const char*>(&name), sizeof name);
+    key.append(reinterpret_cast<const char*>(&height), sizeof height);
+    key.append(reinterpret_cast<const char*>(&styleBits), sizeof styleBits);
+    key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
+    key.append(reinterpret_cast<const char*>(&Background), sizeof Background);
+    key.append(Text);
+    auto it = FImpl->Inks.find(std::string_view(key));
+    if (it == FImpl->Inks.end()) {
+        // The box every glyph and bar of the line touches, relative to the line box.
+        TSizedFace& sized = FImpl->Resolve(Font);
+        const TShapedLine& line = FImpl->Shape(sized, Text);
+        const int ascent = sized.Metrics.Ascent;
+        TRect ink;
+        auto add = [&ink](const TRect& R) {
+            if (!R.IsEmpty())
+                ink = ink.IsEmpty() ? R : TRect{std::min(ink.Left, R.Left), std::min(ink.Top, R.Top),
+                                                 std::max(ink.Right, R.Right), std::max(ink.Bottom, R.Bottom)};
+        };
+        for (const TShapedGlyph& g : line.Glyphs) {
+            const TGlyph& glyph = FImpl->Glyph(*g.Face, g.Index);
+            add(Bounds(g.X + glyph.Left, ascent - g.Y - glyph.Top, glyph.Width, glyph.Height));
+        }
+        const int thickness = sized.UnderlineThickness;
+        if (style.Contains(fsUnderline))
+            add({0, ascent + sized.UnderlineOffset, line.Width, ascent + sized.UnderlineOffset + thickness});
+        if (style.Contains(fsStrikeOut))
+            add({0, ascent - sized.StrikeOffset, line.Width, ascent - sized.StrikeOffset + thickness});
+        // Drawn the ordinary way; the ink is then read back from the surface
+        // where the box holds all of it.
+        const TRect box = Box.Intersect(Surface.Bounds());
+        for (int y = box.Top; y < box.Bottom; ++y)
+            FillPixels(Surface.Row(y) + box.Left, static_cast<size_t>(box.Width()), Background);
+        TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
+        DrawText(Surface, box, Origin, Font, Text);
+        TInk made;
+        if (!ink.IsEmpty()) {
+            const TRect placed = Bounds(Origin.X + ink.Left, Origin.Y + ink.Top, ink.Width(), ink.Height());
+            if (static_cast<long long>(ink.Width()) * ink.Height() > static_cast<long long>(MaxInkBytes / 64))
+                return true;   // a huge text: not kept
+            made.Left = ink.Left;
+            made.Top = ink.Top;
+            made.Width = ink.Width();
+            made.Height = ink.Height();
+            made.Pixels.resize(static_cast<size_t>(made.Width) * static_cast<size_t>(made.Height));
+            if (placed.Intersect(box) == placed) {
+                for (int y = 0; y < made.Height; ++y)
+                    std::memcpy(made.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(made.Width),
+                                Surface.Row(placed.Top + y) + placed.Left, static_cast<size_t>(made.Width) * sizeof(uint32_t));
+            } else {   // the box cuts the ink: drawn whole on its own
+                TPixelSurface whole(made.Width, made.Height);
+                FillPixels(whole.Pixels().data(), whole.Pixels().size(), Background);
+                DrawText(whole, whole.Bounds(), {-ink.Left, -ink.Top}, Font, Text);
+                made.Pixels = std::move(whole.Pixels());
+            }
+        }
+        const size_t bytes = made.Pixels.size() * sizeof(uint32_t);
+        if (FImpl->Inks.size() >= MaxInks || FImpl->InkBytes + bytes > MaxInkBytes)
+            FImpl->TrimInks();
+        FImpl->InkBytes += bytes;
+        made.LastUse = ++FImpl->Clock;
+        FImpl->Inks.emplace(key, std::move(made));
+        return true;
+    }
+    TInk& ink = it->second;
+    ink.LastUse = ++FImpl->Clock;
+    const TRect box = Box.Intersect(Surface.Bounds());
+    if (box.IsEmpty())
+        return true;
+    const TRect inked =
+        Bounds(Origin.X + ink.Left, Origin.Y + ink.Top, ink.Width, ink.Height).Intersect(box);
+    const size_t width = static_cast<size_t>(box.Width());
+    for (int y = box.Top; y < box.Bottom; ++y) {
+        uint32_t* row = Surface.Row(y);
+        if (inked.IsEmpty() || y < inked.Top || y >= inked.Bottom) {
+            FillPixels(row + box.Left, width, Background);
+            continue;
+        }
+        FillPixels(row + box.Left, static_cast<size_t>(inked.Left - box.Left), Background);
+        const uint32_t* from = ink.Pixels.data() + static_cast<size_t>(y - Origin.Y - ink.Top) * static_cast<size_t>(ink.Width) +
+                               static_cast<size_t>(inked.Left - Origin.X - ink.Left);
+        std::memcpy(row + inked.Left, from, static_cast<size_t>(inked.Width()) * sizeof(uint32_t));
+        FillPixels(row + inked.Right, static_cast<size_t>(box.Right - inked.Right), Background);
+    }
+    TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
+    return true;
 }
 
 const TFontEngineStats& TFontEngine::Stats() const

@@ -9,6 +9,7 @@
 //   file + pixel size   -> FreeType size and line metrics (least recently used kept)
 //   size + text         -> shaped glyphs and positions    (least recently used kept)
 //   size + glyph        -> coverage bitmap (least recently used kept, within a byte budget)
+//   font + colours + text -> the text's ink blended over a solid colour (DrawTextOver)
 // Measuring and drawing read the same shaped line, so they agree to the
 // pixel. One engine serves the process (FontEngine()); it is used from the
 // user-interface thread only.
@@ -81,6 +82,15 @@ public:
     // drawn as bars across the text's width.
     void DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Origin, const TFont& Font,
                   std::string_view Text);
+    // Box (surface coordinates, inside the surface) filled with Background
+    // (an opaque pixel) and Text drawn over it as DrawText draws it with Box
+    // as the clip, pixel for pixel, each pixel of Box written once. The
+    // text's ink is blended over Background once and kept, so that drawing
+    // the same text in the same colours again copies rows. Returns false,
+    // drawing nothing, where it does not apply (a long text, a background
+    // not opaque, an origin far off the surface).
+    bool DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TFont& Font,
+                      std::string_view Text, uint32_t Background);
 
     const TFontEngineStats& Stats() const;
     void SetCacheLimits(const TFontCacheLimits& Limits);

@@ -94,6 +94,52 @@ TEST_F(TextTest, TextRectFillsAndDrawsOnlyInsideItsRectangle)
     }
 }
 
+// On a solid brush TextRect copies the text's ink from a cache after the
+// first time; every time, at any position and clipped by any rectangle, the
+// pixels must be those of a fill followed by the text drawn over it.
+TEST_F(TextTest, TextRectOnASolidBrushDrawsAsAFillAndTheTextOverIt)
+{
+    struct Case {
+        const char* Name;
+        const char* Text;
+        TFontStyles Style;
+        TRect Box;
+        TPoint At;
+    };
+    const Case cases[] = {
+        {"whole", "15", {}, {4, 2, 40, 22}, {10, 4}},
+        {"moved", "15", {}, {17, 1, 59, 23}, {23, 3}},             // the same ink elsewhere
+        {"cut by the box", "15", {}, {12, 8, 20, 14}, {10, 4}},    // the same ink clipped
+        {"underlined", "Wg", {fsUnderline, fsStrikeOut}, {0, 0, 60, 24}, {5, 3}},
+        {"underlined, cut", "Wg", {fsUnderline, fsStrikeOut}, {8, 5, 18, 19}, {5, 3}},
+        {"first seen cut", "37", {}, {12, 8, 20, 14}, {10, 4}},   // kept whole all the same
+        {"then whole", "37", {}, {4, 2, 40, 22}, {10, 4}},
+        {"spaces only", "  ", {}, {2, 2, 30, 20}, {4, 4}},
+    };
+    Bitmap().SetSize(60, 24);
+    for (int pass = 0; pass < 2; ++pass) {   // the first draws and keeps the ink, the second copies it
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (pass ? ", copied" : ", drawn"));
+            Canvas().Font()->SetStyle(c.Style);
+            Canvas().Font()->SetColor(clNavy);
+            Canvas().Brush()->SetStyle(bsSolid);
+            Canvas().Brush()->SetColor(clWhite);
+            Canvas().FillRect({0, 0, 60, 24});
+            Canvas().Brush()->SetColor(clAqua);
+            Canvas().FillRect(c.Box);
+            Canvas().Brush()->SetStyle(bsClear);
+            Canvas().TextRect(c.Box, c.At.X, c.At.Y, c.Text);
+            const std::vector<uint32_t> expected = Bitmap().Surface().Pixels();
+            Canvas().Brush()->SetColor(clWhite);
+            Canvas().Brush()->SetStyle(bsSolid);
+            Canvas().FillRect({0, 0, 60, 24});
+            Canvas().Brush()->SetColor(clAqua);
+            Canvas().TextRect(c.Box, c.At.X, c.At.Y, c.Text);
+            EXPECT_TRUE(Bitmap().Surface().Pixels() == expected);
+        }
+    }
+}
+
 TEST_F(TextTest, MeasuresAreStableAndKerned)
 {
     TCanvas& canvas = Canvas();
