@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "vcl/graphics/font_engine.h"
 #include "vcl/sysutils/datetime.h"
@@ -127,4 +128,17 @@ testing::AssertionResult PixelIs(TForm& Form, int X, int Y, TColor Color)
 testing::AssertionResult PixelIs(TBitmap& Bitmap, int X, int Y, TColor Color)
 {
     return ComparePixel(Bitmap.Surface(), X, Y, Color, Bitmap);
+}
+
+std::vector<std::string> StoredNames(const std::string& FormText)
+{
+    std::vector<std::string> names;
+    std::istringstream lines(FormText);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(' ');
+        const size_t equals = line.find(" = ");
+        if (start != std::string::npos && equals != std::string::npos)
+            names.push_back(line.substr(start, equals - start));
+    }
+    return names;
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
@@ -59,6 +60,9 @@ private:
 // Where a test writes its files: $QORV_TEST_OUTPUT (set by CTest), else the
 // temporary directory; the directory is made when missing.
 std::string TestOutputPath(const std::string& FileName);
+
+// The names of the properties a form text stores, in the order written.
+std::vector<std::string> StoredNames(const std::string& FormText);
 
 // Whether the pixel at (X, Y) has Color (a system colour is resolved first).
 // On a mismatch the form (everything waiting painted first) or the bitmap is

@@ -8,6 +8,7 @@
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
 #include "cldr/controls/package_classes.h"
+#include "tests/support/form_test.h"
 #include "vcl/classes/typinfo.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
@@ -26,20 +27,6 @@ protected:
         TFormTest::SetUp();
         cldr::RegisterCalendarLightedClasses();
         cldr::RegisterButPanelClasses();
-    }
-
-    // The names of the properties a text stores, in order.
-    static std::vector<std::string> StoredNames(const std::string& Text)
-    {
-        std::vector<std::string> names;
-        std::istringstream lines(Text);
-        for (std::string line; std::getline(lines, line);) {
-            const size_t start = line.find_first_not_of(' ');
-            const size_t equals = line.find(" = ");
-            if (start != std::string::npos && equals != std::string::npos)
-                names.push_back(line.substr(start, equals - start));
-        }
-        return names;
     }
 };
 

@@ -433,20 +433,6 @@ TEST_F(CompositeTest, GridClicksAndDoubleClicksReachTheCompositesEvents)
 
 // ---- form files ----------------------------------------------------------------
 
-// The names of the properties a text stores, in order.
-std::vector<std::string> StoredNames(const std::string& Text)
-{
-    std::vector<std::string> names;
-    std::istringstream lines(Text);
-    for (std::string line; std::getline(lines, line);) {
-        const size_t start = line.find_first_not_of(' ');
-        const size_t equals = line.find(" = ");
-        if (start != std::string::npos && equals != std::string::npos)
-            names.push_back(line.substr(start, equals - start));
-    }
-    return names;
-}
-
 TEST_F(CompositeTest, PublishedPropertiesRoundTripThroughAFormFile)
 {
     auto fresh = std::make_unique<TFullCalendarAncestor>(nullptr);
