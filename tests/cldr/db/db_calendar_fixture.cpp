@@ -13,45 +13,25 @@ void TDbCalendarTest::SetUp()
 {
     TFormTest::SetUp();
     cldr::RegisterPackageClasses();
-    if (IsSQLite()) {
-        FFolder = MakeTempFolder();
-        FDatabase = MakeEmptyDatabase(FFolder);
-        return;
-    }
-    FServer = TestServerAddress();
-    if (FServer.empty())
-        GTEST_SKIP() << "no PostgreSQL server for this run (QORV_TEST_PG_URL is unset; ./run test starts one)";
-    static std::atomic<int> counter{0};
-    FSchema = "c" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    Session().Connection(FServer)->Execute("create schema " + FSchema);
-    FDatabase = FServer + (FServer.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + FSchema;
+    FDb.Create(GetParam(), "c");
 }
 
 void TDbCalendarTest::TearDown()
 {
     TFormTest::TearDown();   // the form and its tables go first
-    Session().CloseDatabases();
-    if (!FFolder.empty())
-        RemoveFolder(FFolder);
-    if (!FSchema.empty()) {
-        try {
-            Session().Connection(FServer)->Execute("drop schema " + FSchema + " cascade");
-        } catch (const std::exception&) {
-        }
-        Session().CloseDatabases();
-    }
+    FDb.Drop();
 }
 
 void TDbCalendarTest::Exec(const std::string& Sql)
 {
-    Session().Connection(FDatabase)->Execute(Sql);
+    Session().Connection(FDb.Name)->Execute(Sql);
 }
 
 std::string TDbCalendarTest::ReadBack(const std::string& Sql)
 {
     TSession other(nullptr);
     other.SetSessionName("ReadBack");
-    return ScalarText(*other.Connection(FDatabase), Sql);
+    return ScalarText(*other.Connection(FDb.Name), Sql);
 }
 
 void TDbCalendarTest::MakeOrders(const std::vector<std::string>& ShipDates)
@@ -68,7 +48,7 @@ void TDbCalendarTest::MakeOrders(const std::vector<std::string>& ShipDates)
 TTable* TDbCalendarTest::OpenOrders(const std::string& Name)
 {
     FOrders = new TTable(Form());
-    FOrders->SetDatabaseName(FDatabase);
+    FOrders->SetDatabaseName(FDb.Name);
     FOrders->SetTableName(Name);
     FOrders->Open();
     FSource = new TDataSource(Form());
@@ -94,7 +74,7 @@ void TDbCalendarTest::ClickDay(cldr::TFullCalendarAncestor* Calendar, int Day)
 void TDbCalendarTest::CountQueries()
 {
     std::shared_ptr<int> count = FQueries;
-    Session().Connection(FDatabase)->SetTrace([count](const std::string& Sql) {
+    Session().Connection(FDb.Name)->SetTrace([count](const std::string& Sql) {
         if (Sql.rfind("select distinct", 0) == 0)
             ++*count;
     });

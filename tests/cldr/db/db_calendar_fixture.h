@@ -9,6 +9,7 @@
 
 #include "cldr/db/dbq_full_calendar_light.h"
 #include "tests/support/form_test.h"
+#include "tests/vcl/data/data_fixture.h"
 #include "vcl/data/connection.h"
 #include "vcl/data/data_source.h"
 #include "vcl/data/session.h"
@@ -21,7 +22,7 @@ protected:
     void TearDown() override;
 
     bool IsSQLite() const { return GetParam() == vcl::enSQLite; }
-    const std::string& Database() const { return FDatabase; }
+    const std::string& Database() const { return FDb.Name; }
     void Exec(const std::string& Sql);
     // The first column of the first row, as text, read through a session
     // of its own (a second connection: it sees only what was committed).
@@ -57,10 +58,7 @@ protected:
     int Queries() const { return *FQueries; }
 
 private:
-    std::string FFolder;
-    std::string FSchema;
-    std::string FServer;
-    std::string FDatabase;
+    TTestDatabase FDb;
     vcl::TTable* FOrders = nullptr;
     vcl::TDataSource* FSource = nullptr;
     std::shared_ptr<int> FQueries = std::make_shared<int>(0);

@@ -43,41 +43,50 @@ std::string MakeEmptyDatabase(const std::string& Folder, const std::string& Name
     return path;
 }
 
-void TDbTest::SetUp()
+void TTestDatabase::Create(TEngine Engine, const std::string& SchemaPrefix)
 {
-    if (IsSQLite()) {
-        FFolder = MakeTempFolder();
-        FDatabase = MakeEmptyDatabase(FFolder);
+    if (Engine == enSQLite) {
+        Folder = MakeTempFolder();
+        Name = MakeEmptyDatabase(Folder);
         return;
     }
-    FServer = TestServerAddress();
-    if (FServer.empty())
+    Server = TestServerAddress();
+    if (Server.empty())
         GTEST_SKIP() << "no PostgreSQL server for this run (QORV_TEST_PG_URL is unset; ./run test starts one)";
     static std::atomic<int> counter{0};
-    FSchema = "t" + std::to_string(getpid()) + "_" + std::to_string(counter++);
-    Session().Connection(FServer)->Execute("create schema " + FSchema);
+    Schema = SchemaPrefix + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    Session().Connection(Server)->Execute("create schema " + Schema);
     // Every connection to this address works in the test's own schema.
-    FDatabase = FServer + (FServer.find('?') == std::string::npos ? "?" : "&") +
-                "options=-csearch_path%3D" + FSchema;
+    Name = Server + (Server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + Schema;
 }
 
-void TDbTest::TearDown()
+void TTestDatabase::Drop()
 {
     Session().CloseDatabases();
-    if (!FFolder.empty())
-        RemoveFolder(FFolder);
-    if (!FSchema.empty()) {
+    if (!Folder.empty())
+        RemoveFolder(Folder);
+    if (!Schema.empty()) {
         try {
-            Session().Connection(FServer)->Execute("drop schema " + FSchema + " cascade");
+            Session().Connection(Server)->Execute("drop schema " + Schema + " cascade");
         } catch (const std::exception&) {   // a test that stopped its server leaves the schema behind
         }
         Session().CloseDatabases();
     }
 }
 
+void TDbTest::SetUp()
+{
+    FDb.Create(Engine(), "t");
+}
+
+void TDbTest::TearDown()
+{
+    FDb.Drop();
+}
+
 void TDbTest::Exec(const std::string& Sql)
 {
-    Session().Connection(FDatabase)->Execute(Sql);
+    Session().Connection(FDb.Name)->Execute(Sql);
 }
 
 std::string ScalarText(TDbConnection& Connection, const std::string& Sql)
@@ -99,7 +108,7 @@ std::string ScalarText(TDbConnection& Connection, const std::string& Sql)
 
 std::string TDbTest::Scalar(const std::string& Sql, TSession& Through)
 {
-    return ScalarText(*Through.Connection(FDatabase), Sql);
+    return ScalarText(*Through.Connection(FDb.Name), Sql);
 }
 
 void TDbTest::MakeOrders(int Rows)

@@ -15,6 +15,20 @@
 // ("<no row>", "<null>" where there is none).
 std::string ScalarText(vcl::TDbConnection& Connection, const std::string& Sql);
 
+// One test's database: a new SQLite file in a temporary folder, or a schema
+// of its own (named SchemaPrefix + a number) on the run's PostgreSQL server.
+// Create raises a skip of the test where there is no server; Drop removes
+// what Create made and closes the default session's connections.
+struct TTestDatabase {
+    void Create(vcl::TEngine Engine, const std::string& SchemaPrefix);
+    void Drop();
+
+    std::string Name;   // the DatabaseName to open it by
+    std::string Folder;
+    std::string Schema;
+    std::string Server;
+};
+
 class TDbTest : public testing::TestWithParam<vcl::TEngine> {
 protected:
     void SetUp() override;
@@ -23,7 +37,7 @@ protected:
     vcl::TEngine Engine() const { return GetParam(); }
     bool IsSQLite() const { return GetParam() == vcl::enSQLite; }
     // The DatabaseName of this test's database.
-    const std::string& Database() const { return FDatabase; }
+    const std::string& Database() const { return FDb.Name; }
     // Runs SQL on the default session's connection.
     void Exec(const std::string& Sql);
     // The first column of the first row of a query, as text.
@@ -35,10 +49,7 @@ protected:
     void MakeOrders(int Rows);
 
 private:
-    std::string FDatabase;
-    std::string FFolder;
-    std::string FSchema;
-    std::string FServer;
+    TTestDatabase FDb;
 };
 
 // The address of the run's PostgreSQL server, empty when there is none.
