@@ -258,7 +258,7 @@ void FillPolygon(const TTarget& Target, const std::vector<TWidePoint>& Points, u
             const int left = static_cast<int>(std::clamp(std::ceil(crossings[i].X - 0.5), clipLeft, clipRight));
             const int right = static_cast<int>(std::clamp(std::ceil(crossings[i + 1].X - 0.5), clipLeft, clipRight));
             if (left < right) {
-                std::fill(row + left, row + right, Pixel);
+                FillPixels(row + left, static_cast<size_t>(right - left), Pixel);
                 TPixelWrites::Add(right - left);
             }
         }
@@ -531,21 +531,51 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
 {
+    DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
+}
+
+void TCanvas::TextRect(const TRect& R, const std::string& Text, TTextFormat Format)
+{
+    if (!HandleAllocated())
+        return;
+    const TTextInk* ink = SolidBrushInk(Text);
+    const long long width = ink ? ink->LineWidth : WideTextWidth(FFont, Text);
+    const long long height = ink ? ink->LineHeight : TextHeight(Text);
+    const TWideRect r = Widen(R);
+    long long x = r.Left, y = r.Top;
+    if (Format.Contains(tfCenter))
+        x += (r.Width() - width) / 2;
+    else if (Format.Contains(tfRight))
+        x = r.Right - width;
+    if (Format.Contains(tfVerticalCenter))
+        y += (r.Height() - height) / 2;
+    else if (Format.Contains(tfBottom))
+        y = r.Bottom - height;
+    DrawTextBox(R, x, y, Text, ink);
+}
+
+// On a solid brush the text's ink comes from the engine's cache.
+const TTextInk* TCanvas::SolidBrushInk(const std::string& Text)
+{
+    if (!HandleAllocated() || FBrush.Style() == bsClear)
+        return nullptr;
+    return FontEngine().TextInk(FFont, Text, ColorToPixel(FBrush.Color()));
+}
+
+void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, const std::string& Text, const TTextInk* Ink)
+{
     if (!HandleAllocated())
         return;
     EachTarget(FHandle, [&](const TTarget& target) {
         const TRect box = target.Visible(target.ToSurface(R));
         const TWidePoint origin = target.ToSurface(X, Y);
-        if (FBrush.Style() != bsClear) {
-            // On a solid brush the text's ink is copied from the engine's cache.
-            const uint32_t pixel = ColorToPixel(FBrush.Color());
-            if (origin.X == ClampToInt(origin.X) && origin.Y == ClampToInt(origin.Y) &&
-                FontEngine().DrawTextOver(*target.Surface, box, {static_cast<int>(origin.X), static_cast<int>(origin.Y)},
-                                          FFont, Text, pixel))
-                return;
-            target.Fill(Widen(box), pixel);
+        if (Ink && origin.X == ClampToInt(origin.X) && origin.Y == ClampToInt(origin.Y)) {
+            TFontEngine::DrawInk(*target.Surface, box, {static_cast<int>(origin.X), static_cast<int>(origin.Y)}, *Ink);
+            return;
         }
-        DrawWideText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
+        if (FBrush.Style() != bsClear)
+            target.Fill(Widen(box), ColorToPixel(FBrush.Color()));
+        DrawWideText(*target.Surface, box, origin, FFont, Text);
     });
     Changed();
 }

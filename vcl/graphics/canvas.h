@@ -24,6 +24,11 @@
 namespace vcl {
 
 class TBitmap;
+struct TTextInk;
+
+// Where TextRect puts a line in its rectangle: left and top unless told.
+enum TTextFormats : uint8_t { tfCenter, tfRight, tfVerticalCenter, tfBottom };
+using TTextFormat = TSet<TTextFormats, 4>;
 
 class TCanvas : public TPersistent {
 public:
@@ -60,6 +65,9 @@ public:
     // Fills R with the brush unless bsClear, then draws Text at (X, Y) with
     // nothing outside R.
     void TextRect(const TRect& R, int X, int Y, const std::string& Text);
+    // The same with the line placed in R by Format; centred, it is moved by
+    // half the room R leaves, rounded toward zero.
+    void TextRect(const TRect& R, const std::string& Text, TTextFormat Format);
     int TextWidth(const std::string& Text);
     int TextHeight(const std::string& Text);   // the font's line height, the same for every text
     TSize TextExtent(const std::string& Text);
@@ -83,6 +91,8 @@ public:
 private:
     void Changed();
     void DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap);
+    const TTextInk* SolidBrushInk(const std::string& Text);
+    void DrawTextBox(const TRect& R, long long X, long long Y, const std::string& Text, const TTextInk* Ink);
 
     HDC FHandle = nullptr;
     TFont FFont;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 #include <vector>
@@ -64,15 +65,51 @@ private:
     std::vector<uint32_t> FPixels;
 };
 
-// Stores Pixel Count times from Pixels on: the C library's wide fill, which
-// picks the widest stores the processor has, for rows long enough to gain.
+namespace detail {
+// Four pixels, one 16-byte store on every target the toolkit builds for.
+using TPixelQuad = uint32_t __attribute__((vector_size(16)));
+} // namespace detail
+
+// Stores Pixel Count times from Pixels on. Long rows go to the C library's
+// wide fill, which picks the widest stores the processor has; a short row
+// (a cell's, a text margin's) is stored inline four pixels at a time, the
+// last store overlapping the one before, since a call costs more than the
+// row itself there.
 inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
 {
     static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-    if (Count >= 64)
+    if (Count >= 64) {
         std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
-    else
-        std::fill_n(Pixels, Count, Pixel);
+    } else if (Count >= 4) {
+        const detail::TPixelQuad quad = {Pixel, Pixel, Pixel, Pixel};
+        uint32_t* const last = Pixels + (Count - 4);
+        for (; Pixels < last; Pixels += 4)
+            std::memcpy(Pixels, &quad, sizeof quad);
+        std::memcpy(last, &quad, sizeof quad);
+    } else {
+        for (size_t i = 0; i < Count; ++i)
+            Pixels[i] = Pixel;
+    }
+}
+
+// Copies Count pixels between rows that do not overlap, short rows inline
+// as FillPixels stores them.
+inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
+{
+    if (Count >= 64) {
+        std::memcpy(To, From, Count * sizeof(uint32_t));
+    } else if (Count >= 4) {
+        detail::TPixelQuad quad;
+        for (size_t i = 0; i + 4 < Count; i += 4) {
+            std::memcpy(&quad, From + i, sizeof quad);
+            std::memcpy(To + i, &quad, sizeof quad);
+        }
+        std::memcpy(&quad, From + (Count - 4), sizeof quad);
+        std::memcpy(To + (Count - 4), &quad, sizeof quad);
+    } else {
+        for (size_t i = 0; i < Count; ++i)
+            To[i] = From[i];
+    }
 }
 
 struct TDeviceContext {

@@ -68,9 +68,7 @@ struct TShapedLine {
 
 // A text's ink (the box its glyphs and bars touch, relative to the line
 // box's top-left corner) blended over one background colour.
-struct TInk {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    std::vector<uint32_t> Pixels;
+struct TInk : TTextInk {
     uint64_t LastUse = 0;
 };
 
@@ -180,7 +178,7 @@ void FillBar(TPixelSurface& Surface, const TRect& Clip, const TRect& Bar, uint32
 {
     const TRect r = Bar.Intersect(Clip);
     for (int y = r.Top; y < r.Bottom; ++y)
-        std::fill(Surface.Row(y) + r.Left, Surface.Row(y) + r.Right, Pixel);
+        FillPixels(Surface.Row(y) + r.Left, static_cast<size_t>(r.Width()), Pixel);
 }
 
 } // namespace
@@ -878,13 +876,10 @@ void TFontEngine::TImpl::TrimInks()
     }
 }
 
-bool TFontEngine::DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TFont& Font,
-                               std::string_view Text, uint32_t Background)
+const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, uint32_t Background)
 {
-    constexpr int Far = 1 << 28;
-    if (Text.empty() || Text.size() > MaxInkTextBytes || (Background >> 24) != 0xFF || Origin.X < -Far ||
-        Origin.X > Far || Origin.Y < -Far || Origin.Y > Far)
-        return false;
+    if (Text.empty() || Text.size() > MaxInkTextBytes || (Background >> 24) != 0xFF)
+        return nullptr;
     const uint32_t rgb = ColorToPixel(Font.Color()) & 0x00FFFFFFu;
     const TFontStyles style = Font.Style();
     const uint32_t styleBits = (style.Contains(fsBold) ? 1u : 0u) | (style.Contains(fsItalic) ? 2u : 0u) |
@@ -899,85 +894,93 @@ bool TFontEngine::DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint 
     key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
     key.append(reinterpret_cast<const char*>(&Background), sizeof Background);
     key.append(Text);
-    auto it = FImpl->Inks.find(std::string_view(key));
-    if (it == FImpl->Inks.end()) {
-        // The box every glyph and bar of the line touches, relative to the line box.
-        TSizedFace& sized = FImpl->Resolve(Font);
-        const TShapedLine& line = FImpl->Shape(sized, Text);
-        const int ascent = sized.Metrics.Ascent;
-        TRect ink;
-        auto add = [&ink](const TRect& R) {
-            if (!R.IsEmpty())
-                ink = ink.IsEmpty() ? R : TRect{std::min(ink.Left, R.Left), std::min(ink.Top, R.Top),
-                                                 std::max(ink.Right, R.Right), std::max(ink.Bottom, R.Bottom)};
-        };
-        for (const TShapedGlyph& g : line.Glyphs) {
-            const TGlyph& glyph = FImpl->Glyph(*g.Face, g.Index);
-            add(Bounds(g.X + glyph.Left, ascent - g.Y - glyph.Top, glyph.Width, glyph.Height));
-        }
-        const int thickness = sized.UnderlineThickness;
-        if (style.Contains(fsUnderline))
-            add({0, ascent + sized.UnderlineOffset, line.Width, ascent + sized.UnderlineOffset + thickness});
-        if (style.Contains(fsStrikeOut))
-            add({0, ascent - sized.StrikeOffset, line.Width, ascent - sized.StrikeOffset + thickness});
-        // Drawn the ordinary way; the ink is then read back from the surface
-        // where the box holds all of it.
-        const TRect box = Box.Intersect(Surface.Bounds());
-        for (int y = box.Top; y < box.Bottom; ++y)
-            FillPixels(Surface.Row(y) + box.Left, static_cast<size_t>(box.Width()), Background);
-        TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
-        DrawText(Surface, box, Origin, Font, Text);
-        TInk made;
-        if (!ink.IsEmpty()) {
-            const TRect placed = Bounds(Origin.X + ink.Left, Origin.Y + ink.Top, ink.Width(), ink.Height());
-            if (static_cast<long long>(ink.Width()) * ink.Height() > static_cast<long long>(MaxInkBytes / 64))
-                return true;   // a huge text: not kept
-            made.Left = ink.Left;
-            made.Top = ink.Top;
-            made.Width = ink.Width();
-            made.Height = ink.Height();
-            made.Pixels.resize(static_cast<size_t>(made.Width) * static_cast<size_t>(made.Height));
-            if (placed.Intersect(box) == placed) {
-                for (int y = 0; y < made.Height; ++y)
-                    std::memcpy(made.Pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(made.Width),
-                                Surface.Row(placed.Top + y) + placed.Left, static_cast<size_t>(made.Width) * sizeof(uint32_t));
-            } else {   // the box cuts the ink: drawn whole on its own
-                TPixelSurface whole(made.Width, made.Height);
-                FillPixels(whole.Pixels().data(), whole.Pixels().size(), Background);
-                DrawText(whole, whole.Bounds(), {-ink.Left, -ink.Top}, Font, Text);
-                made.Pixels = std::move(whole.Pixels());
-            }
-        }
-        const size_t bytes = made.Pixels.size() * sizeof(uint32_t);
-        if (FImpl->Inks.size() >= MaxInks || FImpl->InkBytes + bytes > MaxInkBytes)
-            FImpl->TrimInks();
-        FImpl->InkBytes += bytes;
-        made.LastUse = ++FImpl->Clock;
-        FImpl->Inks.emplace(key, std::move(made));
-        return true;
+    if (auto it = FImpl->Inks.find(std::string_view(key)); it != FImpl->Inks.end()) {
+        it->second.LastUse = ++FImpl->Clock;
+        return &it->second;
     }
-    TInk& ink = it->second;
-    ink.LastUse = ++FImpl->Clock;
+    // The box every glyph and bar of the line touches, relative to the line box.
+    TSizedFace& sized = FImpl->Resolve(Font);
+    const TShapedLine& line = FImpl->Shape(sized, Text);
+    const int ascent = sized.Metrics.Ascent;
+    TRect box;
+    auto add = [&box](const TRect& R) {
+        if (!R.IsEmpty())
+            box = box.IsEmpty() ? R : TRect{std::min(box.Left, R.Left), std::min(box.Top, R.Top),
+                                             std::max(box.Right, R.Right), std::max(box.Bottom, R.Bottom)};
+    };
+    for (const TShapedGlyph& g : line.Glyphs) {
+        const TGlyph& glyph = FImpl->Glyph(*g.Face, g.Index);
+        add(Bounds(g.X + glyph.Left, ascent - g.Y - glyph.Top, glyph.Width, glyph.Height));
+    }
+    const int thickness = sized.UnderlineThickness;
+    if (style.Contains(fsUnderline))
+        add({0, ascent + sized.UnderlineOffset, line.Width, ascent + sized.UnderlineOffset + thickness});
+    if (style.Contains(fsStrikeOut))
+        add({0, ascent - sized.StrikeOffset, line.Width, ascent - sized.StrikeOffset + thickness});
+    if (static_cast<long long>(box.Width()) * box.Height() > static_cast<long long>(MaxInkBytes / 64))
+        return nullptr;   // a huge text: drawn the ordinary way
+    TInk made;
+    made.LineWidth = line.Width;
+    made.LineHeight = sized.Metrics.LineHeight();
+    made.Background = Background;
+    made.Left = box.Left;
+    made.Top = box.Top;
+    made.Width = box.Width();
+    made.Height = box.Height();
+    if (!box.IsEmpty()) {
+        TPixelSurface ink(made.Width, made.Height, Background);
+        DrawText(ink, ink.Bounds(), {-box.Left, -box.Top}, Font, Text);
+        made.Pixels = std::move(ink.Pixels());
+    }
+    const size_t bytes = made.Pixels.size() * sizeof(uint32_t);
+    if (FImpl->Inks.size() >= MaxInks || FImpl->InkBytes + bytes > MaxInkBytes)
+        FImpl->TrimInks();
+    FImpl->InkBytes += bytes;
+    made.LastUse = ++FImpl->Clock;
+    return &FImpl->Inks.emplace(key, std::move(made)).first->second;
+}
+
+void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TTextInk& Ink)
+{
     const TRect box = Box.Intersect(Surface.Bounds());
     if (box.IsEmpty())
-        return true;
-    const TRect inked =
-        Bounds(Origin.X + ink.Left, Origin.Y + ink.Top, ink.Width, ink.Height).Intersect(box);
-    const size_t width = static_cast<size_t>(box.Width());
-    for (int y = box.Top; y < box.Bottom; ++y) {
-        uint32_t* row = Surface.Row(y);
-        if (inked.IsEmpty() || y < inked.Top || y >= inked.Bottom) {
-            FillPixels(row + box.Left, width, Background);
-            continue;
+        return;
+    // The ink's rows and columns inside the box (64 bits: the origin may lie anywhere).
+    const int64_t inkLeft = int64_t{Origin.X} + Ink.Left, inkTop = int64_t{Origin.Y} + Ink.Top;
+    auto clamp = [](int64_t Value, int Low, int High) { return static_cast<int>(std::clamp<int64_t>(Value, Low, High)); };
+    const int left = clamp(inkLeft, box.Left, box.Right), right = clamp(inkLeft + Ink.Width, left, box.Right);
+    int top = clamp(inkTop, box.Top, box.Bottom), bottom = clamp(inkTop + Ink.Height, top, box.Bottom);
+    if (left == right)
+        top = bottom = box.Bottom;   // no ink in the box: every row is background
+    const size_t stride = static_cast<size_t>(Surface.Width()), width = static_cast<size_t>(box.Width());
+    const size_t before = static_cast<size_t>(left - box.Left), inked = static_cast<size_t>(right - left);
+    const size_t after = static_cast<size_t>(box.Right - right);
+    const uint32_t background = Ink.Background;
+    uint32_t* row = Surface.Row(box.Top) + box.Left;
+    int y = box.Top;
+    for (; y < top; ++y, row += stride)
+        FillPixels(row, width, background);
+    if (top < bottom) {
+        const uint32_t* from = Ink.Pixels.data() + (static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) +
+                                                    static_cast<size_t>(left - inkLeft));
+        for (; y < bottom; ++y, row += stride, from += Ink.Width) {
+            FillPixels(row, before, background);
+            CopyPixels(row + before, from, inked);
+            FillPixels(row + before + inked, after, background);
         }
-        FillPixels(row + box.Left, static_cast<size_t>(inked.Left - box.Left), Background);
-        const uint32_t* from = ink.Pixels.data() + static_cast<size_t>(y - Origin.Y - ink.Top) * static_cast<size_t>(ink.Width) +
-                               static_cast<size_t>(inked.Left - Origin.X - ink.Left);
-        std::memcpy(row + inked.Left, from, static_cast<size_t>(inked.Width()) * sizeof(uint32_t));
-        FillPixels(row + inked.Right, static_cast<size_t>(box.Right - inked.Right), Background);
     }
+    for (; y < box.Bottom; ++y, row += stride)
+        FillPixels(row, width, background);
     TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
-    return true;
+}
+
+bool TFontEngine::DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TFont& Font,
+                               std::string_view Text, uint32_t Background)
+{
+    const TTextInk* ink = TextInk(Font, Text, Background);
+    if (ink)
+        DrawInk(Surface, Box, Origin, *ink);
+    return ink != nullptr;
 }
 
 const TFontEngineStats& TFontEngine::Stats() const

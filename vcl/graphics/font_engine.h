@@ -9,7 +9,7 @@
 //   file + pixel size   -> FreeType size and line metrics (least recently used kept)
 //   size + text         -> shaped glyphs and positions    (least recently used kept)
 //   size + glyph        -> coverage bitmap (least recently used kept, within a byte budget)
-//   font + colours + text -> the text's ink blended over a solid colour (DrawTextOver)
+//   font + colours + text -> the text's ink blended over a solid colour (TextInk)
 // Measuring and drawing read the same shaped line, so they agree to the
 // pixel. One engine serves the process (FontEngine()); it is used from the
 // user-interface thread only.
@@ -54,6 +54,16 @@ struct TFontCacheLimits {
     size_t LineBytes = size_t{8} << 20;   // shaped texts, over every size
 };
 
+// A line of text blended over an opaque background colour (TextInk).
+struct TTextInk {
+    int LineWidth = 0, LineHeight = 0;   // the line box, as TextWidth and the metrics give it
+    // The box every glyph and bar touches, from the line box's top-left
+    // corner, and its pixels row by row.
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+    std::vector<uint32_t> Pixels;
+    uint32_t Background = 0;
+};
+
 class TFontEngine {
 public:
     TFontEngine();
@@ -82,13 +92,17 @@ public:
     // drawn as bars across the text's width.
     void DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Origin, const TFont& Font,
                   std::string_view Text);
-    // Box (surface coordinates, inside the surface) filled with Background
-    // (an opaque pixel) and Text drawn over it as DrawText draws it with Box
-    // as the clip, pixel for pixel, each pixel of Box written once. The
-    // text's ink is blended over Background once and kept, so that drawing
-    // the same text in the same colours again copies rows. Returns false,
-    // drawing nothing, where it does not apply (a long text, a background
-    // not opaque, an origin far off the surface).
+    // The ink of Text over Background (an opaque pixel): the text as
+    // DrawText draws it over a surface of that colour, blended once and
+    // kept, so that drawing the same text in the same colours again copies
+    // rows. nullptr where no ink is kept (a long text, a background not
+    // opaque, a huge ink). Valid until the next call of the engine.
+    const TTextInk* TextInk(const TFont& Font, std::string_view Text, uint32_t Background);
+    // Box (surface coordinates) filled with the ink's background and the
+    // ink placed for a line box whose top-left corner is Origin, each pixel
+    // of Box written once: DrawText over a fill of Box, pixel for pixel.
+    static void DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TTextInk& Ink);
+    // TextInk and DrawInk in one; false, drawing nothing, where no ink is kept.
     bool DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TFont& Font,
                       std::string_view Text, uint32_t Background);
 

@@ -75,7 +75,7 @@ void CopyBlock(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Hei
         const uint32_t* row = rows.empty()
                                   ? source.Row(sourceTop + (y - to.Top)) + sourceLeft
                                   : rows.data() + static_cast<size_t>(y - to.Top) * static_cast<size_t>(rowLength);
-        std::copy_n(row, rowLength, target.Row(y) + to.Left);
+        CopyPixels(target.Row(y) + to.Left, row, static_cast<size_t>(rowLength));
     }
     TPixelWrites::Add(static_cast<long long>(rowLength) * to.Height());
 }

@@ -315,13 +315,10 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         canvas->Brush()->SetColor(CellBrush(FMonthStart + day - 1, AState, canvas->Brush()->Color()));
     canvas->Font()->SetColor(textColor);
     const std::string text = GetCellText(ACol, ARow);
-    if (text.empty()) {
+    if (text.empty())
         canvas->FillRect(ARect);
-    } else {
-        const TSize extent = canvas->TextExtent(text);   // TextRect fills the cell too
-        canvas->TextRect(ARect, ARect.Left + (ARect.Width() - extent.cx) / 2,
-                         ARect.Top + (ARect.Height() - extent.cy) / 2, text);
-    }
+    else
+        canvas->TextRect(ARect, text, {tfCenter, tfVerticalCenter});   // fills the cell too
     if (AState.Contains(gdFixed)) {
         TRect edge = ARect;
         Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);

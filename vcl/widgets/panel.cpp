@@ -108,17 +108,16 @@ void TCustomPanel::Paint()
         Frame3D(&canvas, inner, Color(), Color(), FBorderWidth);
     DrawBevel(canvas, inner, FBevelInner, FBevelWidth);
     canvas.Brush()->SetColor(Color());
-    canvas.FillRect(inner);
-    if (Caption().empty())
+    if (Caption().empty()) {
+        canvas.FillRect(inner);
         return;
-    const TSize text = canvas.TextExtent(Caption());
-    int x = inner.Left + (inner.Width() - text.cx) / 2;
-    if (FAlignment == taLeftJustify)
-        x = inner.Left;
+    }
+    TTextFormat format{tfVerticalCenter};
+    if (FAlignment == taCenter)
+        format.Include(tfCenter);
     else if (FAlignment == taRightJustify)
-        x = inner.Right - text.cx;
-    canvas.Brush()->SetStyle(bsClear);
-    canvas.TextRect(inner, x, inner.Top + (inner.Height() - text.cy) / 2, Caption());
+        format.Include(tfRight);
+    canvas.TextRect(inner, Caption(), format);   // fills the face around the caption too
 }
 
 void TCustomPanel::EraseBackground(HDC) {}

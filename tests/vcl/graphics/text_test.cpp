@@ -115,6 +115,8 @@ TEST_F(TextTest, TextRectOnASolidBrushDrawsAsAFillAndTheTextOverIt)
         {"first seen cut", "37", {}, {12, 8, 20, 14}, {10, 4}},   // kept whole all the same
         {"then whole", "37", {}, {4, 2, 40, 22}, {10, 4}},
         {"spaces only", "  ", {}, {2, 2, 30, 20}, {4, 4}},
+        {"far off to the left", "15", {}, {4, 2, 40, 22}, {-2147483000, 4}},   // only the fill shows
+        {"far off to the right", "15", {}, {4, 2, 40, 22}, {2147483000, 4}},
     };
     Bitmap().SetSize(60, 24);
     for (int pass = 0; pass < 2; ++pass) {   // the first draws and keeps the ink, the second copies it
@@ -136,6 +138,50 @@ TEST_F(TextTest, TextRectOnASolidBrushDrawsAsAFillAndTheTextOverIt)
             Canvas().Brush()->SetColor(clAqua);
             Canvas().TextRect(c.Box, c.At.X, c.At.Y, c.Text);
             EXPECT_TRUE(Bitmap().Surface().Pixels() == expected);
+        }
+    }
+}
+
+// A format places the line as the explicit origin would, on a solid brush
+// (the line's size comes with its ink) and on a clear one (measured).
+TEST_F(TextTest, TextRectPlacesTheLineByItsFormat)
+{
+    struct Case {
+        const char* Name;
+        TTextFormat Format;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {"left, top", {}, "15"},
+        {"centred", {tfCenter, tfVerticalCenter}, "15"},
+        {"right, bottom", {tfRight, tfBottom}, "Wg"},
+        {"centred, wider than the box", {tfCenter, tfVerticalCenter}, "WWWWWW"},
+    };
+    const TRect box{7, 3, 37, 20};
+    for (const TBrushStyle brush : {bsSolid, bsClear}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (brush == bsSolid ? ", solid" : ", clear"));
+            const int width = Canvas().TextWidth(c.Text), height = Canvas().TextHeight(c.Text);
+            int x = box.Left, y = box.Top;
+            if (c.Format.Contains(tfCenter))
+                x += (box.Width() - width) / 2;
+            if (c.Format.Contains(tfRight))
+                x = box.Right - width;
+            if (c.Format.Contains(tfVerticalCenter))
+                y += (box.Height() - height) / 2;
+            if (c.Format.Contains(tfBottom))
+                y = box.Bottom - height;
+            auto draw = [&](auto Text) {
+                Canvas().Brush()->SetStyle(bsSolid);
+                Canvas().Brush()->SetColor(clWhite);
+                Canvas().FillRect({0, 0, 60, 24});
+                Canvas().Brush()->SetColor(clAqua);
+                Canvas().Brush()->SetStyle(brush);
+                Text();
+                return Bitmap().Surface().Pixels();
+            };
+            const auto expected = draw([&] { Canvas().TextRect(box, x, y, c.Text); });
+            EXPECT_TRUE(draw([&] { Canvas().TextRect(box, c.Text, c.Format); }) == expected);
         }
     }
 }
