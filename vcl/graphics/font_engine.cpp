@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -68,9 +69,48 @@ struct TShapedLine {
 
 // A text's ink (the box its glyphs and bars touch, relative to the line
 // box's top-left corner) blended over one background colour.
+struct TInkId {
+    const void* NameKey = nullptr;   // TFont::NameKey
+    int Height = 0;
+    uint32_t Style = 0, Rgb = 0, Background = 0;
+    friend bool operator==(const TInkId&, const TInkId&) = default;
+};
+
 struct TInk : TTextInk {
+    TInkId Id;
+    std::string Text;
     uint64_t LastUse = 0;
 };
+
+// A slot of the table in front of the inks, which finds a text drawn a
+// moment ago with one probe and no key to build (TextInk).
+struct TRecentInk {
+    uint64_t Hash = 0;
+    TInk* Ink = nullptr;
+};
+constexpr size_t RecentInks = 512;
+
+uint64_t MixBits(uint64_t H)
+{
+    H ^= H >> 33;
+    H *= 0xff51afd7ed558ccdULL;
+    H ^= H >> 33;
+    return H;
+}
+
+uint64_t HashInk(const TInkId& Id, std::string_view Text)
+{
+    uint64_t h = MixBits(reinterpret_cast<uintptr_t>(Id.NameKey) ^ (uint64_t{static_cast<uint32_t>(Id.Height)} << 32 | Id.Style));
+    h = MixBits(h ^ (uint64_t{Id.Rgb} << 32 | Id.Background));
+    // Eight bytes a round, gathered in a register (a day number is one round).
+    for (size_t at = 0; at < Text.size(); at += 8) {
+        uint64_t chunk = Text.size();
+        for (size_t i = at; i < std::min(at + 8, Text.size()); ++i)
+            chunk = chunk << 8 | static_cast<uint8_t>(Text[i]);
+        h = MixBits(h ^ chunk);
+    }
+    return h;
+}
 
 struct TTextHash {
     using is_transparent = void;
@@ -237,6 +277,7 @@ struct TFontEngine::TImpl {
     // Font, colours and text (InkKey) -> the text's ink over the background.
     std::unordered_map<std::string, TInk, TTextHash, std::equal_to<>> Inks;
     std::string InkKey;          // reused, so a look-up does not allocate
+    std::array<TRecentInk, RecentInks> Recent{};   // by HashInk; emptied with the inks they point at
     size_t InkBytes = 0;
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
@@ -749,6 +790,7 @@ void TFontEngine::UseFixedFontFile(const std::string& Path)
     FImpl->FixedFace = &FImpl->OpenFace(Path, 0);
     FImpl->Last = {};
     FImpl->Inks.clear();
+    FImpl->Recent = {};
     FImpl->InkBytes = 0;
 }
 
@@ -757,6 +799,7 @@ void TFontEngine::UseSystemFonts()
     FImpl->FixedFace = nullptr;
     FImpl->Last = {};
     FImpl->Inks.clear();
+    FImpl->Recent = {};
     FImpl->InkBytes = 0;
 }
 
@@ -866,6 +909,7 @@ void TFontEngine::TImpl::TrimInks()
     const auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
     std::nth_element(uses.begin(), middle, uses.end());
     const uint64_t cut = *middle;
+    Recent = {};
     for (auto it = Inks.begin(); it != Inks.end();) {
         if (it->second.LastUse < cut) {
             InkBytes -= it->second.Pixels.size() * sizeof(uint32_t);
@@ -880,22 +924,25 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
 {
     if (Text.empty() || Text.size() > MaxInkTextBytes || (Background >> 24) != 0xFF)
         return nullptr;
-    const uint32_t rgb = ColorToPixel(Font.Color()) & 0x00FFFFFFu;
     const TFontStyles style = Font.Style();
-    const uint32_t styleBits = (style.Contains(fsBold) ? 1u : 0u) | (style.Contains(fsItalic) ? 2u : 0u) |
-                               (style.Contains(fsUnderline) ? 4u : 0u) | (style.Contains(fsStrikeOut) ? 8u : 0u);
-    const void* name = Font.NameKey();
-    const int height = Font.Height();
+    const TInkId id{Font.NameKey(), Font.Height(),
+                    (style.Contains(fsBold) ? 1u : 0u) | (style.Contains(fsItalic) ? 2u : 0u) |
+                        (style.Contains(fsUnderline) ? 4u : 0u) | (style.Contains(fsStrikeOut) ? 8u : 0u),
+                    ColorToPixel(Font.Color()) & 0x00FFFFFFu, Background};
+    const uint64_t hash = HashInk(id, Text);
+    TRecentInk& recent = FImpl->Recent[hash % RecentInks];
+    if (recent.Ink && recent.Hash == hash && recent.Ink->Id == id && recent.Ink->Text == Text) {
+        recent.Ink->LastUse = ++FImpl->Clock;
+        return recent.Ink;
+    }
     std::string& key = FImpl->InkKey;
-    key.clear();
-    key.append(reinterpret_cast<const char*>(&name), sizeof name);
-    key.append(reinterpret_cast<const char*>(&height), sizeof height);
-    key.append(reinterpret_cast<const char*>(&styleBits), sizeof styleBits);
-    key.append(reinterpret_cast<const char*>(&rgb), sizeof rgb);
-    key.append(reinterpret_cast<const char*>(&Background), sizeof Background);
+    key.assign(reinterpret_cast<const char*>(&id.NameKey), sizeof id.NameKey);
+    for (const uint32_t part : {static_cast<uint32_t>(id.Height), id.Style, id.Rgb, id.Background})
+        key.append(reinterpret_cast<const char*>(&part), sizeof part);
     key.append(Text);
     if (auto it = FImpl->Inks.find(std::string_view(key)); it != FImpl->Inks.end()) {
         it->second.LastUse = ++FImpl->Clock;
+        recent = {hash, &it->second};
         return &it->second;
     }
     // The box every glyph and bar of the line touches, relative to the line box.
@@ -920,6 +967,8 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
     if (static_cast<long long>(box.Width()) * box.Height() > static_cast<long long>(MaxInkBytes / 64))
         return nullptr;   // a huge text: drawn the ordinary way
     TInk made;
+    made.Id = id;
+    made.Text = Text;
     made.LineWidth = line.Width;
     made.LineHeight = sized.Metrics.LineHeight();
     made.Background = Background;
@@ -937,7 +986,9 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
         FImpl->TrimInks();
     FImpl->InkBytes += bytes;
     made.LastUse = ++FImpl->Clock;
-    return &FImpl->Inks.emplace(key, std::move(made)).first->second;
+    TInk& kept = FImpl->Inks.emplace(key, std::move(made)).first->second;
+    FImpl->Recent[hash % RecentInks] = {hash, &kept};   // the trim above may have emptied the slot
+    return &kept;
 }
 
 void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TTextInk& Ink)

@@ -272,30 +272,32 @@ TGridDrawState TCalendar::CellState(int ACol, int ARow, int SelectedDay) const
 void TCalendar::Paint()
 {
     const int selectedDay = GetDateElement(DayElement);
-    for (int row = 0; row < RowCount; ++row) {
-        for (int col = 0; col < ColCount; ++col)
-            DrawCell(col, row, CellRect(col, row), CellState(col, row, selectedDay));
-        PaintGridLines(row);   // while the row's pixels are still in the cache
-    }
+    for (int row = 0; row < RowCount; ++row)
+        PaintRow(row, selectedDay);
     if (Focused())
         DrawSelectionFocus(selectedDay);
 }
 
-// The lines right of each cell of Row and the line below them: clGray
-// under and between the day names, clBtnFace between the days.
-void TCalendar::PaintGridLines(int Row)
+// The cells of Row, each with the line right of it while its pixels are
+// still in the cache, then the line below them: clGray under and between
+// the day names, clBtnFace between the days.
+void TCalendar::PaintRow(int Row, int SelectedDay)
 {
-    if (FGridLineWidth == 0)
-        return;
     TCanvas* canvas = Canvas();
-    const TRect first = CellRect(0, Row);
-    const int right = CellRect(ColCount - 1, Row).Right + FGridLineWidth;
-    canvas->Brush()->SetColor(Row == 0 ? clGray : clBtnFace);
+    const TColor lineColor = Row == 0 ? clGray : clBtnFace;
+    TRect cell;
     for (int col = 0; col < ColCount; ++col) {
-        const int x = CellRect(col, Row).Right;
-        canvas->FillRect({x, first.Top, x + FGridLineWidth, first.Bottom});
+        cell = CellRect(col, Row);
+        DrawCell(col, Row, cell, CellState(col, Row, SelectedDay));
+        if (FGridLineWidth > 0) {
+            canvas->Brush()->SetColor(lineColor);
+            canvas->FillRect({cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom});
+        }
     }
-    canvas->FillRect({0, first.Bottom, right, first.Bottom + FGridLineWidth});
+    if (FGridLineWidth > 0) {
+        canvas->Brush()->SetColor(lineColor);
+        canvas->FillRect({0, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth});
+    }
 }
 
 void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)

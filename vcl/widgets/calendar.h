@@ -107,7 +107,7 @@ private:
     // The day shown in a cell of rows 1..6, or 0 for an empty cell.
     int DayAt(int ACol, int ARow) const;
     TGridDrawState CellState(int ACol, int ARow, int SelectedDay) const;
-    void PaintGridLines(int Row);
+    void PaintRow(int Row, int SelectedDay);
     void DrawSelectionFocus(int SelectedDay);
     // Moves the current date by days, or by months with the day clipped;
     // a move beyond the years 1..9999 does nothing.
