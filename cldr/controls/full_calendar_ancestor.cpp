@@ -380,16 +380,18 @@ void TFullCalendarAncestor::ArrowImage(TBitmap& Bitmap, bool Left)
 // 7 pixels, each arrow fills the room beside its text control.
 void TFullCalendarAncestor::SetElems()
 {
-    TBitmap left, right;
     const TElemSizes sizes = SetSizesVsFont(Font()->Size());
     FArrowSize = ArrowSizeFor(sizes.EditHeight);
-    ArrowImage(left, true);
-    ArrowImage(right, false);
+    if (FArrowsDrawn.Size != FArrowSize || FArrowsDrawn.Color != Color()) {
+        ArrowImage(FLeftArrow, true);
+        ArrowImage(FRightArrow, false);
+        FArrowsDrawn = {FArrowSize, Color()};
+    }
     const int gridRight = ((Width() - 4) / 7) * 7;
-    PlaceDateRow(sizes, gridRight, left, right);
+    PlaceDateRow(sizes, gridRight, FLeftArrow, FRightArrow);
     PlaceGrid(sizes, gridRight);
-    PlaceMonthRow(left, right);
-    PlaceYearRow(left, right);
+    PlaceMonthRow(FLeftArrow, FRightArrow);
+    PlaceYearRow(FLeftArrow, FRightArrow);
     FElemsHeight = FPrevYearBtn->Top() + FPrevYearBtn->Height() + 2;
     FMinWidth = sizes.ElemWidth + 68;
     if (FMinWidth < sizes.GridWidth + 4)

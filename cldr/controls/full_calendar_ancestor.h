@@ -238,6 +238,12 @@ protected:
     vcl::TNotifyEvent FOnEnter;
     vcl::TNotifyEvent FOnExit;
     int FArrowSize = 16;           // by SetElems
+    // The arrow glyphs, drawn again only when their size or colour changes.
+    vcl::TBitmap FLeftArrow, FRightArrow;
+    struct {
+        int Size = 0;
+        vcl::TColor Color = vcl::clNone;
+    } FArrowsDrawn;
     TButPanel* FNextDayBtn = nullptr;     // Tag 1; every child: owned, freed by the destructor
     TButPanel* FPrevDayBtn = nullptr;     // Tag 2
     TButPanel* FNextMonthBtn = nullptr;   // Tag 3

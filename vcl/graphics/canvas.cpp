@@ -682,4 +682,17 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     }
 }
 
+void FillAround(TCanvas* Canvas, const TRect& Outer, const TRect& Hole)
+{
+    const TRect hole = Hole.Intersect(Outer);
+    if (hole.IsEmpty()) {
+        Canvas->FillRect(Outer);
+        return;
+    }
+    Canvas->FillRect({Outer.Left, Outer.Top, Outer.Right, hole.Top});
+    Canvas->FillRect({Outer.Left, hole.Top, hole.Left, hole.Bottom});
+    Canvas->FillRect({hole.Right, hole.Top, Outer.Right, hole.Bottom});
+    Canvas->FillRect({Outer.Left, hole.Bottom, Outer.Right, Outer.Bottom});
+}
+
 } // namespace vcl

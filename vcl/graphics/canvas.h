@@ -108,4 +108,8 @@ private:
 // every side. Leaves the canvas's pen and brush as they were.
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
 
+// Fills Outer except Hole with the brush: the bars above, below, left and
+// right of Hole, for a face whose middle is painted by something else.
+void FillAround(TCanvas* Canvas, const TRect& Outer, const TRect& Hole);
+
 } // namespace vcl

@@ -818,19 +818,19 @@ void TCustomComboBox::Paint()
     TRect inner = ClientRect();
     Frame3D(&canvas, inner, clBtnShadow, clBtnHighlight, 1);
     Frame3D(&canvas, inner, cl3DDkShadow, cl3DLight, 1);
-    canvas.Brush()->SetColor(Enabled() ? Color() : clBtnFace);
-    canvas.FillRect(inner);
-    PaintButton(canvas);
-    if (EditPart())
-        return;
+    const TColor face = Enabled() ? Color() : clBtnFace;
+    canvas.Brush()->SetColor(face);
     const TRect area{inner.Left + 1, inner.Top + 1, ButtonRect().Left - 1, inner.Bottom - 1};
-    const bool highlighted = Focused() && Enabled();
-    if (highlighted) {
-        canvas.Brush()->SetColor(clHighlight);
-        canvas.FillRect(area);
+    if (EditPart()) {
+        canvas.FillRect(inner);
+        PaintButton(canvas);
+        return;
     }
+    FillAround(&canvas, inner, area);   // the text fills the area
+    PaintButton(canvas);
+    const bool highlighted = Focused() && Enabled();
+    canvas.Brush()->SetColor(highlighted ? clHighlight : face);
     canvas.Font()->SetColor(!Enabled() ? clGrayText : highlighted ? clHighlightText : Font()->Color());
-    canvas.Brush()->SetStyle(bsClear);
     const int top = area.Top + (area.Height() - canvas.TextHeight(Text())) / 2;
     canvas.TextRect(area, area.Left + 1, top, Text());
     if (highlighted)

@@ -760,9 +760,9 @@ void TCustomEdit::Paint()
         Frame3D(&canvas, inner, clBtnShadow, clBtnHighlight, 1);
         Frame3D(&canvas, inner, cl3DDkShadow, cl3DLight, 1);
     }
-    canvas.Brush()->SetColor(BackColor());
-    canvas.FillRect(inner);
     const TRect area = EditRect().Intersect(inner);
+    canvas.Brush()->SetColor(BackColor());
+    FillAround(&canvas, inner, area);
     PaintText(canvas, area);
     if (CaretShown()) {
         canvas.Brush()->SetColor(Font()->Color());
@@ -776,7 +776,7 @@ void TCustomEdit::PaintText(TCanvas& Canvas, const TRect& Area)
     const int x = Area.Left - FScrollX;
     const int top = LineTop(Area);
     Canvas.Font()->SetColor(TextColor());
-    Canvas.Brush()->SetStyle(bsClear);
+    Canvas.Brush()->SetColor(BackColor());   // the text fills its area too
     if (!FComposition.empty()) {
         PaintComposition(Canvas, Area, x, top, text.substr(0, FCaret), text.substr(FCaret));
         return;

@@ -148,6 +148,7 @@ protected:
     // Layout and painting; the memo replaces the single line with many.
     virtual void ScrollToCaret();
     virtual size_t PosAtPoint(TPoint P);
+    // Fills Area with the back colour and draws the text in it.
     virtual void PaintText(TCanvas& Canvas, const TRect& Area);
     void PaintComposition(TCanvas& Canvas, const TRect& Area, int X, int Top, std::string_view Before,
                           std::string_view After);
@@ -155,6 +156,7 @@ protected:
     int ScrollX() const { return FScrollX; }
     void SetScrollX(int Value) { FScrollX = Value; }
     TColor TextColor() const;
+    TColor BackColor() const;
     int LineHeight() const;
     int TextWidth(std::string_view Value) const;
     // Where the caret before byte Pos of Line stands, pixels from the line's left end.
@@ -184,7 +186,6 @@ private:
     bool CaretShown() const { return FCaretOn && HasEditFocus(); }
     // The caret is shown from now on for a full period.
     void RestartCaret();
-    TColor BackColor() const;
     std::string_view SelectedBytes() const;
     // The line's top in the single-line layout.
     int LineTop(const TRect& Area) const;

@@ -390,6 +390,8 @@ void TCustomMemo::PaintText(TCanvas& Canvas, const TRect& Area)
     const int height = LineHeight();
     const bool showSelection = HasEditFocus() && SelectionBegin() != SelectionEnd();
     const int x = Area.Left - ScrollX();
+    Canvas.Brush()->SetColor(BackColor());
+    Canvas.FillRect(Area);
     for (size_t i = static_cast<size_t>(FTopLine); i < spans.size(); ++i) {
         const int top = Area.Top + (static_cast<int>(i) - FTopLine) * height;
         if (top >= Area.Bottom)

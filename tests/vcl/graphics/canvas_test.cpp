@@ -261,6 +261,34 @@ TEST_F(CanvasTest, Frame3DDrawsLightTopLeftAndDarkBottomRightRings)
                          }));
 }
 
+TEST_F(CanvasTest, FillAroundLeavesTheHoleAndNothingOutsideTheFace)
+{
+    struct Case {
+        const char* Name;
+        TRect Hole;
+        Rows Expected;
+    };
+    const Case cases[] = {
+        {"inside", {3, 2, 7, 4},
+         {"............", ".YYYYYYYY...", ".YY....YY...", ".YY....YY...", ".YYYYYYYY...", ".YYYYYYYY...",
+          "............", "............"}},
+        {"on the edges, partly outside", {0, 0, 5, 9},
+         {"............", ".....YYYY...", ".....YYYY...", ".....YYYY...", ".....YYYY...", ".....YYYY...",
+          "............", "............"}},
+        {"outside the face", {10, 6, 12, 8},
+         {"............", ".YYYYYYYY...", ".YYYYYYYY...", ".YYYYYYYY...", ".YYYYYYYY...", ".YYYYYYYY...",
+          "............", "............"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UseBrush(clWhite);
+        Canvas().FillRect({0, 0, 12, 8});
+        UseBrush(clYellow);
+        FillAround(&Canvas(), {1, 1, 9, 6}, c.Hole);
+        EXPECT_EQ(Picture(), c.Expected);
+    }
+}
+
 TEST_F(CanvasTest, Frame3DWidthDrawsThatManyRings)
 {
     Bitmap().SetSize(8, 8);
