@@ -34,8 +34,7 @@ void FillClip(HDC DC, TColor Color)
         return;
     const uint32_t pixel = ColorToPixel(Color);
     ForEachClipPiece(*DC, [&](const TRect& Piece) {
-        for (int y = Piece.Top; y < Piece.Bottom; ++y)
-            FillPixels(DC->Surface->Row(y) + Piece.Left, static_cast<size_t>(Piece.Width()), pixel);
+        FillBlock(BlockOf(*DC->Surface, Piece), pixel);
         TPixelWrites::Add(static_cast<long long>(Piece.Width()) * Piece.Height());
     });
 }

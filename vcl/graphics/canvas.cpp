@@ -74,15 +74,7 @@ struct TTarget {
     void Fill(const TWideRect& R, uint32_t Pixel) const
     {
         const TRect r = Visible(R);
-        if (r.Width() == 1) {   // a grid or frame line down: no row loop per pixel
-            const size_t stride = static_cast<size_t>(Surface->Width());
-            uint32_t* pixel = Surface->Row(r.Top) + r.Left;
-            for (int y = r.Top; y < r.Bottom; ++y, pixel += stride)
-                *pixel = Pixel;
-        } else {
-            for (int y = r.Top; y < r.Bottom; ++y)
-                FillPixels(Surface->Row(y) + r.Left, static_cast<size_t>(r.Width()), Pixel);
-        }
+        FillBlock(BlockOf(*Surface, r), Pixel);
         TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
     void Plot(long long X, long long Y, uint32_t Pixel) const

@@ -66,51 +66,111 @@ private:
 };
 
 namespace detail {
-// Four pixels, one 16-byte store on every target the toolkit builds for.
-using TPixelQuad = uint32_t __attribute__((vector_size(16)));
-} // namespace detail
+// Pixels stored Bytes at a time (16: four pixels, on every target the
+// toolkit builds for; 32 in the kernels built for processors with AVX2).
+template <size_t Bytes>
+struct TPixelVectorOf;
+template <>
+struct TPixelVectorOf<16> {
+    typedef uint32_t Type __attribute__((vector_size(16)));
+};
+template <>
+struct TPixelVectorOf<32> {
+    typedef uint32_t Type __attribute__((vector_size(32)));
+};
+template <size_t Bytes>
+using TPixelVector = typename TPixelVectorOf<Bytes>::Type;
 
-// Stores Pixel Count times from Pixels on. Long rows go to the C library's
-// wide fill, which picks the widest stores the processor has; a short row
-// (a cell's, a text margin's) is stored inline four pixels at a time, the
-// last store overlapping the one before, since a call costs more than the
-// row itself there.
-inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
+// A short row (a cell's, a text margin's) is stored inline a vector at a
+// time, the last store overlapping the one before, since a call costs more
+// than the row itself there; long rows go to the C library's wide fill.
+template <size_t Bytes>
+[[gnu::always_inline]] inline void FillRow(uint32_t* Pixels, size_t Count, uint32_t Pixel)
 {
     static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+    constexpr size_t Lanes = Bytes / sizeof(uint32_t);
     if (Count >= 64) {
         std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
-    } else if (Count >= 4) {
-        const detail::TPixelQuad quad = {Pixel, Pixel, Pixel, Pixel};
-        uint32_t* const last = Pixels + (Count - 4);
-        for (; Pixels < last; Pixels += 4)
-            std::memcpy(Pixels, &quad, sizeof quad);
-        std::memcpy(last, &quad, sizeof quad);
+    } else if (Count >= Lanes) {
+        const TPixelVector<Bytes> pixels = TPixelVector<Bytes>{} + Pixel;
+        uint32_t* const last = Pixels + (Count - Lanes);
+        for (; Pixels < last; Pixels += Lanes)
+            std::memcpy(Pixels, &pixels, Bytes);
+        std::memcpy(last, &pixels, Bytes);
+    } else if (Lanes > 4 && Count >= 4) {
+        const TPixelVector<16> pixels = TPixelVector<16>{} + Pixel;
+        std::memcpy(Pixels, &pixels, 16);
+        std::memcpy(Pixels + (Count - 4), &pixels, 16);
     } else {
         for (size_t i = 0; i < Count; ++i)
             Pixels[i] = Pixel;
     }
 }
 
-// Copies Count pixels between rows that do not overlap, short rows inline
-// as FillPixels stores them.
-inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
+// Copies a row to one it does not overlap, short rows as FillRow stores them.
+template <size_t Bytes>
+[[gnu::always_inline]] inline void CopyRow(uint32_t* To, const uint32_t* From, size_t Count)
 {
+    constexpr size_t Lanes = Bytes / sizeof(uint32_t);
     if (Count >= 64) {
         std::memcpy(To, From, Count * sizeof(uint32_t));
-    } else if (Count >= 4) {
-        detail::TPixelQuad quad;
-        for (size_t i = 0; i + 4 < Count; i += 4) {
-            std::memcpy(&quad, From + i, sizeof quad);
-            std::memcpy(To + i, &quad, sizeof quad);
+    } else if (Count >= Lanes) {
+        TPixelVector<Bytes> pixels;
+        for (size_t i = 0; i + Lanes < Count; i += Lanes) {
+            std::memcpy(&pixels, From + i, Bytes);
+            std::memcpy(To + i, &pixels, Bytes);
         }
-        std::memcpy(&quad, From + (Count - 4), sizeof quad);
-        std::memcpy(To + (Count - 4), &quad, sizeof quad);
+        std::memcpy(&pixels, From + (Count - Lanes), Bytes);
+        std::memcpy(To + (Count - Lanes), &pixels, Bytes);
+    } else if (Lanes > 4 && Count >= 4) {
+        TPixelVector<16> first, last;
+        std::memcpy(&first, From, 16);
+        std::memcpy(&last, From + (Count - 4), 16);
+        std::memcpy(To, &first, 16);
+        std::memcpy(To + (Count - 4), &last, 16);
     } else {
         for (size_t i = 0; i < Count; ++i)
             To[i] = From[i];
     }
 }
+} // namespace detail
+
+// Stores Pixel Count times from Pixels on.
+inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
+{
+    detail::FillRow<16>(Pixels, Count, Pixel);
+}
+
+// Copies Count pixels between rows that do not overlap.
+inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
+{
+    detail::CopyRow<16>(To, From, Count);
+}
+
+// A block of a surface: Rows rows of Width pixels from First on, each row
+// Stride pixels after the one above. The block kernels below store with the
+// widest vectors the processor has, picked once when the program starts.
+struct TPixelBlock {
+    uint32_t* First;
+    size_t Stride, Width, Rows;
+};
+
+// R's pixels on Surface; R lies on the surface, or is empty.
+inline TPixelBlock BlockOf(TPixelSurface& Surface, const TRect& R)
+{
+    const size_t stride = static_cast<size_t>(Surface.Width());
+    if (R.IsEmpty())
+        return {Surface.Pixels().data(), stride, 0, 0};
+    return {Surface.Row(R.Top) + R.Left, stride, static_cast<size_t>(R.Width()), static_cast<size_t>(R.Height())};
+}
+
+void FillBlock(const TPixelBlock& Block, uint32_t Pixel);
+// From holds Block's pixels, its rows FromStride apart, in other storage.
+void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride);
+// Each row of Block: Before pixels of Pixel, Count pixels copied from the
+// row of From, then Pixel to the end of the row (a line of text on its box).
+void CopyBlockInFill(const TPixelBlock& Block, size_t Before, const uint32_t* From, size_t FromStride, size_t Count,
+                     uint32_t Pixel);
 
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;

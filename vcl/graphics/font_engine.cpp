@@ -216,9 +216,7 @@ int ClampToInt(int64_t Value)
 
 void FillBar(TPixelSurface& Surface, const TRect& Clip, const TRect& Bar, uint32_t Pixel)
 {
-    const TRect r = Bar.Intersect(Clip);
-    for (int y = r.Top; y < r.Bottom; ++y)
-        FillPixels(Surface.Row(y) + r.Left, static_cast<size_t>(r.Width()), Pixel);
+    FillBlock(BlockOf(Surface, Bar.Intersect(Clip)), Pixel);
 }
 
 } // namespace
@@ -1003,25 +1001,15 @@ void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origi
     int top = clamp(inkTop, box.Top, box.Bottom), bottom = clamp(inkTop + Ink.Height, top, box.Bottom);
     if (left == right)
         top = bottom = box.Bottom;   // no ink in the box: every row is background
-    const size_t stride = static_cast<size_t>(Surface.Width()), width = static_cast<size_t>(box.Width());
-    const size_t before = static_cast<size_t>(left - box.Left), inked = static_cast<size_t>(right - left);
-    const size_t after = static_cast<size_t>(box.Right - right);
     const uint32_t background = Ink.Background;
-    uint32_t* row = Surface.Row(box.Top) + box.Left;
-    int y = box.Top;
-    for (; y < top; ++y, row += stride)
-        FillPixels(row, width, background);
+    FillBlock(BlockOf(Surface, {box.Left, box.Top, box.Right, top}), background);
     if (top < bottom) {
         const uint32_t* from = Ink.Pixels.data() + (static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) +
                                                     static_cast<size_t>(left - inkLeft));
-        for (; y < bottom; ++y, row += stride, from += Ink.Width) {
-            FillPixels(row, before, background);
-            CopyPixels(row + before, from, inked);
-            FillPixels(row + before + inked, after, background);
-        }
+        CopyBlockInFill(BlockOf(Surface, {box.Left, top, box.Right, bottom}), static_cast<size_t>(left - box.Left), from,
+                        static_cast<size_t>(Ink.Width), static_cast<size_t>(right - left), background);
     }
-    for (; y < box.Bottom; ++y, row += stride)
-        FillPixels(row, width, background);
+    FillBlock(BlockOf(Surface, {box.Left, bottom, box.Right, box.Bottom}), background);
     TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
 }
 

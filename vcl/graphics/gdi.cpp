@@ -41,7 +41,7 @@ void VisiblePieces(const TRect& Clip, const std::vector<TRect>& Exclude, std::ve
 namespace {
 
 // The copy into one clip rectangle of Dest (surface coordinates).
-void CopyBlock(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc)
+void BlitPiece(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc)
 {
     const TPixelSurface& source = *Src->Surface;
     TPixelSurface& target = *Dest->Surface;
@@ -71,12 +71,10 @@ void CopyBlock(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Hei
             std::copy_n(source.Row(sourceTop + (y - to.Top)) + sourceLeft, rowLength,
                         rows.data() + static_cast<size_t>(y - to.Top) * static_cast<size_t>(rowLength));
     }
-    for (int y = to.Top; y < to.Bottom; ++y) {
-        const uint32_t* row = rows.empty()
-                                  ? source.Row(sourceTop + (y - to.Top)) + sourceLeft
-                                  : rows.data() + static_cast<size_t>(y - to.Top) * static_cast<size_t>(rowLength);
-        CopyPixels(target.Row(y) + to.Left, row, static_cast<size_t>(rowLength));
-    }
+    if (rows.empty())
+        CopyBlock(BlockOf(target, to), source.Row(sourceTop) + sourceLeft, static_cast<size_t>(source.Width()));
+    else
+        CopyBlock(BlockOf(target, to), rows.data(), static_cast<size_t>(rowLength));
     TPixelWrites::Add(static_cast<long long>(rowLength) * to.Height());
 }
 
@@ -89,7 +87,7 @@ bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, in
     if (Width <= 0 || Height <= 0)
         return true;
     if (Dest->Exclude.empty()) {
-        CopyBlock(Dest, Dest->Clip, X, Y, Width, Height, Src, XSrc, YSrc);
+        BlitPiece(Dest, Dest->Clip, X, Y, Width, Height, Src, XSrc, YSrc);
         return true;
     }
     // Pieces of one surface would read what an earlier piece wrote: copy from a snapshot.
@@ -99,7 +97,7 @@ bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, in
         snapshot = *Src->Surface;
         from.Surface = &snapshot;
     }
-    ForEachClipPiece(*Dest, [&](const TRect& Piece) { CopyBlock(Dest, Piece, X, Y, Width, Height, &from, XSrc, YSrc); });
+    ForEachClipPiece(*Dest, [&](const TRect& Piece) { BlitPiece(Dest, Piece, X, Y, Width, Height, &from, XSrc, YSrc); });
     return true;
 }
 

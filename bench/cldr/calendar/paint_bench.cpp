@@ -104,21 +104,28 @@ void FullRepaintOfMonthView(benchmark::State& State)
     double paintSeconds = 0, fillSeconds = 0, fastestPaint = 1e9, fastestFill = 1e9;
     uint64_t written = 0;
     uint32_t pixel = 0xFF102030u;
+    // Each timing spans a batch, so that the clock's own cost (a system call
+    // for the thread's processor time) stays out of both.
+    constexpr int Batch = 8;
     for (auto _ : State) {
         const uint64_t writesBefore = TPixelWrites::Count;
         const double start = ThreadSeconds();
-        view->Form->Invalidate();
-        view->Form->Update();
+        for (int i = 0; i < Batch; ++i) {
+            view->Form->Invalidate();
+            view->Form->Update();
+        }
         const double painted = ThreadSeconds();
-        FillPixels(reference.Pixels().data(), reference.Pixels().size(), ++pixel);   // memset speed
-        benchmark::DoNotOptimize(reference.Pixels().data());
-        benchmark::ClobberMemory();
+        for (int i = 0; i < Batch; ++i) {
+            FillPixels(reference.Pixels().data(), reference.Pixels().size(), ++pixel);   // memset speed
+            benchmark::DoNotOptimize(reference.Pixels().data());
+            benchmark::ClobberMemory();
+        }
         const double filled = ThreadSeconds();
-        written += TPixelWrites::Count - writesBefore;
-        paintSeconds += painted - start;
-        fillSeconds += filled - painted;
-        fastestPaint = std::min(fastestPaint, painted - start);
-        fastestFill = std::min(fastestFill, filled - painted);
+        written += (TPixelWrites::Count - writesBefore) / Batch;
+        paintSeconds += (painted - start) / Batch;
+        fillSeconds += (filled - painted) / Batch;
+        fastestPaint = std::min(fastestPaint, (painted - start) / Batch);
+        fastestFill = std::min(fastestFill, (filled - painted) / Batch);
     }
     const double iterations = static_cast<double>(State.iterations());
     State.counters["repaint_us"] = paintSeconds / iterations * 1e6;
