@@ -82,15 +82,19 @@ double ThreadMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// One solid fill of a Width x Height buffer, in milliseconds.
+// One solid fill of a Width x Height buffer, in milliseconds: the mean of
+// a few, so that the clock's own cost (a system call) stays out of it.
 double FillMs(TPixelSurface& Buffer, int Width, int Height)
 {
+    constexpr int Fills = 4;
     Buffer.Reshape(Width, Height);
     const double start = ThreadMs();
-    FillPixels(Buffer.Pixels().data(), Buffer.Pixels().size(), 0xFF808080u + static_cast<uint32_t>(Height));
-    benchmark::DoNotOptimize(Buffer.Pixels().data());
-    benchmark::ClobberMemory();
-    return ThreadMs() - start;
+    for (int i = 0; i < Fills; ++i) {
+        FillPixels(Buffer.Pixels().data(), Buffer.Pixels().size(), 0xFF808080u + static_cast<uint32_t>(Height + i));
+        benchmark::DoNotOptimize(Buffer.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    return (ThreadMs() - start) / Fills;
 }
 
 // One drag from 150 to 800 of a calendar Width wide; Resize(height) makes
