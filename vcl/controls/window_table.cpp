@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "vcl/graphics/gdi.h"
+
 namespace vcl {
 
 namespace {
@@ -240,6 +242,7 @@ TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint)
         if (!area.IsEmpty())
             dc.Exclude.push_back(area);
     }
+    FindClipPieces(dc);
     return dc;
 }
 

@@ -81,70 +81,104 @@ struct TPixelVectorOf<32> {
 template <size_t Bytes>
 using TPixelVector = typename TPixelVectorOf<Bytes>::Type;
 
-// A short row (a cell's, a text margin's) is stored inline a vector at a
-// time, the last store overlapping the one before, since a call costs more
-// than the row itself there; long rows go to the C library's wide fill.
+// How a row of Count pixels is stored, worked out once for all the rows of
+// a block. Rows of 64 pixels and more go to the C library's wide fill or
+// copy; a shorter row (a cell's, a text margin's) is stored inline a vector
+// at a time, since a call costs more than the row itself there, the last
+// store ending at the row's end and overlapping the one before. Rows shorter
+// than a vector take two overlapping 16-byte stores, or single pixels.
 template <size_t Bytes>
-[[gnu::always_inline]] inline void FillRow(uint32_t* Pixels, size_t Count, uint32_t Pixel)
-{
-    static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-    constexpr size_t Lanes = Bytes / sizeof(uint32_t);
-    if (Count >= 64) {
-        std::wmemset(reinterpret_cast<wchar_t*>(Pixels), static_cast<wchar_t>(Pixel), Count);
-    } else if (Count >= Lanes) {
-        const TPixelVector<Bytes> pixels = TPixelVector<Bytes>{} + Pixel;
-        uint32_t* const last = Pixels + (Count - Lanes);
-        for (; Pixels < last; Pixels += Lanes)
-            std::memcpy(Pixels, &pixels, Bytes);
-        std::memcpy(last, &pixels, Bytes);
-    } else if (Lanes > 4 && Count >= 4) {
-        const TPixelVector<16> pixels = TPixelVector<16>{} + Pixel;
-        std::memcpy(Pixels, &pixels, 16);
-        std::memcpy(Pixels + (Count - 4), &pixels, 16);
-    } else {
-        for (size_t i = 0; i < Count; ++i)
-            Pixels[i] = Pixel;
-    }
-}
+struct TRowStores {
+    static constexpr size_t Lanes = Bytes / sizeof(uint32_t);
+    using TVector = TPixelVector<Bytes>;
+    enum TKind { Singles, Halves, Vectors, Long };
 
-// Copies a row to one it does not overlap, short rows as FillRow stores them.
-template <size_t Bytes>
-[[gnu::always_inline]] inline void CopyRow(uint32_t* To, const uint32_t* From, size_t Count)
-{
-    constexpr size_t Lanes = Bytes / sizeof(uint32_t);
-    if (Count >= 64) {
-        std::memcpy(To, From, Count * sizeof(uint32_t));
-    } else if (Count >= Lanes) {
-        TPixelVector<Bytes> pixels;
-        for (size_t i = 0; i + Lanes < Count; i += Lanes) {
-            std::memcpy(&pixels, From + i, Bytes);
-            std::memcpy(To + i, &pixels, Bytes);
+    size_t Count, Leading = 0, Last = 0;   // vector stores at 0, Lanes, ... before the one at Last
+    TKind Kind;
+
+    explicit TRowStores(size_t ACount) : Count(ACount)
+    {
+        if (Count >= 64) {
+            Kind = Long;
+        } else if (Count >= Lanes) {
+            Kind = Vectors;
+            Last = Count - Lanes;
+            Leading = (Last + Lanes - 1) / Lanes;
+        } else {
+            Kind = Lanes > 4 && Count >= 4 ? Halves : Singles;
         }
-        std::memcpy(&pixels, From + (Count - Lanes), Bytes);
-        std::memcpy(To + (Count - Lanes), &pixels, Bytes);
-    } else if (Lanes > 4 && Count >= 4) {
-        TPixelVector<16> first, last;
-        std::memcpy(&first, From, 16);
-        std::memcpy(&last, From + (Count - 4), 16);
-        std::memcpy(To, &first, 16);
-        std::memcpy(To + (Count - 4), &last, 16);
-    } else {
-        for (size_t i = 0; i < Count; ++i)
-            To[i] = From[i];
     }
-}
+
+    [[gnu::always_inline]] void Fill(uint32_t* To, uint32_t Pixel) const
+    {
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+        const TVector pixels = TVector{} + Pixel;
+        switch (Kind) {
+        case Long:
+            std::wmemset(reinterpret_cast<wchar_t*>(To), static_cast<wchar_t>(Pixel), Count);
+            break;
+        case Vectors:
+            for (size_t i = 0; i < Leading; ++i)
+                std::memcpy(To + i * Lanes, &pixels, Bytes);
+            std::memcpy(To + Last, &pixels, Bytes);
+            break;
+        case Halves: {
+            const TPixelVector<16> half = TPixelVector<16>{} + Pixel;
+            std::memcpy(To, &half, 16);
+            std::memcpy(To + (Count - 4), &half, 16);
+            break;
+        }
+        case Singles:
+            for (size_t i = 0; i < Count; ++i)
+                To[i] = Pixel;
+            break;
+        }
+    }
+
+    // From's row does not overlap To's.
+    [[gnu::always_inline]] void Copy(uint32_t* To, const uint32_t* From) const
+    {
+        switch (Kind) {
+        case Long:
+            std::memcpy(To, From, Count * sizeof(uint32_t));
+            break;
+        case Vectors: {
+            TVector pixels;
+            for (size_t i = 0; i < Leading; ++i) {
+                std::memcpy(&pixels, From + i * Lanes, Bytes);
+                std::memcpy(To + i * Lanes, &pixels, Bytes);
+            }
+            std::memcpy(&pixels, From + Last, Bytes);
+            std::memcpy(To + Last, &pixels, Bytes);
+            break;
+        }
+        case Halves: {
+            TPixelVector<16> first, last;
+            std::memcpy(&first, From, 16);
+            std::memcpy(&last, From + (Count - 4), 16);
+            std::memcpy(To, &first, 16);
+            std::memcpy(To + (Count - 4), &last, 16);
+            break;
+        }
+        case Singles:
+            for (size_t i = 0; i < Count; ++i)
+                To[i] = From[i];
+            break;
+        }
+    }
+};
 } // namespace detail
 
 // Stores Pixel Count times from Pixels on.
 inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
 {
-    detail::FillRow<16>(Pixels, Count, Pixel);
+    detail::TRowStores<16>(Count).Fill(Pixels, Pixel);
 }
 
 // Copies Count pixels between rows that do not overlap.
 inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
 {
-    detail::CopyRow<16>(To, From, Count);
+    detail::TRowStores<16>(Count).Copy(To, From);
 }
 
 // A block of a surface: Rows rows of Width pixels from First on, each row
@@ -178,6 +212,10 @@ struct TDeviceContext {
     TRect Clip;      // surface coordinates; nothing is drawn outside it
     // Parts of Clip where nothing is drawn either (surface coordinates).
     std::vector<TRect> Exclude{};
+    // The disjoint parts of Clip (cut to the surface) that Exclude leaves,
+    // worked out once by FindClipPieces when the context is made rather
+    // than at every drawing call; only read while Exclude is not empty.
+    std::vector<TRect> Pieces{};
     // Logical + Origin is the surface position; the sum may leave int's
     // range, so drawing code works it out in 64 bits (see canvas.cpp).
 };

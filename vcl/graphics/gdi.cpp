@@ -38,6 +38,11 @@ void VisiblePieces(const TRect& Clip, const std::vector<TRect>& Exclude, std::ve
     }
 }
 
+void FindClipPieces(TDeviceContext& DC)
+{
+    VisiblePieces(DC.Clip.Intersect(DC.Surface->Bounds()), DC.Exclude, DC.Pieces);
+}
+
 namespace {
 
 // The copy into one clip rectangle of Dest (surface coordinates).

@@ -11,21 +11,22 @@ namespace vcl {
 // rectangles (appended to Pieces, which is cleared first).
 void VisiblePieces(const TRect& Clip, const std::vector<TRect>& Exclude, std::vector<TRect>& Pieces);
 
+// Sets DC.Pieces from its clip, surface and exclusions; called whenever
+// one of them changes.
+void FindClipPieces(TDeviceContext& DC);
+
 // Runs Draw(piece) for each disjoint rectangle of the context's clip (cut to
-// its surface) that its exclusions leave; a context without exclusions is
-// one piece and costs no allocation.
+// its surface) that its exclusions leave.
 template <class TDraw>
 void ForEachClipPiece(const TDeviceContext& DC, const TDraw& Draw)
 {
-    const TRect clip = DC.Clip.Intersect(DC.Surface->Bounds());
     if (DC.Exclude.empty()) {
+        const TRect clip = DC.Clip.Intersect(DC.Surface->Bounds());
         if (!clip.IsEmpty())
             Draw(clip);
         return;
     }
-    std::vector<TRect> pieces;
-    VisiblePieces(clip, DC.Exclude, pieces);
-    for (const TRect& piece : pieces)
+    for (const TRect& piece : DC.Pieces)
         Draw(piece);
 }
 

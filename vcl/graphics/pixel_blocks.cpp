@@ -11,33 +11,41 @@ template <size_t Bytes>
 [[gnu::always_inline]] inline void FillBlockWith(const TPixelBlock& Block, uint32_t Pixel)
 {
     uint32_t* row = Block.First;
+    uint32_t* const end = row + Block.Rows * Block.Stride;
+    const size_t stride = Block.Stride;
     if (Block.Width == 1) {   // a grid or frame line down: no row loop per pixel
-        for (size_t y = 0; y < Block.Rows; ++y, row += Block.Stride)
+        for (; row != end; row += stride)
             *row = Pixel;
         return;
     }
-    for (size_t y = 0; y < Block.Rows; ++y, row += Block.Stride)
-        detail::FillRow<Bytes>(row, Block.Width, Pixel);
+    const detail::TRowStores<Bytes> stores(Block.Width);
+    for (; row != end; row += stride)
+        stores.Fill(row, Pixel);
 }
 
 template <size_t Bytes>
 [[gnu::always_inline]] inline void CopyBlockWith(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
 {
     uint32_t* row = Block.First;
-    for (size_t y = 0; y < Block.Rows; ++y, row += Block.Stride, From += FromStride)
-        detail::CopyRow<Bytes>(row, From, Block.Width);
+    uint32_t* const end = row + Block.Rows * Block.Stride;
+    const size_t stride = Block.Stride;
+    const detail::TRowStores<Bytes> stores(Block.Width);
+    for (; row != end; row += stride, From += FromStride)
+        stores.Copy(row, From);
 }
 
 template <size_t Bytes>
 [[gnu::always_inline]] inline void CopyBlockInFillWith(const TPixelBlock& Block, size_t Before, const uint32_t* From,
                                                        size_t FromStride, size_t Count, uint32_t Pixel)
 {
-    const size_t after = Block.Width - Before - Count;
     uint32_t* row = Block.First;
-    for (size_t y = 0; y < Block.Rows; ++y, row += Block.Stride, From += FromStride) {
-        detail::FillRow<Bytes>(row, Before, Pixel);
-        detail::CopyRow<Bytes>(row + Before, From, Count);
-        detail::FillRow<Bytes>(row + Before + Count, after, Pixel);
+    uint32_t* const end = row + Block.Rows * Block.Stride;
+    const size_t stride = Block.Stride;
+    const detail::TRowStores<Bytes> before(Before), copied(Count), after(Block.Width - Before - Count);
+    for (; row != end; row += stride, From += FromStride) {
+        before.Fill(row, Pixel);
+        copied.Copy(row + Before, From);
+        after.Fill(row + Before + Count, Pixel);
     }
 }
 
