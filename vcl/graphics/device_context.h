@@ -201,10 +201,6 @@ inline TPixelBlock BlockOf(TPixelSurface& Surface, const TRect& R)
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel);
 // From holds Block's pixels, its rows FromStride apart, in other storage.
 void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride);
-// Each row of Block: Before pixels of Pixel, Count pixels copied from the
-// row of From, then Pixel to the end of the row (a line of text on its box).
-void CopyBlockInFill(const TPixelBlock& Block, size_t Before, const uint32_t* From, size_t FromStride, size_t Count,
-                     uint32_t Pixel);
 
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;

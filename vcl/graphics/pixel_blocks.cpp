@@ -3,49 +3,106 @@
 // grid of cells is made of. The build is chosen when the program starts.
 #include "vcl/graphics/device_context.h"
 
+#include <utility>
+
 namespace vcl {
 
 namespace {
 
+// The vector stores of one row at 0, Lanes, 2 Lanes, ... (as many as the
+// sequence holds), unrolled.
+template <size_t Bytes, size_t... Store>
+[[gnu::always_inline]] inline void StoreVectors(uint32_t* Row, const detail::TPixelVector<Bytes>& Pixels,
+                                                std::index_sequence<Store...>)
+{
+    (std::memcpy(Row + Store * (Bytes / sizeof(uint32_t)), &Pixels, Bytes), ...);
+}
+
+template <size_t Bytes, size_t... Store>
+[[gnu::always_inline]] inline void CopyVectors(uint32_t* Row, const uint32_t* From, std::index_sequence<Store...>)
+{
+    [[maybe_unused]] detail::TPixelVector<Bytes> pixels;
+    ((std::memcpy(&pixels, From + Store * (Bytes / sizeof(uint32_t)), Bytes),
+      std::memcpy(Row + Store * (Bytes / sizeof(uint32_t)), &pixels, Bytes)),
+     ...);
+}
+
+// Every row of a short block takes the same vector stores: Leading of them
+// from its start, one more ending at its end. Leading is a template
+// argument, so that each row is a straight run of stores.
+template <size_t Bytes, size_t Leading>
+[[gnu::always_inline]] inline void FillVectorRows(const TPixelBlock& Block, size_t Last, uint32_t Pixel)
+{
+    const detail::TPixelVector<Bytes> pixels = detail::TPixelVector<Bytes>{} + Pixel;
+    const size_t stride = Block.Stride;
+    uint32_t* const end = Block.First + Block.Rows * stride;
+    for (uint32_t* row = Block.First; row != end; row += stride) {
+        StoreVectors<Bytes>(row, pixels, std::make_index_sequence<Leading>{});
+        std::memcpy(row + Last, &pixels, Bytes);
+    }
+}
+
+template <size_t Bytes, size_t Leading>
+[[gnu::always_inline]] inline void CopyVectorRows(const TPixelBlock& Block, size_t Last, const uint32_t* From,
+                                                  size_t FromStride)
+{
+    const size_t stride = Block.Stride;
+    uint32_t* const end = Block.First + Block.Rows * stride;
+    for (uint32_t* row = Block.First; row != end; row += stride, From += FromStride) {
+        CopyVectors<Bytes>(row, From, std::make_index_sequence<Leading>{});
+        CopyVectors<Bytes>(row + Last, From + Last, std::make_index_sequence<1>{});
+    }
+}
+
+// Runs the instance of FillVectorRows or CopyVectorRows for Stores.Leading.
+template <size_t Bytes, size_t... Leading>
+[[gnu::always_inline]] inline void FillVectorRowsFor(const TPixelBlock& Block, const detail::TRowStores<Bytes>& Stores,
+                                                     uint32_t Pixel, std::index_sequence<Leading...>)
+{
+    (void)((Stores.Leading == Leading && (FillVectorRows<Bytes, Leading>(Block, Stores.Last, Pixel), true)) || ...);
+}
+
+template <size_t Bytes, size_t... Leading>
+[[gnu::always_inline]] inline void CopyVectorRowsFor(const TPixelBlock& Block, const detail::TRowStores<Bytes>& Stores,
+                                                     const uint32_t* From, size_t FromStride,
+                                                     std::index_sequence<Leading...>)
+{
+    (void)((Stores.Leading == Leading && (CopyVectorRows<Bytes, Leading>(Block, Stores.Last, From, FromStride), true)) ||
+           ...);
+}
+
+// Rows shorter than 64 pixels take at most this many leading stores.
+template <size_t Bytes>
+using TLeadingStores = std::make_index_sequence<64 * sizeof(uint32_t) / Bytes>;
+
 template <size_t Bytes>
 [[gnu::always_inline]] inline void FillBlockWith(const TPixelBlock& Block, uint32_t Pixel)
 {
-    uint32_t* row = Block.First;
-    uint32_t* const end = row + Block.Rows * Block.Stride;
     const size_t stride = Block.Stride;
-    if (Block.Width == 1) {   // a grid or frame line down: no row loop per pixel
-        for (; row != end; row += stride)
-            *row = Pixel;
-        return;
-    }
+    uint32_t* const end = Block.First + Block.Rows * stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
-    for (; row != end; row += stride)
-        stores.Fill(row, Pixel);
+    if (stores.Kind == stores.Vectors) {
+        FillVectorRowsFor(Block, stores, Pixel, TLeadingStores<Bytes>{});
+    } else if (Block.Width == 1) {   // a grid or frame line down
+        for (uint32_t* row = Block.First; row != end; row += stride)
+            *row = Pixel;
+    } else {
+        for (uint32_t* row = Block.First; row != end; row += stride)
+            stores.Fill(row, Pixel);
+    }
 }
 
 template <size_t Bytes>
 [[gnu::always_inline]] inline void CopyBlockWith(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
 {
-    uint32_t* row = Block.First;
-    uint32_t* const end = row + Block.Rows * Block.Stride;
     const size_t stride = Block.Stride;
+    uint32_t* const end = Block.First + Block.Rows * stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
-    for (; row != end; row += stride, From += FromStride)
-        stores.Copy(row, From);
-}
-
-template <size_t Bytes>
-[[gnu::always_inline]] inline void CopyBlockInFillWith(const TPixelBlock& Block, size_t Before, const uint32_t* From,
-                                                       size_t FromStride, size_t Count, uint32_t Pixel)
-{
-    uint32_t* row = Block.First;
-    uint32_t* const end = row + Block.Rows * Block.Stride;
-    const size_t stride = Block.Stride;
-    const detail::TRowStores<Bytes> before(Before), copied(Count), after(Block.Width - Before - Count);
-    for (; row != end; row += stride, From += FromStride) {
-        before.Fill(row, Pixel);
-        copied.Copy(row + Before, From);
-        after.Fill(row + Before + Count, Pixel);
+    if (stores.Kind == stores.Vectors) {
+        CopyVectorRowsFor(Block, stores, From, FromStride, TLeadingStores<Bytes>{});
+    } else {
+        for (uint32_t* row = Block.First; row != end; row += stride, From += FromStride)
+            stores.Copy(row, From);
     }
 }
 
@@ -69,12 +126,6 @@ QORV_WIDE_STORES void CopyBlockWide(const TPixelBlock& Block, const uint32_t* Fr
     CopyBlockWith<WideBytes>(Block, From, FromStride);
 }
 
-QORV_WIDE_STORES void CopyBlockInFillWide(const TPixelBlock& Block, size_t Before, const uint32_t* From,
-                                          size_t FromStride, size_t Count, uint32_t Pixel)
-{
-    CopyBlockInFillWith<WideBytes>(Block, Before, From, FromStride, Count, Pixel);
-}
-
 } // namespace
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
@@ -91,15 +142,6 @@ void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride
         CopyBlockWide(Block, From, FromStride);
     else
         CopyBlockWith<16>(Block, From, FromStride);
-}
-
-void CopyBlockInFill(const TPixelBlock& Block, size_t Before, const uint32_t* From, size_t FromStride, size_t Count,
-                     uint32_t Pixel)
-{
-    if (HasWideStores)
-        CopyBlockInFillWide(Block, Before, From, FromStride, Count, Pixel);
-    else
-        CopyBlockInFillWith<16>(Block, Before, From, FromStride, Count, Pixel);
 }
 
 } // namespace vcl

@@ -69,22 +69,4 @@ TEST(PixelBlocksTest, FillAndCopyStoreTheBlockAndNothingBesideIt)
     }
 }
 
-// A line of text on its box: margins of background either side of the copied ink.
-TEST(PixelBlocksTest, CopyInFillPutsTheCopyBetweenItsMargins)
-{
-    constexpr uint32_t Background = 0xFF00FF00u;
-    for (size_t width : {0, 1, 3, 4, 7, 8, 9, 29, 63, 64, 70})
-        for (size_t before = 0; before <= width; before += (width > 12 ? 5 : 1))
-            for (size_t count = 0; before + count <= width; count += (width > 12 ? 3 : 1)) {
-                TGuardedSurface surface;
-                const std::vector<uint32_t> source = Source(count);
-                CopyBlockInFill(surface.Block(width), before, source.data(), count, count, Background);
-                surface.Expect(width, [&](size_t X, size_t Y) {
-                    return X >= before && X < before + count ? SourcePixel(X - before, Y) : Background;
-                });
-                if (::testing::Test::HasFatalFailure())
-                    FAIL() << "before " << before << ", count " << count;
-            }
-}
-
 } // namespace
