@@ -423,10 +423,18 @@ void TCanvas::LineTo(int X, int Y)
 
 void TCanvas::FillRect(const TRect& R)
 {
-    if (!HandleAllocated() || FBrush.Style() == bsClear)
+    FillRects({&R, 1});
+}
+
+void TCanvas::FillRects(std::span<const TRect> Rects)
+{
+    if (!HandleAllocated() || FBrush.Style() == bsClear || Rects.empty())
         return;
     const uint32_t pixel = ColorToPixel(FBrush.Color());
-    EachTarget(FHandle, [&](const TTarget& target) { target.Fill(target.ToSurface(R), pixel); });
+    EachTarget(FHandle, [&](const TTarget& target) {
+        for (const TRect& r : Rects)
+            target.Fill(target.ToSurface(r), pixel);
+    });
     Changed();
 }
 

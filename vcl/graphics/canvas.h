@@ -51,6 +51,8 @@ public:
     void LineTo(int X, int Y);
 
     void FillRect(const TRect& R);
+    // Each rectangle filled as FillRect fills it, in one call (a row's grid lines).
+    void FillRects(std::span<const TRect> Rects);
     void FrameRect(const TRect& R);   // a 1-pixel frame in the brush colour
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }

@@ -1,6 +1,7 @@
 #include "vcl/widgets/calendar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -283,20 +284,22 @@ void TCalendar::Paint()
 // the day names, clBtnFace between the days.
 void TCalendar::PaintRow(int Row, int SelectedDay)
 {
-    TCanvas* canvas = Canvas();
-    const TColor lineColor = Row == 0 ? clGray : clBtnFace;
+    // The lines right of each cell and the one below the row, filled
+    // together once the row's cells are drawn.
+    std::array<TRect, ColCount + 1> lines;
+    size_t lineCount = 0;
     TRect cell;
     for (int col = 0; col < ColCount; ++col) {
         cell = CellRect(col, Row);
         DrawCell(col, Row, cell, CellState(col, Row, SelectedDay));
-        if (FGridLineWidth > 0) {
-            canvas->Brush()->SetColor(lineColor);
-            canvas->FillRect({cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom});
-        }
+        if (FGridLineWidth > 0)
+            lines[lineCount++] = {cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom};
     }
     if (FGridLineWidth > 0) {
-        canvas->Brush()->SetColor(lineColor);
-        canvas->FillRect({0, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth});
+        lines[lineCount++] = {0, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth};
+        TCanvas* canvas = Canvas();
+        canvas->Brush()->SetColor(Row == 0 ? clGray : clBtnFace);
+        canvas->FillRects({lines.data(), lineCount});
     }
 }
 
