@@ -127,54 +127,58 @@ void TWindowTable::SetZOrder(HWND Wnd, size_t Index)
     parent->Children.insert(parent->Children.begin() + static_cast<std::ptrdiff_t>(Index), Wnd);
 }
 
-HWND TWindowTable::Root(HWND Wnd) const
+TWindowTable::TPlacement TWindowTable::Place(HWND Wnd) const
 {
+    TPlacement place;
     const TWindowEntry* entry = Find(Wnd);
+    if (!entry)
+        return place;
+    // The origin is summed wide: nested windows far out may leave int's
+    // range; a window that far is off every surface, and its clip is empty anyway.
+    constexpr long long limit = 1LL << 30;
+    long long x = 0, y = 0;
+    bool showing = entry->Visible;
+    // Climbing from the window's own client area, clipped by each parent's.
+    TRect visible{0, 0, entry->Bounds.Width(), entry->Bounds.Height()};
     while (entry && entry->Parent) {
         Wnd = entry->Parent;
-        entry = Find(Wnd);
+        const TWindowEntry* parent = Find(Wnd);
+        x += entry->Bounds.Left;
+        y += entry->Bounds.Top;
+        if (parent) {
+            visible = visible.Offset(entry->Bounds.Left, entry->Bounds.Top)
+                          .Intersect({0, 0, parent->Bounds.Width(), parent->Bounds.Height()});
+            showing = showing && parent->Visible;
+        }
+        entry = parent;
     }
-    return entry ? Wnd : 0;
+    place.Origin = {static_cast<int>(std::clamp(x, -limit, limit)), static_cast<int>(std::clamp(y, -limit, limit))};
+    if (entry) {
+        place.Root = Wnd;
+        place.Showing = showing;
+        place.Visible = showing ? visible : TRect{};
+    }
+    return place;
+}
+
+HWND TWindowTable::Root(HWND Wnd) const
+{
+    return Place(Wnd).Root;
 }
 
 TPoint TWindowTable::ClientOrigin(HWND Wnd) const
 {
-    // Summed wide: nested windows far out may leave int's range; a window
-    // that far is off every surface, and its clip is empty anyway.
-    constexpr long long limit = 1LL << 30;
-    long long x = 0, y = 0;
-    for (const TWindowEntry* entry = Find(Wnd); entry && entry->Parent; entry = Find(entry->Parent)) {
-        x += entry->Bounds.Left;
-        y += entry->Bounds.Top;
-    }
-    return {static_cast<int>(std::clamp(x, -limit, limit)), static_cast<int>(std::clamp(y, -limit, limit))};
+    return Place(Wnd).Origin;
 }
 
 bool TWindowTable::IsShowing(HWND Wnd) const
 {
-    const TWindowEntry* entry = Find(Wnd);
-    if (!entry)
-        return false;
-    for (; entry; entry = Find(entry->Parent)) {
-        if (!entry->Visible)
-            return false;
-    }
-    return true;
+    return Place(Wnd).Showing;
 }
 
 TRect TWindowTable::VisibleRect(HWND Wnd) const
 {
-    if (!IsShowing(Wnd))
-        return {};
-    // Climb from the window's own client area, clipping by each parent's.
-    const TWindowEntry* entry = Find(Wnd);
-    TRect visible{0, 0, entry->Bounds.Width(), entry->Bounds.Height()};
-    for (; entry->Parent; entry = Find(entry->Parent)) {
-        const TWindowEntry* parent = Find(entry->Parent);
-        visible = visible.Offset(entry->Bounds.Left, entry->Bounds.Top)
-                      .Intersect({0, 0, parent->Bounds.Width(), parent->Bounds.Height()});
-    }
-    return visible;
+    return Place(Wnd).Visible;
 }
 
 HWND TWindowTable::HitTest(HWND Root, TPoint P) const
@@ -222,13 +226,14 @@ bool TWindowTable::TakePaintRequest()
 TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint)
 {
     TDeviceContext dc;
-    TWindowEntry* root = Find(Root(Wnd));
+    const TPlacement place = Place(Wnd);
+    TWindowEntry* root = Find(place.Root);
     if (!root || !root->Surface)
         return dc;
     const TWindowEntry* entry = Find(Wnd);
     dc.Surface = root->Surface;
-    dc.Origin = ClientOrigin(Wnd);
-    dc.Clip = VisibleRect(Wnd).Intersect(root->Surface->Bounds());
+    dc.Origin = place.Origin;
+    dc.Clip = place.Visible.Intersect(root->Surface->Bounds());
     if (ForPaint && !entry->Update.IsEmpty())
         dc.Clip = dc.Clip.Intersect(entry->Update.Offset(dc.Origin.X, dc.Origin.Y));
     else

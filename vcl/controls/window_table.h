@@ -88,6 +88,16 @@ public:
     bool ReleaseDC(HDC DC);
 
 private:
+    // What one climb from a window to its top-level window finds; Root is 0
+    // when the window is unknown or its chain of parents is broken.
+    struct TPlacement {
+        HWND Root = 0;
+        TPoint Origin;   // as ClientOrigin
+        TRect Visible;   // as VisibleRect
+        bool Showing = false;
+    };
+    TPlacement Place(HWND Wnd) const;
+
     HWND Insert(TWindowEntry Entry);
     void Unlink(HWND Wnd, TWindowEntry& Entry);
     HWND HitChild(HWND Wnd, TPoint P) const;

@@ -666,12 +666,12 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     const long long rings = std::min<long long>(Width, (std::min(across, down) + 1) / 2);
     for (int ring = 0; ring < rings; ++ring) {
         const TRect r = Rect.Inflate(-ring, -ring);
+        const TRect topLeft[] = {{r.Left, r.Top, r.Right - 1, r.Top + 1}, {r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}};
+        const TRect bottomRight[] = {{r.Left, r.Bottom - 1, r.Right, r.Bottom}, {r.Right - 1, r.Top, r.Right, r.Bottom - 1}};
         brush->SetColor(TopColor);
-        Canvas->FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1});
-        Canvas->FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1});
+        Canvas->FillRects(topLeft);
         brush->SetColor(BottomColor);
-        Canvas->FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
-        Canvas->FillRect({r.Right - 1, r.Top, r.Right, r.Bottom - 1});
+        Canvas->FillRects(bottomRight);
     }
     brush->SetColor(savedColor);
     brush->SetStyle(savedStyle);
