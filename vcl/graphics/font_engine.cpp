@@ -83,12 +83,14 @@ struct TInk : TTextInk {
 };
 
 // A slot of the table in front of the inks, which finds a text drawn a
-// moment ago with one probe and no key to build (TextInk).
+// moment ago with one probe and no key to build (TextInk). It has a slot
+// for each ink the engine keeps (MaxInks), so that a drag through every
+// size of a calendar finds most of its texts there too.
 struct TRecentInk {
     uint64_t Hash = 0;
     TInk* Ink = nullptr;
 };
-constexpr size_t RecentInks = 512;
+constexpr size_t RecentInks = 4096;
 
 uint64_t MixBits(uint64_t H)
 {
@@ -824,37 +826,50 @@ std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view
     if (Text.empty())
         return positions;
     const TShapedLine& line = FImpl->Shape(FImpl->Resolve(Font), Text);
-    // Each cluster's span on screen and direction, by the byte it begins at.
+    // Each cluster's span on screen and direction, by the byte it begins at,
+    // in a flat list sorted by that byte (glyphs come in text or reverse order).
     struct TSpan {
-        int Left = std::numeric_limits<int>::max(), Right = std::numeric_limits<int>::min();
-        bool RightToLeft = false;
+        uint32_t Cluster;
+        int Left, Right;
+        bool RightToLeft;
     };
-    std::map<uint32_t, TSpan> clusters;
-    for (const TShapedGlyph& g : line.Glyphs) {
-        TSpan& span = clusters[g.Cluster];
-        span.Left = std::min(span.Left, g.Pen);
-        span.Right = std::max(span.Right, g.Pen + g.Advance);
-        span.RightToLeft = g.RightToLeft;
+    std::vector<TSpan> clusters;
+    clusters.reserve(line.Glyphs.size());
+    for (const TShapedGlyph& g : line.Glyphs)
+        clusters.push_back({g.Cluster, g.Pen, g.Pen + g.Advance, g.RightToLeft});
+    std::stable_sort(clusters.begin(), clusters.end(),
+                     [](const TSpan& A, const TSpan& B) { return A.Cluster < B.Cluster; });
+    size_t merged = 0;
+    for (const TSpan& span : clusters) {
+        if (merged > 0 && clusters[merged - 1].Cluster == span.Cluster) {
+            TSpan& into = clusters[merged - 1];
+            into.Left = std::min(into.Left, span.Left);
+            into.Right = std::max(into.Right, span.Right);
+            into.RightToLeft = span.RightToLeft;
+        } else {
+            clusters[merged++] = span;
+        }
     }
+    clusters.resize(merged);
     bool lastRightToLeft = false;
     int lastLeft = 0, lastRight = 0;
-    for (auto it = clusters.begin(); it != clusters.end(); ++it) {
-        const size_t begin = std::min<size_t>(it->first, Text.size());
-        const size_t end = std::next(it) == clusters.end() ? Text.size() : std::min<size_t>(std::next(it)->first, Text.size());
-        const TSpan& span = it->second;
-        std::vector<size_t> starts;   // the characters of the cluster
-        for (size_t pos = begin; pos < end;) {
-            starts.push_back(pos);
+    for (size_t c = 0; c < clusters.size(); ++c) {
+        const TSpan& span = clusters[c];
+        const size_t begin = std::min<size_t>(span.Cluster, Text.size());
+        const size_t end = c + 1 == clusters.size() ? Text.size() : std::min<size_t>(clusters[c + 1].Cluster, Text.size());
+        // The cluster's characters share its width evenly.
+        int count = 0;
+        for (size_t pos = begin; pos < end; ++count)
             NextCodePoint(Text, pos);
-        }
         const int width = span.Right - span.Left;
-        const auto count = static_cast<int>(starts.size());
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+        for (size_t pos = begin; pos < end; ++i) {
+            const size_t start = pos;
+            NextCodePoint(Text, pos);
             const int offset = width * i / std::max(count, 1);
-            const int x = span.RightToLeft ? span.Right - offset : span.Left + offset;
-            const size_t next = i + 1 < count ? starts[static_cast<size_t>(i) + 1] : end;
-            std::fill(positions.begin() + static_cast<std::ptrdiff_t>(starts[static_cast<size_t>(i)]),
-                      positions.begin() + static_cast<std::ptrdiff_t>(next), x);
+            std::fill(positions.begin() + static_cast<std::ptrdiff_t>(start),
+                      positions.begin() + static_cast<std::ptrdiff_t>(std::min(pos, end)),
+                      span.RightToLeft ? span.Right - offset : span.Left + offset);
         }
         lastRightToLeft = span.RightToLeft;
         lastLeft = span.Left;
