@@ -201,6 +201,11 @@ inline TPixelBlock BlockOf(TPixelSurface& Surface, const TRect& R)
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel);
 // From holds Block's pixels, its rows FromStride apart, in other storage.
 void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride);
+// Fills Block with Pixel but for Inner (in the block's own rows and columns,
+// inside it), which is copied from From, rows FromStride apart: a line of
+// text on its box, each pixel stored once.
+void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
+                     uint32_t Pixel);
 
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;

@@ -1016,18 +1016,11 @@ void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origi
     int top = clamp(inkTop, box.Top, box.Bottom), bottom = clamp(inkTop + Ink.Height, top, box.Bottom);
     if (left == right)
         top = bottom = box.Bottom;   // no ink in the box: every row is background
-    // The box in five blocks, each pixel stored once: the bands above and
-    // below the ink, the margins beside it, the ink.
-    const uint32_t background = Ink.Background;
-    FillBlock(BlockOf(Surface, {box.Left, box.Top, box.Right, top}), background);
-    if (top < bottom) {
-        FillBlock(BlockOf(Surface, {box.Left, top, left, bottom}), background);
-        const uint32_t* from = Ink.Pixels.data() + (static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) +
-                                                    static_cast<size_t>(left - inkLeft));
-        CopyBlock(BlockOf(Surface, {left, top, right, bottom}), from, static_cast<size_t>(Ink.Width));
-        FillBlock(BlockOf(Surface, {right, top, box.Right, bottom}), background);
-    }
-    FillBlock(BlockOf(Surface, {box.Left, bottom, box.Right, box.Bottom}), background);
+    const uint32_t* from = Ink.Pixels.data();
+    if (top < bottom)
+        from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) + static_cast<size_t>(left - inkLeft);
+    CopyBlockInFill(BlockOf(Surface, box), {left - box.Left, top - box.Top, right - box.Left, bottom - box.Top}, from,
+                    static_cast<size_t>(Ink.Width), Ink.Background);
     TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
 }
 

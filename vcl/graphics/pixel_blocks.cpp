@@ -35,8 +35,8 @@ template <size_t Bytes, size_t Leading>
 {
     const detail::TPixelVector<Bytes> pixels = detail::TPixelVector<Bytes>{} + Pixel;
     const size_t stride = Block.Stride;
-    uint32_t* const end = Block.First + Block.Rows * stride;
-    for (uint32_t* row = Block.First; row != end; row += stride) {
+    for (size_t y = 0; y < Block.Rows; ++y) {
+        uint32_t* const row = Block.First + y * stride;
         StoreVectors<Bytes>(row, pixels, std::make_index_sequence<Leading>{});
         std::memcpy(row + Last, &pixels, Bytes);
     }
@@ -47,10 +47,11 @@ template <size_t Bytes, size_t Leading>
                                                   size_t FromStride)
 {
     const size_t stride = Block.Stride;
-    uint32_t* const end = Block.First + Block.Rows * stride;
-    for (uint32_t* row = Block.First; row != end; row += stride, From += FromStride) {
-        CopyVectors<Bytes>(row, From, std::make_index_sequence<Leading>{});
-        CopyVectors<Bytes>(row + Last, From + Last, std::make_index_sequence<1>{});
+    for (size_t y = 0; y < Block.Rows; ++y) {
+        uint32_t* const row = Block.First + y * stride;
+        const uint32_t* const from = From + y * FromStride;
+        CopyVectors<Bytes>(row, from, std::make_index_sequence<Leading>{});
+        CopyVectors<Bytes>(row + Last, from + Last, std::make_index_sequence<1>{});
     }
 }
 
@@ -79,16 +80,15 @@ template <size_t Bytes>
 [[gnu::always_inline]] inline void FillBlockWith(const TPixelBlock& Block, uint32_t Pixel)
 {
     const size_t stride = Block.Stride;
-    uint32_t* const end = Block.First + Block.Rows * stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
     if (stores.Kind == stores.Vectors) {
         FillVectorRowsFor(Block, stores, Pixel, TLeadingStores<Bytes>{});
     } else if (Block.Width == 1) {   // a grid or frame line down
-        for (uint32_t* row = Block.First; row != end; row += stride)
-            *row = Pixel;
+        for (size_t y = 0; y < Block.Rows; ++y)
+            Block.First[y * stride] = Pixel;
     } else {
-        for (uint32_t* row = Block.First; row != end; row += stride)
-            stores.Fill(row, Pixel);
+        for (size_t y = 0; y < Block.Rows; ++y)
+            stores.Fill(Block.First + y * stride, Pixel);
     }
 }
 
@@ -96,14 +96,32 @@ template <size_t Bytes>
 [[gnu::always_inline]] inline void CopyBlockWith(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
 {
     const size_t stride = Block.Stride;
-    uint32_t* const end = Block.First + Block.Rows * stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
     if (stores.Kind == stores.Vectors) {
         CopyVectorRowsFor(Block, stores, From, FromStride, TLeadingStores<Bytes>{});
     } else {
-        for (uint32_t* row = Block.First; row != end; row += stride, From += FromStride)
-            stores.Copy(row, From);
+        for (size_t y = 0; y < Block.Rows; ++y)
+            stores.Copy(Block.First + y * stride, From + y * FromStride);
     }
+}
+
+// The bands above and below Inner, the margins beside it, Inner itself.
+template <size_t Bytes>
+[[gnu::always_inline]] inline void CopyBlockInFillWith(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From,
+                                                       size_t FromStride, uint32_t Pixel)
+{
+    const size_t left = static_cast<size_t>(Inner.Left), right = static_cast<size_t>(Inner.Right);
+    const size_t top = static_cast<size_t>(Inner.Top), bottom = static_cast<size_t>(Inner.Bottom);
+    const size_t stride = Block.Stride, rows = bottom - top;
+    FillBlockWith<Bytes>({Block.First, stride, Block.Width, top}, Pixel);
+    if (rows > 0) {
+        uint32_t* const middle = Block.First + top * stride;
+        FillBlockWith<Bytes>({middle, stride, left, rows}, Pixel);
+        CopyBlockWith<Bytes>({middle + left, stride, right - left, rows}, From, FromStride);
+        FillBlockWith<Bytes>({middle + right, stride, Block.Width - right, rows}, Pixel);
+    }
+    if (bottom < Block.Rows)
+        FillBlockWith<Bytes>({Block.First + bottom * stride, stride, Block.Width, Block.Rows - bottom}, Pixel);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -126,6 +144,12 @@ QORV_WIDE_STORES void CopyBlockWide(const TPixelBlock& Block, const uint32_t* Fr
     CopyBlockWith<WideBytes>(Block, From, FromStride);
 }
 
+QORV_WIDE_STORES void CopyBlockInFillWide(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From,
+                                          size_t FromStride, uint32_t Pixel)
+{
+    CopyBlockInFillWith<WideBytes>(Block, Inner, From, FromStride, Pixel);
+}
+
 } // namespace
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
@@ -142,6 +166,15 @@ void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride
         CopyBlockWide(Block, From, FromStride);
     else
         CopyBlockWith<16>(Block, From, FromStride);
+}
+
+void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
+                     uint32_t Pixel)
+{
+    if (HasWideStores)
+        CopyBlockInFillWide(Block, Inner, From, FromStride, Pixel);
+    else
+        CopyBlockInFillWith<16>(Block, Inner, From, FromStride, Pixel);
 }
 
 } // namespace vcl

@@ -69,4 +69,29 @@ TEST(PixelBlocksTest, FillAndCopyStoreTheBlockAndNothingBesideIt)
     }
 }
 
+// A line of text on its box: the copied part wherever it lies in the
+// block, the rest of the block filled, each at widths around the vector steps.
+TEST(PixelBlocksTest, CopyInFillCopiesTheInnerPartAndFillsTheRest)
+{
+    constexpr uint32_t Background = 0xFF00FF00u;
+    for (size_t width : {0, 1, 3, 4, 7, 8, 9, 29, 63, 64, 70})
+        for (size_t left = 0; left <= width; left += (width > 12 ? 5 : 1))
+            for (size_t right = left; right <= width; right += (width > 12 ? 3 : 1))
+                for (size_t top = 0; top <= Rows; ++top)
+                    for (size_t bottom = top; bottom <= Rows; ++bottom) {
+                        TGuardedSurface surface;
+                        const std::vector<uint32_t> source = Source(right - left);
+                        const TRect inner{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                          static_cast<int>(bottom)};
+                        CopyBlockInFill(surface.Block(width), inner, source.data() + top * (right - left),
+                                        right - left, Background);
+                        surface.Expect(width, [&](size_t X, size_t Y) {
+                            const bool copied = X >= left && X < right && Y >= top && Y < bottom;
+                            return copied ? SourcePixel(X - left, Y) : Background;
+                        });
+                        if (::testing::Test::HasFatalFailure())
+                            FAIL() << "inner " << left << "," << top << " to " << right << "," << bottom;
+                    }
+}
+
 } // namespace
