@@ -207,6 +207,18 @@ void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride
 void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
                      uint32_t Pixel);
 
+namespace detail {
+// Each build of the block kernels, for tests that run the one this
+// processor does not pick; Wide is that processor's only when WideStores().
+struct TBlockKernels {
+    void (*Fill)(const TPixelBlock&, uint32_t);
+    void (*Copy)(const TPixelBlock&, const uint32_t*, size_t);
+    void (*CopyInFill)(const TPixelBlock&, const TRect&, const uint32_t*, size_t, uint32_t);
+};
+extern const TBlockKernels NarrowBlockKernels, WideBlockKernels;
+bool WideStores();
+} // namespace detail
+
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;
     TPoint Origin;   // surface position of logical (0, 0)

@@ -150,14 +150,40 @@ QORV_WIDE_STORES void CopyBlockInFillWide(const TPixelBlock& Block, const TRect&
     CopyBlockInFillWith<WideBytes>(Block, Inner, From, FromStride, Pixel);
 }
 
+void FillBlockNarrow(const TPixelBlock& Block, uint32_t Pixel)
+{
+    FillBlockWith<16>(Block, Pixel);
+}
+
+void CopyBlockNarrow(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
+{
+    CopyBlockWith<16>(Block, From, FromStride);
+}
+
+void CopyBlockInFillNarrow(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
+                           uint32_t Pixel)
+{
+    CopyBlockInFillWith<16>(Block, Inner, From, FromStride, Pixel);
+}
+
 } // namespace
+
+namespace detail {
+const TBlockKernels NarrowBlockKernels{FillBlockNarrow, CopyBlockNarrow, CopyBlockInFillNarrow};
+const TBlockKernels WideBlockKernels{FillBlockWide, CopyBlockWide, CopyBlockInFillWide};
+
+bool WideStores()
+{
+    return HasWideStores;
+}
+} // namespace detail
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
 {
     if (HasWideStores)
         FillBlockWide(Block, Pixel);
     else
-        FillBlockWith<16>(Block, Pixel);
+        FillBlockNarrow(Block, Pixel);
 }
 
 void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
@@ -165,7 +191,7 @@ void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride
     if (HasWideStores)
         CopyBlockWide(Block, From, FromStride);
     else
-        CopyBlockWith<16>(Block, From, FromStride);
+        CopyBlockNarrow(Block, From, FromStride);
 }
 
 void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
@@ -174,7 +200,7 @@ void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_
     if (HasWideStores)
         CopyBlockInFillWide(Block, Inner, From, FromStride, Pixel);
     else
-        CopyBlockInFillWith<16>(Block, Inner, From, FromStride, Pixel);
+        CopyBlockInFillNarrow(Block, Inner, From, FromStride, Pixel);
 }
 
 } // namespace vcl

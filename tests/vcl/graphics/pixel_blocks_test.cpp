@@ -1,6 +1,7 @@
 // The block kernels store exactly their block, whatever its width: every
 // width around the vector steps (4, 8 and 64 pixels), on a surface whose
-// pixels outside the block must keep their guard value.
+// pixels outside the block must keep their guard value. Both builds of the
+// kernels run where the processor has AVX2, the narrow one everywhere.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,19 +46,45 @@ std::vector<uint32_t> Source(size_t Width)
     return source;
 }
 
+struct TBuild {
+    const char* Name;
+    const detail::TBlockKernels* Kernels;
+};
+
+std::vector<TBuild> KernelBuilds()
+{
+    std::vector<TBuild> builds{{"narrow", &detail::NarrowBlockKernels}};
+    if (detail::WideStores())
+        builds.push_back({"wide", &detail::WideBlockKernels});
+    return builds;
+}
+
 TEST(PixelBlocksTest, FillAndCopyStoreTheBlockAndNothingBesideIt)
 {
+    for (const TBuild& build : KernelBuilds()) {
+        SCOPED_TRACE(build.Name);
+        for (size_t width = 0; width <= 70; ++width) {
+            TGuardedSurface filled;
+            build.Kernels->Fill(filled.Block(width), 0xFF123456u);
+            filled.Expect(width, [](size_t, size_t) { return 0xFF123456u; });
+
+            TGuardedSurface copied;
+            const std::vector<uint32_t> source = Source(width);
+            build.Kernels->Copy(copied.Block(width), source.data(), width);
+            copied.Expect(width, SourcePixel);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// The inline row helpers that code outside the kernels uses.
+TEST(PixelBlocksTest, RowHelpersStoreTheRowAndNothingAfterIt)
+{
     for (size_t width = 0; width <= 70; ++width) {
-        TGuardedSurface filled;
-        FillBlock(filled.Block(width), 0xFF123456u);
-        filled.Expect(width, [](size_t, size_t) { return 0xFF123456u; });
-
-        TGuardedSurface copied;
         const std::vector<uint32_t> source = Source(width);
-        CopyBlock(copied.Block(width), source.data(), width);
-        copied.Expect(width, SourcePixel);
 
-        TGuardedSurface rows;   // the inline row helpers that code outside the kernels uses
+        TGuardedSurface rows;
         FillPixels(rows.Pixels.data() + Stride + Left, width, 0xFF654321u);
         CopyPixels(rows.Pixels.data() + 2 * Stride + Left, source.data(), width);
         for (size_t x = 0; x < width; ++x) {
@@ -79,18 +106,21 @@ TEST(PixelBlocksTest, CopyInFillCopiesTheInnerPartAndFillsTheRest)
             for (size_t right = left; right <= width; right += (width > 12 ? 3 : 1))
                 for (size_t top = 0; top <= Rows; ++top)
                     for (size_t bottom = top; bottom <= Rows; ++bottom) {
-                        TGuardedSurface surface;
                         const std::vector<uint32_t> source = Source(right - left);
                         const TRect inner{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                                           static_cast<int>(bottom)};
-                        CopyBlockInFill(surface.Block(width), inner, source.data() + top * (right - left),
-                                        right - left, Background);
-                        surface.Expect(width, [&](size_t X, size_t Y) {
-                            const bool copied = X >= left && X < right && Y >= top && Y < bottom;
-                            return copied ? SourcePixel(X - left, Y) : Background;
-                        });
-                        if (::testing::Test::HasFatalFailure())
-                            FAIL() << "inner " << left << "," << top << " to " << right << "," << bottom;
+                        for (const TBuild& build : KernelBuilds()) {
+                            TGuardedSurface surface;
+                            build.Kernels->CopyInFill(surface.Block(width), inner,
+                                                      source.data() + top * (right - left), right - left, Background);
+                            surface.Expect(width, [&](size_t X, size_t Y) {
+                                const bool copied = X >= left && X < right && Y >= top && Y < bottom;
+                                return copied ? SourcePixel(X - left, Y) : Background;
+                            });
+                            if (::testing::Test::HasFatalFailure())
+                                FAIL() << build.Name << ", inner " << left << "," << top << " to " << right << ","
+                                       << bottom;
+                        }
                     }
 }
 
