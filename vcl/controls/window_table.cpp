@@ -78,19 +78,26 @@ void TWindowTable::Destroy(HWND Wnd, const std::function<void(HWND)>& Before)
             *dc.DC = TDeviceContext{};
     }
     Unlink(Wnd, *entry);
+    if (TFound& found = FFound[Wnd % FFound.size()]; found.Wnd == Wnd)
+        found = {};
     FEntries.erase(Wnd);
 }
 
 TWindowEntry* TWindowTable::Find(HWND Wnd)
 {
+    TFound& found = FFound[Wnd % FFound.size()];
+    if (found.Wnd == Wnd && Wnd != 0)
+        return found.Entry;
     const auto it = FEntries.find(Wnd);
-    return it == FEntries.end() ? nullptr : &it->second;
+    if (it == FEntries.end())
+        return nullptr;
+    found = {Wnd, &it->second};
+    return &it->second;
 }
 
 const TWindowEntry* TWindowTable::Find(HWND Wnd) const
 {
-    const auto it = FEntries.find(Wnd);
-    return it == FEntries.end() ? nullptr : &it->second;
+    return const_cast<TWindowTable*>(this)->Find(Wnd);
 }
 
 void TWindowTable::Unlink(HWND Wnd, TWindowEntry& Entry)

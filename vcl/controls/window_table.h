@@ -3,6 +3,7 @@
 // the parent's client area, visibility, enabled state, children in z-order
 // (bottom first) and the part of it waiting to be painted. Handles are never
 // reused, so a stale handle finds nothing instead of a stranger's window.
+#include <array>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -38,6 +39,10 @@ struct TWindowEntry {
 
 class TWindowTable {
 public:
+    TWindowTable() = default;
+    TWindowTable(const TWindowTable&) = delete;   // FFound points into this table's entries
+    TWindowTable& operator=(const TWindowTable&) = delete;
+
     HWND Create(TWinControl* Control, HWND Parent, const TRect& Bounds, bool Visible, bool Enabled);
     HWND CreateHidden(TWndMethod Method, const TComponent* Component = nullptr);
     // Removes the window and its descendants; Before runs for each of them,
@@ -108,6 +113,14 @@ private:
     };
 
     std::unordered_map<HWND, TWindowEntry> FEntries;
+    // Entries found lately, by the handle's low bits: handles are handed out
+    // in sequence, so a form's windows take different slots, and most
+    // look-ups skip the hash table's division. A slot is emptied with its entry.
+    struct TFound {
+        HWND Wnd = 0;
+        TWindowEntry* Entry = nullptr;
+    };
+    std::array<TFound, 64> FFound{};
     std::vector<TWindowDC> FDCs;
     std::vector<HWND> FRoots;
     HWND FNextHandle = 1;
