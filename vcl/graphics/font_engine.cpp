@@ -221,6 +221,18 @@ void FillBar(TPixelSurface& Surface, const TRect& Clip, const TRect& Bar, uint32
     FillBlock(BlockOf(Surface, Bar.Intersect(Clip)), Pixel);
 }
 
+using TFcPattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+// The installed face that best answers Pattern, once the configuration's
+// and the default substitutions are made in it; empty when there is none.
+TFcPattern MatchFont(FcConfig& Config, FcPattern* Pattern)
+{
+    FcConfigSubstitute(&Config, Pattern, FcMatchPattern);
+    FcDefaultSubstitute(Pattern);
+    FcResult result = FcResultNoMatch;
+    return TFcPattern(FcFontMatch(&Config, Pattern, &result), &FcPatternDestroy);
+}
+
 } // namespace
 
 
@@ -363,17 +375,13 @@ TFaceChoice TFontEngine::TImpl::LookUp(const std::string& Name, TFontStyles Styl
     FcConfig& config = Fontconfig();
     ++Stats.FontconfigLookups;
     const bool bold = Style.Contains(fsBold), italic = Style.Contains(fsItalic);
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
+    TFcPattern pattern(FcPatternCreate(), &FcPatternDestroy);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(Name.c_str()));
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(&config, pattern.get(), &result),
-                                                                  &FcPatternDestroy);
+    const TFcPattern match = MatchFont(config, pattern.get());
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
         throw EOutOfResources("no font file for \"" + Name + "\"");
@@ -600,17 +608,13 @@ TFaceFile* TFontEngine::TImpl::FallbackFile(char32_t Code)
     ++Stats.FallbackLookups;
     TFaceFile* found = nullptr;
     FcConfig& config = Fontconfig();
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(), &FcPatternDestroy);
+    TFcPattern pattern(FcPatternCreate(), &FcPatternDestroy);
     std::unique_ptr<FcCharSet, decltype(&FcCharSetDestroy)> chars(FcCharSetCreate(), &FcCharSetDestroy);
     FcCharSetAddChar(chars.get(), Code);
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
     FcPatternAddCharSet(pattern.get(), FC_CHARSET, chars.get());
     FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(&config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(&config, pattern.get(), &result),
-                                                                  &FcPatternDestroy);
+    const TFcPattern match = MatchFont(config, pattern.get());
     FcChar8* file = nullptr;
     FcCharSet* has = nullptr;
     if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch &&

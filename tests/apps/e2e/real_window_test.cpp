@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
 #include "vcl/sysutils/file_io.h"
@@ -281,12 +282,7 @@ public:
 
     static const std::string& DataFolder()
     {
-        static const std::string folder = [] {
-            std::string pattern = (std::filesystem::temp_directory_path() / "qorv-e2e-XXXXXX").string();
-            if (!::mkdtemp(pattern.data()))
-                throw std::runtime_error("no temporary folder");
-            return pattern;
-        }();
+        static const std::string folder = MakeTempFolder("qorv-e2e");
         static const bool removedAtExit = (std::atexit([] {
                                                std::error_code ignored;
                                                std::filesystem::remove_all(folder, ignored);

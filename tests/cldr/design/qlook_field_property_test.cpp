@@ -6,7 +6,6 @@
 // property shows the editor's own rules, the package's query-highlighted
 // calendar that the registration gives it the editor.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "cldr/design/qlook_field_property.h"
 #include "cldr/design/register.h"
 #include "tests/support/form_test.h"
+#include "tests/support/temp_folder.h"
 #include "vcl/data/data_classes.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
@@ -63,10 +63,7 @@ protected:
     QLookFieldPropertyTest()
     {
         RegisterHolder();
-        std::string pattern = (std::filesystem::temp_directory_path() / "qorv-lookup-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        FFolder = pattern;
+        FFolder = MakeTempFolder("qorv-lookup");
         FDatabase = FFolder + "/lookup.db";
         std::ofstream(FDatabase, std::ios::binary).flush();   // SQLite takes an empty file for an empty database
         Exec("create table orders (ID integer primary key, SHIPDATE date, NOTE varchar(20), CREATED timestamp)");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/temp_folder.h"
 #include "vcl/data/session.h"
 
 using namespace vcl;
@@ -24,10 +25,7 @@ std::string EngineName(const testing::TestParamInfo<TEngine>& Info)
 
 std::string MakeTempFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qorv-data-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    return pattern;
+    return MakeTempFolder("qorv-data");
 }
 
 void RemoveFolder(const std::string& Path)
