@@ -9,7 +9,10 @@ TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 TCanvas* TCustomControl::Canvas()
 {
     if (!FPainting) {
-        FWindowDC = HandleAllocated() ? Application()->WindowTable().WindowDC(Handle(), false) : TDeviceContext{};
+        if (HandleAllocated())
+            Application()->WindowTable().WindowDC(Handle(), false, FWindowDC);
+        else
+            FWindowDC = TDeviceContext{};
         FCanvas.SetHandle(&FWindowDC);
     }
     return &FCanvas;

@@ -230,37 +230,47 @@ bool TWindowTable::TakePaintRequest()
     return requested;
 }
 
-TDeviceContext TWindowTable::WindowDC(HWND Wnd, bool ForPaint)
+void TWindowTable::WindowDC(HWND Wnd, bool ForPaint, TDeviceContext& DC)
 {
-    TDeviceContext dc;
+    DC.Surface = nullptr;
+    DC.Origin = {};
+    DC.Clip = {};
+    DC.Exclude.clear();
+    DC.Pieces.clear();
     const TPlacement place = Place(Wnd);
     TWindowEntry* root = Find(place.Root);
     if (!root || !root->Surface)
-        return dc;
+        return;
     const TWindowEntry* entry = Find(Wnd);
-    dc.Surface = root->Surface;
-    dc.Origin = place.Origin;
-    dc.Clip = place.Visible.Intersect(root->Surface->Bounds());
+    DC.Surface = root->Surface;
+    DC.Origin = place.Origin;
+    DC.Clip = place.Visible.Intersect(root->Surface->Bounds());
     if (ForPaint && !entry->Update.IsEmpty())
-        dc.Clip = dc.Clip.Intersect(entry->Update.Offset(dc.Origin.X, dc.Origin.Y));
+        DC.Clip = DC.Clip.Intersect(entry->Update.Offset(DC.Origin.X, DC.Origin.Y));
     else
-        root->Unpresented = UnionRect(root->Unpresented, dc.Clip);
+        root->Unpresented = UnionRect(root->Unpresented, DC.Clip);
     // Children are clipped out: they paint their own area.
     for (HWND child : entry->Children) {
         const TWindowEntry* c = Find(child);
         if (!c || !c->Visible)
             continue;
-        const TRect area = c->Bounds.Offset(dc.Origin.X, dc.Origin.Y).Intersect(dc.Clip);
+        const TRect area = c->Bounds.Offset(DC.Origin.X, DC.Origin.Y).Intersect(DC.Clip);
         if (!area.IsEmpty())
-            dc.Exclude.push_back(area);
+            DC.Exclude.push_back(area);
     }
-    FindClipPieces(dc);
-    return dc;
+    FindClipPieces(DC);
 }
 
 HDC TWindowTable::GetDC(HWND Wnd, bool ForPaint)
 {
-    auto dc = std::make_unique<TDeviceContext>(WindowDC(Wnd, ForPaint));
+    std::unique_ptr<TDeviceContext> dc;
+    if (FSpareDCs.empty()) {
+        dc = std::make_unique<TDeviceContext>();
+    } else {
+        dc = std::move(FSpareDCs.back());
+        FSpareDCs.pop_back();
+    }
+    WindowDC(Wnd, ForPaint, *dc);
     HDC handle = dc.get();
     FDCs.push_back({Wnd, std::move(dc)});
     return handle;
@@ -268,10 +278,14 @@ HDC TWindowTable::GetDC(HWND Wnd, bool ForPaint)
 
 bool TWindowTable::ReleaseDC(HDC DC)
 {
-    const auto it = std::find_if(FDCs.begin(), FDCs.end(), [DC](const TWindowDC& d) { return d.DC.get() == DC; });
-    if (it == FDCs.end())
+    // Contexts are released in the reverse order of their making, as a rule.
+    const auto it = std::find_if(FDCs.rbegin(), FDCs.rend(), [DC](const TWindowDC& d) { return d.DC.get() == DC; });
+    if (it == FDCs.rend())
         return false;
-    FDCs.erase(it);
+    constexpr size_t SparesKept = 16;
+    if (FSpareDCs.size() < SparesKept)
+        FSpareDCs.push_back(std::move(it->DC));
+    FDCs.erase(std::next(it).base());
     return true;
 }
 

@@ -88,8 +88,9 @@ public:
     // a context that draws nothing. A context outside a paint marks what it
     // may draw on as Unpresented.
     HDC GetDC(HWND Wnd, bool ForPaint);
-    // The same context as a value, for a canvas that keeps its own.
-    TDeviceContext WindowDC(HWND Wnd, bool ForPaint);
+    // The same context made in DC, for a canvas that keeps its own; DC's
+    // lists keep their storage from one context to the next.
+    void WindowDC(HWND Wnd, bool ForPaint, TDeviceContext& DC);
     bool ReleaseDC(HDC DC);
 
 private:
@@ -122,6 +123,9 @@ private:
     };
     std::array<TFound, 64> FFound{};
     std::vector<TWindowDC> FDCs;
+    // Contexts released, kept for the next GetDC: a paint pass takes and
+    // releases one per window.
+    std::vector<std::unique_ptr<TDeviceContext>> FSpareDCs;
     std::vector<HWND> FRoots;
     HWND FNextHandle = 1;
     bool FPaintRequested = false;

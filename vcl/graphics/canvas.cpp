@@ -438,6 +438,17 @@ void TCanvas::FillRects(std::span<const TRect> Rects)
     Changed();
 }
 
+void TCanvas::FillColoredRects(std::span<const TColoredRect> Rects)
+{
+    if (!HandleAllocated() || Rects.empty())
+        return;
+    EachTarget(FHandle, [&](const TTarget& target) {
+        for (const TColoredRect& r : Rects)
+            target.Fill(target.ToSurface(r.Rect), ColorToPixel(r.Color));
+    });
+    Changed();
+}
+
 void TCanvas::FrameRect(const TRect& R)
 {
     if (!HandleAllocated() || FBrush.Style() == bsClear || R.IsEmpty())
@@ -657,24 +668,18 @@ TRect TCanvas::ClipRect() const
 
 void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width)
 {
-    TBrush* brush = Canvas->Brush();
-    const TColor savedColor = brush->Color();
-    const TBrushStyle savedStyle = brush->Style();
     // Rings past the middle of the rectangle would be empty.
     const long long across = static_cast<long long>(Rect.Right) - Rect.Left;
     const long long down = static_cast<long long>(Rect.Bottom) - Rect.Top;
     const long long rings = std::min<long long>(Width, (std::min(across, down) + 1) / 2);
     for (int ring = 0; ring < rings; ++ring) {
         const TRect r = Rect.Inflate(-ring, -ring);
-        const TRect topLeft[] = {{r.Left, r.Top, r.Right - 1, r.Top + 1}, {r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}};
-        const TRect bottomRight[] = {{r.Left, r.Bottom - 1, r.Right, r.Bottom}, {r.Right - 1, r.Top, r.Right, r.Bottom - 1}};
-        brush->SetColor(TopColor);
-        Canvas->FillRects(topLeft);
-        brush->SetColor(BottomColor);
-        Canvas->FillRects(bottomRight);
+        const TColoredRect edges[] = {{{r.Left, r.Top, r.Right - 1, r.Top + 1}, TopColor},
+                                      {{r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, TopColor},
+                                      {{r.Left, r.Bottom - 1, r.Right, r.Bottom}, BottomColor},
+                                      {{r.Right - 1, r.Top, r.Right, r.Bottom - 1}, BottomColor}};
+        Canvas->FillColoredRects(edges);
     }
-    brush->SetColor(savedColor);
-    brush->SetStyle(savedStyle);
     if (Width > 0) {
         Rect = {ClampToInt(static_cast<long long>(Rect.Left) + Width), ClampToInt(static_cast<long long>(Rect.Top) + Width),
                 ClampToInt(static_cast<long long>(Rect.Right) - Width),

@@ -30,6 +30,11 @@ struct TTextInk;
 enum TTextFormats : uint8_t { tfCenter, tfRight, tfVerticalCenter, tfBottom };
 using TTextFormat = TSet<TTextFormats, 4>;
 
+struct TColoredRect {
+    TRect Rect;
+    TColor Color;
+};
+
 class TCanvas : public TPersistent {
 public:
     TCanvas() = default;
@@ -53,6 +58,9 @@ public:
     void FillRect(const TRect& R);
     // Each rectangle filled as FillRect fills it, in one call (a row's grid lines).
     void FillRects(std::span<const TRect> Rects);
+    // Each rectangle filled with its own colour, in order, in one call; the
+    // brush is neither used nor changed (a bevel's edges).
+    void FillColoredRects(std::span<const TColoredRect> Rects);
     void FrameRect(const TRect& R);   // a 1-pixel frame in the brush colour
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }

@@ -12,42 +12,6 @@ namespace vcl {
 
 namespace {
 
-// The classic desktop look of Windows 2000: warm grey faces, white and
-// grey bevels, a dark navy selection. Indexed like the Windows COLOR_ numbers.
-constexpr std::array<TColor, 31> SystemColors = {
-    RGB(212, 208, 200),   //  0 scroll bar
-    RGB(58, 110, 165),    //  1 desktop
-    RGB(10, 36, 106),     //  2 active caption
-    RGB(128, 128, 128),   //  3 inactive caption
-    RGB(212, 208, 200),   //  4 menu
-    RGB(255, 255, 255),   //  5 window
-    RGB(0, 0, 0),         //  6 window frame
-    RGB(0, 0, 0),         //  7 menu text
-    RGB(0, 0, 0),         //  8 window text
-    RGB(255, 255, 255),   //  9 caption text
-    RGB(212, 208, 200),   // 10 active border
-    RGB(212, 208, 200),   // 11 inactive border
-    RGB(128, 128, 128),   // 12 application workspace
-    RGB(10, 36, 106),     // 13 highlight
-    RGB(255, 255, 255),   // 14 highlight text
-    RGB(212, 208, 200),   // 15 button face
-    RGB(128, 128, 128),   // 16 button shadow
-    RGB(128, 128, 128),   // 17 grey text
-    RGB(0, 0, 0),         // 18 button text
-    RGB(212, 208, 200),   // 19 inactive caption text
-    RGB(255, 255, 255),   // 20 button highlight
-    RGB(64, 64, 64),      // 21 3-D dark shadow
-    RGB(212, 208, 200),   // 22 3-D light
-    RGB(0, 0, 0),         // 23 tooltip text
-    RGB(255, 255, 225),   // 24 tooltip background
-    RGB(181, 181, 181),   // 25 (unused by Windows)
-    RGB(0, 0, 128),       // 26 hot-tracked item
-    RGB(166, 202, 240),   // 27 active caption gradient
-    RGB(192, 192, 192),   // 28 inactive caption gradient
-    RGB(10, 36, 106),     // 29 menu highlight
-    RGB(212, 208, 200),   // 30 menu bar
-};
-
 struct TColorName {
     TColor Color;
     std::string_view Name;
@@ -115,21 +79,6 @@ bool ParseInteger(const std::string& Text, long long& Value)
 }
 
 } // namespace
-
-TColor ColorToRGB(TColor Color)
-{
-    if (Color >= 0)
-        return Color;
-    const auto index = static_cast<uint32_t>(Color) & 0xFFu;
-    return index < SystemColors.size() ? SystemColors[index] : clBlack;
-}
-
-uint32_t ColorToPixel(TColor Color)
-{
-    const TColor rgb = ColorToRGB(Color);
-    return 0xFF000000u | static_cast<uint32_t>(GetRValue(rgb)) << 16 | static_cast<uint32_t>(GetGValue(rgb)) << 8 |
-           static_cast<uint32_t>(GetBValue(rgb));
-}
 
 TColor PixelToColor(uint32_t Pixel)
 {

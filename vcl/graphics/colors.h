@@ -1,6 +1,7 @@
 #pragma once
 // Colours as 0x00BBGGRR. A value with the top bit set names a system colour
 // (0x80000000 | index); ColorToRGB resolves it through one table.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -39,10 +40,60 @@ constexpr TColor clScrollBar = SystemColor(0), clBackground = SystemColor(1),
 
 static_assert(clBtnFace == -2147483633);
 
+namespace detail {
+// The classic desktop look of Windows 2000: warm grey faces, white and
+// grey bevels, a dark navy selection. Indexed like the Windows COLOR_ numbers.
+inline constexpr std::array<TColor, 31> SystemColors = {
+    RGB(212, 208, 200),   //  0 scroll bar
+    RGB(58, 110, 165),    //  1 desktop
+    RGB(10, 36, 106),     //  2 active caption
+    RGB(128, 128, 128),   //  3 inactive caption
+    RGB(212, 208, 200),   //  4 menu
+    RGB(255, 255, 255),   //  5 window
+    RGB(0, 0, 0),         //  6 window frame
+    RGB(0, 0, 0),         //  7 menu text
+    RGB(0, 0, 0),         //  8 window text
+    RGB(255, 255, 255),   //  9 caption text
+    RGB(212, 208, 200),   // 10 active border
+    RGB(212, 208, 200),   // 11 inactive border
+    RGB(128, 128, 128),   // 12 application workspace
+    RGB(10, 36, 106),     // 13 highlight
+    RGB(255, 255, 255),   // 14 highlight text
+    RGB(212, 208, 200),   // 15 button face
+    RGB(128, 128, 128),   // 16 button shadow
+    RGB(128, 128, 128),   // 17 grey text
+    RGB(0, 0, 0),         // 18 button text
+    RGB(212, 208, 200),   // 19 inactive caption text
+    RGB(255, 255, 255),   // 20 button highlight
+    RGB(64, 64, 64),      // 21 3-D dark shadow
+    RGB(212, 208, 200),   // 22 3-D light
+    RGB(0, 0, 0),         // 23 tooltip text
+    RGB(255, 255, 225),   // 24 tooltip background
+    RGB(181, 181, 181),   // 25 (unused by Windows)
+    RGB(0, 0, 128),       // 26 hot-tracked item
+    RGB(166, 202, 240),   // 27 active caption gradient
+    RGB(192, 192, 192),   // 28 inactive caption gradient
+    RGB(10, 36, 106),     // 29 menu highlight
+    RGB(212, 208, 200),   // 30 menu bar
+};
+} // namespace detail
+
 // The plain 0x00BBGGRR value of a colour; system colours through the table.
-TColor ColorToRGB(TColor Color);
+constexpr TColor ColorToRGB(TColor Color)
+{
+    if (Color >= 0)
+        return Color;
+    const auto index = static_cast<uint32_t>(Color) & 0xFFu;
+    return index < detail::SystemColors.size() ? detail::SystemColors[index] : clBlack;
+}
+
 // The surface pixel (0xFFRRGGBB) of a colour.
-uint32_t ColorToPixel(TColor Color);
+constexpr uint32_t ColorToPixel(TColor Color)
+{
+    const TColor rgb = ColorToRGB(Color);
+    return 0xFF000000u | static_cast<uint32_t>(GetRValue(rgb)) << 16 | static_cast<uint32_t>(GetGValue(rgb)) << 8 |
+           static_cast<uint32_t>(GetBValue(rgb));
+}
 // The colour of a surface pixel (alpha dropped).
 TColor PixelToColor(uint32_t Pixel);
 

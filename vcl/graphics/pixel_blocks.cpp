@@ -35,6 +35,7 @@ template <size_t Bytes, size_t Leading>
 {
     const detail::TPixelVector<Bytes> pixels = detail::TPixelVector<Bytes>{} + Pixel;
     const size_t stride = Block.Stride;
+#pragma GCC unroll 4
     for (size_t y = 0; y < Block.Rows; ++y) {
         uint32_t* const row = Block.First + y * stride;
         StoreVectors<Bytes>(row, pixels, std::make_index_sequence<Leading>{});
@@ -84,6 +85,7 @@ template <size_t Bytes>
     if (stores.Kind == stores.Vectors) {
         FillVectorRowsFor(Block, stores, Pixel, TLeadingStores<Bytes>{});
     } else if (Block.Width == 1) {   // a grid or frame line down
+#pragma GCC unroll 8
         for (size_t y = 0; y < Block.Rows; ++y)
             Block.First[y * stride] = Pixel;
     } else {

@@ -54,13 +54,21 @@ constexpr int64_t EpochDays = DaysFromCivil(1899, 12, 30);
 constexpr double FirstDay = static_cast<double>(DaysFromCivil(1, 1, 1) - EpochDays);
 constexpr double LastDay = static_cast<double>(DaysFromCivil(9999, 12, 31) - EpochDays);
 
+// floor(X) for an X whose truncation fits in 64 bits, without the C
+// library's call (the baseline x86-64 has no rounding instruction); a grid
+// asks for each of its days.
+int64_t FloorOf(double X)
+{
+    const auto whole = static_cast<int64_t>(X);
+    return whole - (static_cast<double>(whole) > X ? 1 : 0);
+}
+
 // The day number of a serial, checked against the years 1..9999.
 int64_t CheckedDay(TDateTime Value)
 {
-    const double day = std::floor(Value);
-    if (!(day >= FirstDay && day <= LastDay))
+    if (!(Value >= FirstDay && Value < LastDay + 1))
         throw EConvertError("the serial " + FloatText(Value) + " is outside the years 1..9999");
-    return static_cast<int64_t>(day);
+    return FloorOf(Value);
 }
 
 int CheckedInteger(double Whole, double X)
@@ -144,7 +152,9 @@ TDateTime Date()
 
 int Floor(double X)
 {
-    return CheckedInteger(std::floor(X), X);
+    // floor(X) fits in int exactly when X does before its fraction is dropped.
+    constexpr double Low = std::numeric_limits<int>::min(), High = std::numeric_limits<int>::max() + 1.0;
+    return CheckedInteger(X >= Low && X < High ? static_cast<double>(FloorOf(X)) : std::floor(X), X);
 }
 
 int Ceil(double X)

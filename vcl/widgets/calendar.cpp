@@ -115,7 +115,10 @@ std::string TCalendar::GetCellText(int ACol, int ARow) const
     if (ARow == 0)
         return ShortDayNames((FStartOfWeek + ACol) % ColCount + 1);
     const int day = DayAt(ACol, ARow);
-    return day == 0 ? std::string() : IntToStr(day);
+    if (day == 0)
+        return {};
+    const char tens = static_cast<char>('0' + day / 10), ones = static_cast<char>('0' + day % 10);
+    return day < 10 ? std::string(1, ones) : std::string{tens, ones};
 }
 
 int TCalendar::DayAt(int ACol, int ARow) const
@@ -165,13 +168,21 @@ void TCalendar::BoundsChanged(const TRect& OldBounds, bool Resized)
 
 TRect TCalendar::CellRect(int ACol, int ARow) const
 {
+    // A cell of a grid of ordinary size: nothing to overflow.
+    constexpr int OrdinaryPitch = 1 << 26;
+    const long long colPitch = static_cast<long long>(FDefaultColWidth) + FGridLineWidth;
+    const long long rowPitch = static_cast<long long>(FDefaultRowHeight) + FGridLineWidth;
+    if (ACol >= 0 && ACol < ColCount && ARow >= 0 && ARow < RowCount && colPitch < OrdinaryPitch &&
+        rowPitch < OrdinaryPitch) {
+        const int left = ACol * static_cast<int>(colPitch), top = ARow * static_cast<int>(rowPitch);
+        return {left, top, left + FDefaultColWidth, top + FDefaultRowHeight};
+    }
     // Wide: a column or row index far outside the grid may be asked for.
     auto clamp = [](long long Value) {
         return static_cast<int>(std::clamp<long long>(Value, std::numeric_limits<int>::min(),
                                                       std::numeric_limits<int>::max()));
     };
-    const long long left = static_cast<long long>(ACol) * (FDefaultColWidth + FGridLineWidth);
-    const long long top = static_cast<long long>(ARow) * (FDefaultRowHeight + FGridLineWidth);
+    const long long left = ACol * colPitch, top = ARow * rowPitch;
     return {clamp(left), clamp(top), clamp(left + FDefaultColWidth), clamp(top + FDefaultRowHeight)};
 }
 
