@@ -62,13 +62,14 @@ struct TTarget {
     {
         return {R.Left + Origin.X, R.Top + Origin.Y, R.Right + Origin.X, R.Bottom + Origin.Y};
     }
-    // R cut to the clip; the result fits in int.
+    // R cut to the clip; the result fits in int, as a part of the clip does.
     TRect Visible(const TWideRect& R) const
     {
-        const TRect r{ClampToInt(std::max<long long>(R.Left, Clip.Left)), ClampToInt(std::max<long long>(R.Top, Clip.Top)),
-                      ClampToInt(std::min<long long>(R.Right, Clip.Right)),
-                      ClampToInt(std::min<long long>(R.Bottom, Clip.Bottom))};
-        return r.IsEmpty() ? TRect{} : r;
+        const long long left = std::max<long long>(R.Left, Clip.Left), top = std::max<long long>(R.Top, Clip.Top);
+        const long long right = std::min<long long>(R.Right, Clip.Right), bottom = std::min<long long>(R.Bottom, Clip.Bottom);
+        if (right <= left || bottom <= top)
+            return {};
+        return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
     }
 
     void Fill(const TWideRect& R, uint32_t Pixel) const

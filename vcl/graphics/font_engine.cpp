@@ -76,10 +76,29 @@ struct TInkId {
     friend bool operator==(const TInkId&, const TInkId&) = default;
 };
 
+// A text's first eight bytes and its length in one word (TextHead); for a
+// text of up to seven bytes (a day number, a day's name) equal heads mean
+// equal texts.
+constexpr size_t HeadBytes = 7;
+
+uint64_t TextHead(std::string_view Text)
+{
+    uint64_t head = Text.size();
+    for (size_t i = 0; i < std::min<size_t>(8, Text.size()); ++i)
+        head = head << 8 | static_cast<uint8_t>(Text[i]);
+    return head;
+}
+
 struct TInk : TTextInk {
     TInkId Id;
     std::string Text;
+    uint64_t Head = 0;   // TextHead(Text)
     uint64_t LastUse = 0;
+
+    bool Holds(const TInkId& AId, std::string_view AText, uint64_t AHead) const
+    {
+        return Id == AId && Head == AHead && (AText.size() <= HeadBytes || Text == AText);
+    }
 };
 
 // A slot of the table in front of the inks, which finds a text drawn a
@@ -100,18 +119,21 @@ uint64_t MixBits(uint64_t H)
     return H;
 }
 
-uint64_t HashInk(const TInkId& Id, std::string_view Text)
+// Multiplied and added up, then mixed once: a probe's hash is a short chain.
+uint64_t HashInk(const TInkId& Id, std::string_view Text, uint64_t Head)
 {
-    uint64_t h = MixBits(reinterpret_cast<uintptr_t>(Id.NameKey) ^ (uint64_t{static_cast<uint32_t>(Id.Height)} << 32 | Id.Style));
-    h = MixBits(h ^ (uint64_t{Id.Rgb} << 32 | Id.Background));
-    // Eight bytes a round, gathered in a register (a day number is one round).
-    for (size_t at = 0; at < Text.size(); at += 8) {
-        uint64_t chunk = Text.size();
+    constexpr uint64_t Odd = 0x9E3779B97F4A7C15ULL;
+    uint64_t h = reinterpret_cast<uintptr_t>(Id.NameKey) ^ (uint64_t{static_cast<uint32_t>(Id.Height)} << 32 | Id.Style);
+    h = h * Odd ^ (uint64_t{Id.Rgb} << 32 | Id.Background);
+    h = h * Odd ^ Head;
+    // The bytes after the head, eight a round.
+    for (size_t at = 8; at < Text.size(); at += 8) {
+        uint64_t chunk = 0;
         for (size_t i = at; i < std::min(at + 8, Text.size()); ++i)
             chunk = chunk << 8 | static_cast<uint8_t>(Text[i]);
-        h = MixBits(h ^ chunk);
+        h = h * Odd ^ chunk;
     }
-    return h;
+    return MixBits(h);
 }
 
 struct TTextHash {
@@ -942,13 +964,11 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
     if (Text.empty() || Text.size() > MaxInkTextBytes || (Background >> 24) != 0xFF)
         return nullptr;
     const TFontStyles style = Font.Style();
-    const TInkId id{Font.NameKey(), Font.Height(),
-                    (style.Contains(fsBold) ? 1u : 0u) | (style.Contains(fsItalic) ? 2u : 0u) |
-                        (style.Contains(fsUnderline) ? 4u : 0u) | (style.Contains(fsStrikeOut) ? 8u : 0u),
+    const TInkId id{Font.NameKey(), Font.Height(), static_cast<uint32_t>(style.Bits()),
                     ColorToPixel(Font.Color()) & 0x00FFFFFFu, Background};
-    const uint64_t hash = HashInk(id, Text);
+    const uint64_t head = TextHead(Text), hash = HashInk(id, Text, head);
     TRecentInk& recent = FImpl->Recent[hash % RecentInks];
-    if (recent.Ink && recent.Hash == hash && recent.Ink->Id == id && recent.Ink->Text == Text) {
+    if (recent.Ink && recent.Hash == hash && recent.Ink->Holds(id, Text, head)) {
         recent.Ink->LastUse = ++FImpl->Clock;
         return recent.Ink;
     }
@@ -986,6 +1006,7 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
     TInk made;
     made.Id = id;
     made.Text = Text;
+    made.Head = head;
     made.LineWidth = line.Width;
     made.LineHeight = sized.Metrics.LineHeight();
     made.Background = Background;
@@ -1015,16 +1036,20 @@ void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origi
         return;
     // The ink's rows and columns inside the box (64 bits: the origin may lie anywhere).
     const int64_t inkLeft = int64_t{Origin.X} + Ink.Left, inkTop = int64_t{Origin.Y} + Ink.Top;
-    auto clamp = [](int64_t Value, int Low, int High) { return static_cast<int>(std::clamp<int64_t>(Value, Low, High)); };
-    const int left = clamp(inkLeft, box.Left, box.Right), right = clamp(inkLeft + Ink.Width, left, box.Right);
-    int top = clamp(inkTop, box.Top, box.Bottom), bottom = clamp(inkTop + Ink.Height, top, box.Bottom);
-    if (left == right)
-        top = bottom = box.Bottom;   // no ink in the box: every row is background
+    int64_t left = std::max<int64_t>(inkLeft, box.Left), top = std::max<int64_t>(inkTop, box.Top);
+    int64_t right = std::min<int64_t>(inkLeft + Ink.Width, box.Right);
+    int64_t bottom = std::min<int64_t>(inkTop + Ink.Height, box.Bottom);
     const uint32_t* from = Ink.Pixels.data();
-    if (top < bottom)
+    if (right <= left || bottom <= top) {   // no ink in the box: every row is background
+        left = right = box.Left;
+        top = bottom = box.Bottom;
+    } else {
         from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) + static_cast<size_t>(left - inkLeft);
-    CopyBlockInFill(BlockOf(Surface, box), {left - box.Left, top - box.Top, right - box.Left, bottom - box.Top}, from,
-                    static_cast<size_t>(Ink.Width), Ink.Background);
+    }
+    // Inside the box from here on, so in int's range.
+    const TRect inner{static_cast<int>(left - box.Left), static_cast<int>(top - box.Top),
+                      static_cast<int>(right - box.Left), static_cast<int>(bottom - box.Top)};
+    CopyBlockInFill(BlockOf(Surface, box), inner, from, static_cast<size_t>(Ink.Width), Ink.Background);
     TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
 }
 

@@ -27,11 +27,15 @@ template <size_t Bytes, size_t... Store>
      ...);
 }
 
+// The helpers below take the block by value: the stores go through char
+// copies, which may alias anything in memory, but not a local the compiler
+// keeps in registers, so the loops do not load the block again at each row.
+
 // Every row of a short block takes the same vector stores: Leading of them
 // from its start, one more ending at its end. Leading is a template
 // argument, so that each row is a straight run of stores.
 template <size_t Bytes, size_t Leading>
-[[gnu::always_inline]] inline void FillVectorRows(const TPixelBlock& Block, size_t Last, uint32_t Pixel)
+[[gnu::always_inline]] inline void FillVectorRows(TPixelBlock Block, size_t Last, uint32_t Pixel)
 {
     const detail::TPixelVector<Bytes> pixels = detail::TPixelVector<Bytes>{} + Pixel;
     const size_t stride = Block.Stride;
@@ -44,7 +48,7 @@ template <size_t Bytes, size_t Leading>
 }
 
 template <size_t Bytes, size_t Leading>
-[[gnu::always_inline]] inline void CopyVectorRows(const TPixelBlock& Block, size_t Last, const uint32_t* From,
+[[gnu::always_inline]] inline void CopyVectorRows(TPixelBlock Block, size_t Last, const uint32_t* From,
                                                   size_t FromStride)
 {
     const size_t stride = Block.Stride;
@@ -58,14 +62,14 @@ template <size_t Bytes, size_t Leading>
 
 // Runs the instance of FillVectorRows or CopyVectorRows for Stores.Leading.
 template <size_t Bytes, size_t... Leading>
-[[gnu::always_inline]] inline void FillVectorRowsFor(const TPixelBlock& Block, const detail::TRowStores<Bytes>& Stores,
+[[gnu::always_inline]] inline void FillVectorRowsFor(TPixelBlock Block, const detail::TRowStores<Bytes>& Stores,
                                                      uint32_t Pixel, std::index_sequence<Leading...>)
 {
     (void)((Stores.Leading == Leading && (FillVectorRows<Bytes, Leading>(Block, Stores.Last, Pixel), true)) || ...);
 }
 
 template <size_t Bytes, size_t... Leading>
-[[gnu::always_inline]] inline void CopyVectorRowsFor(const TPixelBlock& Block, const detail::TRowStores<Bytes>& Stores,
+[[gnu::always_inline]] inline void CopyVectorRowsFor(TPixelBlock Block, const detail::TRowStores<Bytes>& Stores,
                                                      const uint32_t* From, size_t FromStride,
                                                      std::index_sequence<Leading...>)
 {
@@ -78,7 +82,7 @@ template <size_t Bytes>
 using TLeadingStores = std::make_index_sequence<64 * sizeof(uint32_t) / Bytes>;
 
 template <size_t Bytes>
-[[gnu::always_inline]] inline void FillBlockWith(const TPixelBlock& Block, uint32_t Pixel)
+[[gnu::always_inline]] inline void FillBlockWith(TPixelBlock Block, uint32_t Pixel)
 {
     const size_t stride = Block.Stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
@@ -95,7 +99,7 @@ template <size_t Bytes>
 }
 
 template <size_t Bytes>
-[[gnu::always_inline]] inline void CopyBlockWith(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
+[[gnu::always_inline]] inline void CopyBlockWith(TPixelBlock Block, const uint32_t* From, size_t FromStride)
 {
     const size_t stride = Block.Stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
@@ -109,7 +113,7 @@ template <size_t Bytes>
 
 // The bands above and below Inner, the margins beside it, Inner itself.
 template <size_t Bytes>
-[[gnu::always_inline]] inline void CopyBlockInFillWith(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From,
+[[gnu::always_inline]] inline void CopyBlockInFillWith(TPixelBlock Block, const TRect& Inner, const uint32_t* From,
                                                        size_t FromStride, uint32_t Pixel)
 {
     const size_t left = static_cast<size_t>(Inner.Left), right = static_cast<size_t>(Inner.Right);

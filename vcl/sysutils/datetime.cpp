@@ -136,8 +136,11 @@ TTimeParts DecodeTime(TDateTime Value)
 
 int DayOfWeek(TDateTime Value)
 {
-    const int64_t day = CheckedDay(Value);
-    return static_cast<int>(((day - 1) % 7 + 7) % 7) + 1;   // day 1 (31 Dec 1899) was a Sunday
+    // Day 1 (31 Dec 1899) was a Sunday; whole weeks added make every day of
+    // the years 1..9999 positive, for one unsigned remainder.
+    constexpr int64_t Weeks = 7 * 100000;
+    static_assert(FirstDay - 1 + Weeks >= 0);
+    return static_cast<int>(static_cast<uint64_t>(CheckedDay(Value) - 1 + Weeks) % 7) + 1;
 }
 
 TDateTime Now()

@@ -115,6 +115,8 @@ TEST_F(TextTest, TextRectOnASolidBrushDrawsAsAFillAndTheTextOverIt)
         {"first seen cut", "37", {}, {12, 8, 20, 14}, {10, 4}},   // kept whole all the same
         {"then whole", "37", {}, {4, 2, 40, 22}, {10, 4}},
         {"spaces only", "  ", {}, {2, 2, 30, 20}, {4, 4}},
+        {"past eight bytes", "1.1.1.1.1", {}, {0, 0, 60, 24}, {2, 4}},   // told apart by more than the head
+        {"past eight bytes, one more", "1.1.1.1.1.", {}, {0, 0, 60, 24}, {2, 4}},
         {"far off to the left", "15", {}, {4, 2, 40, 22}, {-2147483000, 4}},   // only the fill shows
         {"far off to the right", "15", {}, {4, 2, 40, 22}, {2147483000, 4}},
     };
