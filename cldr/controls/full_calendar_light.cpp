@@ -184,11 +184,17 @@ void TFullCalendarLight::WMSize(TMessage& Message)
     // Laid out at the new size in every state, so that the least width
     // below is the new font's and not the one before it.
     SetElems();
+    const TRect laidOut = BoundsRect();
     if (state != rsNormal && !AlignFixesHeight())
         SetHeight(FElemsHeight);
     if (Width() < FMinWidth && !AlignFixesWidth())
         SetWidth(FMinWidth);
-    TFullCalendarAncestor::WMSize(Message);
+    // The ancestor's part lays the elements out again; at the size they were
+    // laid out for just now that would place each where it stands.
+    if (BoundsRect() == laidOut)
+        TCustomPanel::WMSize(Message);
+    else
+        TFullCalendarAncestor::WMSize(Message);
     FineElemAlign();
     Invalidate();
 }
