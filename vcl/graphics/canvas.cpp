@@ -78,6 +78,27 @@ struct TTarget {
         FillBlock(BlockOf(*Surface, r), Pixel);
         TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
+    // Lines one pixel wide over the same rows (a grid row's lines down), in
+    // logical coordinates: clipped once, each then a run of single stores.
+    void FillColumns(std::span<const TRect> Lines, uint32_t Pixel) const
+    {
+        const TRect rows = Visible(ToSurface(TRect{Lines.front().Left, Lines.front().Top, Lines.back().Right, Lines.front().Bottom}));
+        if (rows.IsEmpty())
+            return;
+        const size_t stride = static_cast<size_t>(Surface->Width()), height = static_cast<size_t>(rows.Height());
+        long long stored = 0;
+        for (const TRect& line : Lines) {
+            const long long x = static_cast<long long>(line.Left) + Origin.X;
+            if (x < rows.Left || x >= rows.Right)
+                continue;
+            uint32_t* pixel = Surface->Row(rows.Top) + x;
+#pragma GCC unroll 8
+            for (size_t y = 0; y < height; ++y, pixel += stride)
+                *pixel = Pixel;
+            stored += rows.Height();
+        }
+        TPixelWrites::Add(stored);
+    }
     void Plot(long long X, long long Y, uint32_t Pixel) const
     {
         if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom) {
@@ -432,9 +453,23 @@ void TCanvas::FillRects(std::span<const TRect> Rects)
     if (!HandleAllocated() || FBrush.Style() == bsClear || Rects.empty())
         return;
     const uint32_t pixel = ColorToPixel(FBrush.Color());
+    // A run of lines down over the same rows, left to right, goes in one pass.
+    auto columnsFrom = [Rects](size_t First) {
+        size_t end = First;
+        while (end < Rects.size() && Rects[end].Width() == 1 && Rects[end].Top == Rects[First].Top &&
+               Rects[end].Bottom == Rects[First].Bottom && (end == First || Rects[end].Left > Rects[end - 1].Left))
+            ++end;
+        return end - First;
+    };
     EachTarget(FHandle, [&](const TTarget& target) {
-        for (const TRect& r : Rects)
-            target.Fill(target.ToSurface(r), pixel);
+        for (size_t i = 0; i < Rects.size();) {
+            if (const size_t columns = columnsFrom(i); columns > 1) {
+                target.FillColumns(Rects.subspan(i, columns), pixel);
+                i += columns;
+            } else {
+                target.Fill(target.ToSurface(Rects[i++]), pixel);
+            }
+        }
     });
     Changed();
 }

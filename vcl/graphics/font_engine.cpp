@@ -1053,15 +1053,6 @@ void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origi
     TPixelWrites::Add(static_cast<long long>(box.Width()) * box.Height());
 }
 
-bool TFontEngine::DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TFont& Font,
-                               std::string_view Text, uint32_t Background)
-{
-    const TTextInk* ink = TextInk(Font, Text, Background);
-    if (ink)
-        DrawInk(Surface, Box, Origin, *ink);
-    return ink != nullptr;
-}
-
 const TFontEngineStats& TFontEngine::Stats() const
 {
     return FImpl->Stats;

@@ -102,9 +102,6 @@ public:
     // ink placed for a line box whose top-left corner is Origin, each pixel
     // of Box written once: DrawText over a fill of Box, pixel for pixel.
     static void DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TTextInk& Ink);
-    // TextInk and DrawInk in one; false, drawing nothing, where no ink is kept.
-    bool DrawTextOver(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TFont& Font,
-                      std::string_view Text, uint32_t Background);
 
     const TFontEngineStats& Stats() const;
     void SetCacheLimits(const TFontCacheLimits& Limits);

@@ -81,33 +81,75 @@ template <size_t Bytes, size_t... Leading>
 template <size_t Bytes>
 using TLeadingStores = std::make_index_sequence<64 * sizeof(uint32_t) / Bytes>;
 
+// Rows of Width pixels (fewer than a vector's lanes), each pixel stored
+// alone: a frame's or a grid's line down, a text's margin.
+template <size_t Width>
+[[gnu::always_inline]] inline void FillNarrowRows(TPixelBlock Block, uint32_t Pixel)
+{
+#pragma GCC unroll 8
+    for (size_t y = 0; y < Block.Rows; ++y) {
+        uint32_t* const row = Block.First + y * Block.Stride;
+        for (size_t i = 0; i < Width; ++i)
+            row[i] = Pixel;
+    }
+}
+
+template <size_t Width>
+[[gnu::always_inline]] inline void CopyNarrowRows(TPixelBlock Block, const uint32_t* From, size_t FromStride)
+{
+#pragma GCC unroll 4
+    for (size_t y = 0; y < Block.Rows; ++y) {
+        uint32_t* const row = Block.First + y * Block.Stride;
+        const uint32_t* const from = From + y * FromStride;
+        for (size_t i = 0; i < Width; ++i)
+            row[i] = from[i];
+    }
+}
+
+// The row plan's kind is chosen once for the block, not at every row.
 template <size_t Bytes>
 [[gnu::always_inline]] inline void FillBlockWith(TPixelBlock Block, uint32_t Pixel)
 {
-    const size_t stride = Block.Stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
-    if (stores.Kind == stores.Vectors) {
+    switch (stores.Kind) {
+    case stores.Vectors:
         FillVectorRowsFor(Block, stores, Pixel, TLeadingStores<Bytes>{});
-    } else if (Block.Width == 1) {   // a grid or frame line down
-#pragma GCC unroll 8
+        break;
+    case stores.Singles:
+        switch (Block.Width) {
+        case 1: FillNarrowRows<1>(Block, Pixel); break;
+        case 2: FillNarrowRows<2>(Block, Pixel); break;
+        case 3: FillNarrowRows<3>(Block, Pixel); break;
+        default: break;   // empty
+        }
+        break;
+    default:
         for (size_t y = 0; y < Block.Rows; ++y)
-            Block.First[y * stride] = Pixel;
-    } else {
-        for (size_t y = 0; y < Block.Rows; ++y)
-            stores.Fill(Block.First + y * stride, Pixel);
+            stores.Fill(Block.First + y * Block.Stride, Pixel);
+        break;
     }
 }
 
 template <size_t Bytes>
 [[gnu::always_inline]] inline void CopyBlockWith(TPixelBlock Block, const uint32_t* From, size_t FromStride)
 {
-    const size_t stride = Block.Stride;
     const detail::TRowStores<Bytes> stores(Block.Width);
-    if (stores.Kind == stores.Vectors) {
+    switch (stores.Kind) {
+    case stores.Vectors:
         CopyVectorRowsFor(Block, stores, From, FromStride, TLeadingStores<Bytes>{});
-    } else {
+        break;
+    case stores.Singles:
+        switch (Block.Width) {
+        case 1: CopyNarrowRows<1>(Block, From, FromStride); break;
+        case 2: CopyNarrowRows<2>(Block, From, FromStride); break;
+        case 3: CopyNarrowRows<3>(Block, From, FromStride); break;
+        default: break;   // empty
+        }
+        break;
+    default:
         for (size_t y = 0; y < Block.Rows; ++y)
-            stores.Copy(Block.First + y * stride, From + y * FromStride);
+            stores.Copy(Block.First + y * Block.Stride, From + y * FromStride);
+        break;
     }
 }
 

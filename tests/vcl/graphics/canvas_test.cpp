@@ -5,6 +5,7 @@
 
 #include "tests/vcl/graphics/graphics_fixture.h"
 #include "vcl/graphics/canvas.h"
+#include "vcl/graphics/gdi.h"
 
 namespace vcl::test {
 namespace {
@@ -239,6 +240,45 @@ TEST_F(CanvasTest, DrawingStaysInsideTheContextClipAtItsOrigin)
     EXPECT_EQ(black, 5);
     EXPECT_EQ(red, 15);
     EXPECT_EQ(canvas.Pixel(1, 2), clBlack);   // logical coordinates
+}
+
+// FillRects fills a row's lines down in one pass; whatever the list, the
+// pixels are those of filling each rectangle alone, through an origin, a
+// clip and a child cut out of it.
+TEST(CanvasFillRects, FillsAsEachRectangleAlone)
+{
+    struct Case {
+        const char* Name;
+        std::vector<TRect> Rects;
+    };
+    const Case cases[] = {
+        {"grid row", {{2, 0, 3, 5}, {5, 0, 6, 5}, {8, 0, 9, 5}, {0, 5, 12, 6}}},
+        {"lines out of order", {{8, 0, 9, 5}, {2, 0, 3, 5}, {5, 0, 6, 5}}},
+        {"lines of other heights", {{1, 0, 2, 7}, {3, 1, 4, 7}, {5, 1, 6, 4}, {7, 1, 8, 4}}},
+        {"lines past the clip", {{-3, -2, -2, 20}, {-1, -2, 0, 20}, {6, -2, 7, 20}, {12, -2, 13, 20}}},
+        {"empty lines", {{2, 3, 3, 3}, {4, 3, 5, 3}, {6, 1, 7, 2}}},
+        {"far-off lines", {{2147483000, 0, 2147483001, 5}, {2147483600, 0, 2147483601, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<uint32_t> expected;
+        for (int pass = 0; pass < 2; ++pass) {
+            TPixelSurface surface(14, 10, 0xFFFFFFFFu);
+            TDeviceContext dc{&surface, {1, 1}, {1, 1, 13, 9}, {{5, 4, 8, 6}}};
+            FindClipPieces(dc);
+            TCanvas canvas;
+            canvas.SetHandle(&dc);
+            canvas.Brush()->SetColor(clRed);
+            if (pass == 0) {
+                for (const TRect& r : c.Rects)
+                    canvas.FillRect(r);
+                expected = surface.Pixels();
+            } else {
+                canvas.FillRects(c.Rects);
+                EXPECT_TRUE(surface.Pixels() == expected);
+            }
+        }
+    }
 }
 
 TEST_F(CanvasTest, Frame3DDrawsLightTopLeftAndDarkBottomRightRings)
