@@ -318,17 +318,17 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
 {
     TCanvas* canvas = Canvas();
     TColor textColor = Enabled() ? Font()->Color() : clGrayText;
+    TColor brush = Color();
     if (AState.Contains(gdFixed)) {
-        canvas->Brush()->SetColor(clBtnFace);
+        brush = clBtnFace;
     } else if (AState.Contains(gdSelected)) {
-        canvas->Brush()->SetColor(clHighlight);
+        brush = clHighlight;
         if (Enabled())
             textColor = clHighlightText;
-    } else {
-        canvas->Brush()->SetColor(Color());
     }
     if (const int day = ARow > 0 ? DayAt(ACol, ARow) : 0)
-        canvas->Brush()->SetColor(CellBrush(FMonthStart + day - 1, AState, canvas->Brush()->Color()));
+        brush = CellBrush(FMonthStart + day - 1, AState, brush);
+    canvas->Brush()->SetColor(brush);
     canvas->Font()->SetColor(textColor);
     const std::string text = GetCellText(ACol, ARow);
     if (text.empty())
