@@ -616,8 +616,8 @@ void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, const std::s
     EachTarget(FHandle, [&](const TTarget& target) {
         const TRect box = target.Visible(target.ToSurface(R));
         const TWidePoint origin = target.ToSurface(X, Y);
-        if (Ink && origin.X == ClampToInt(origin.X) && origin.Y == ClampToInt(origin.Y)) {
-            TFontEngine::DrawInk(*target.Surface, box, {static_cast<int>(origin.X), static_cast<int>(origin.Y)}, *Ink);
+        if (Ink) {
+            TFontEngine::DrawInk(*target.Surface, box, origin.X, origin.Y, *Ink);
             return;
         }
         if (FBrush.Style() != bsClear)

@@ -1029,13 +1029,13 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
     return &kept;
 }
 
-void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TTextInk& Ink)
+void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink)
 {
-    const TRect box = Box.Intersect(Surface.Bounds());
+    const TRect& box = Box;
     if (box.IsEmpty())
         return;
     // The ink's rows and columns inside the box (64 bits: the origin may lie anywhere).
-    const int64_t inkLeft = int64_t{Origin.X} + Ink.Left, inkTop = int64_t{Origin.Y} + Ink.Top;
+    const int64_t inkLeft = X + Ink.Left, inkTop = Y + Ink.Top;
     int64_t left = std::max<int64_t>(inkLeft, box.Left), top = std::max<int64_t>(inkTop, box.Top);
     int64_t right = std::min<int64_t>(inkLeft + Ink.Width, box.Right);
     int64_t bottom = std::min<int64_t>(inkTop + Ink.Height, box.Bottom);

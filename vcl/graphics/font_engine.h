@@ -98,10 +98,11 @@ public:
     // rows. nullptr where no ink is kept (a long text, a background not
     // opaque, a huge ink). Valid until the next call of the engine.
     const TTextInk* TextInk(const TFont& Font, std::string_view Text, uint32_t Background);
-    // Box (surface coordinates) filled with the ink's background and the
-    // ink placed for a line box whose top-left corner is Origin, each pixel
-    // of Box written once: DrawText over a fill of Box, pixel for pixel.
-    static void DrawInk(TPixelSurface& Surface, const TRect& Box, TPoint Origin, const TTextInk& Ink);
+    // Box (surface coordinates, on the surface or empty) filled with the
+    // ink's background and the ink placed for a line box whose top-left
+    // corner is (X, Y), anywhere, each pixel of Box written once: DrawText
+    // over a fill of Box, pixel for pixel.
+    static void DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink);
 
     const TFontEngineStats& Stats() const;
     void SetCacheLimits(const TFontCacheLimits& Limits);
