@@ -78,26 +78,45 @@ struct TTarget {
         FillBlock(BlockOf(*Surface, r), Pixel);
         TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
+    // Rows pixels down from First, one a row: a line down the surface.
+    void StoreDown(uint32_t* First, size_t Rows, uint32_t Pixel) const
+    {
+        const size_t stride = static_cast<size_t>(Surface->Width());
+#pragma GCC unroll 8
+        for (size_t y = 0; y < Rows; ++y, First += stride)
+            *First = Pixel;
+        TPixelWrites::Add(static_cast<long long>(Rows));
+    }
+    // Column X from row Top to Bottom (surface coordinates), clipped.
+    void FillColumn(long long X, long long Top, long long Bottom, uint32_t Pixel) const
+    {
+        const TRect r = Visible({X, Top, X + 1, Bottom});
+        if (!r.IsEmpty())
+            StoreDown(Surface->Row(r.Top) + r.Left, static_cast<size_t>(r.Height()), Pixel);
+    }
     // Lines one pixel wide over the same rows (a grid row's lines down), in
-    // logical coordinates: clipped once, each then a run of single stores.
+    // logical coordinates, left to right: clipped once, each then a run of
+    // single stores.
     void FillColumns(std::span<const TRect> Lines, uint32_t Pixel) const
     {
         const TRect rows = Visible(ToSurface(TRect{Lines.front().Left, Lines.front().Top, Lines.back().Right, Lines.front().Bottom}));
         if (rows.IsEmpty())
             return;
-        const size_t stride = static_cast<size_t>(Surface->Width()), height = static_cast<size_t>(rows.Height());
-        long long stored = 0;
         for (const TRect& line : Lines) {
             const long long x = static_cast<long long>(line.Left) + Origin.X;
-            if (x < rows.Left || x >= rows.Right)
-                continue;
-            uint32_t* pixel = Surface->Row(rows.Top) + x;
-#pragma GCC unroll 8
-            for (size_t y = 0; y < height; ++y, pixel += stride)
-                *pixel = Pixel;
-            stored += rows.Height();
+            if (x >= rows.Left && x < rows.Right)
+                StoreDown(Surface->Row(rows.Top) + x, static_cast<size_t>(rows.Height()), Pixel);
         }
-        TPixelWrites::Add(stored);
+    }
+    // One ring of a bevel (surface coordinates): the top and left edges in
+    // TopLeft, the bottom and right ones, with the corners they share with
+    // those, in BottomRight.
+    void FillRing(const TWideRect& R, uint32_t TopLeft, uint32_t BottomRight) const
+    {
+        Fill({R.Left, R.Top, R.Right - 1, R.Top + 1}, TopLeft);
+        Fill({R.Left, R.Bottom - 1, R.Right, R.Bottom}, BottomRight);
+        FillColumn(R.Left, R.Top + 1, R.Bottom - 1, TopLeft);
+        FillColumn(R.Right - 1, R.Top, R.Bottom - 1, BottomRight);   // last: a ring one pixel wide is this colour
     }
     void Plot(long long X, long long Y, uint32_t Pixel) const
     {
@@ -474,17 +493,6 @@ void TCanvas::FillRects(std::span<const TRect> Rects)
     Changed();
 }
 
-void TCanvas::FillColoredRects(std::span<const TColoredRect> Rects)
-{
-    if (!HandleAllocated() || Rects.empty())
-        return;
-    EachTarget(FHandle, [&](const TTarget& target) {
-        for (const TColoredRect& r : Rects)
-            target.Fill(target.ToSurface(r.Rect), ColorToPixel(r.Color));
-    });
-    Changed();
-}
-
 void TCanvas::FrameRect(const TRect& R)
 {
     if (!HandleAllocated() || FBrush.Style() == bsClear || R.IsEmpty())
@@ -708,13 +716,13 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
     const long long across = static_cast<long long>(Rect.Right) - Rect.Left;
     const long long down = static_cast<long long>(Rect.Bottom) - Rect.Top;
     const long long rings = std::min<long long>(Width, (std::min(across, down) + 1) / 2);
-    for (int ring = 0; ring < rings; ++ring) {
-        const TRect r = Rect.Inflate(-ring, -ring);
-        const TColoredRect edges[] = {{{r.Left, r.Top, r.Right - 1, r.Top + 1}, TopColor},
-                                      {{r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1}, TopColor},
-                                      {{r.Left, r.Bottom - 1, r.Right, r.Bottom}, BottomColor},
-                                      {{r.Right - 1, r.Top, r.Right, r.Bottom - 1}, BottomColor}};
-        Canvas->FillColoredRects(edges);
+    if (Canvas->HandleAllocated() && rings > 0) {
+        const uint32_t top = ColorToPixel(TopColor), bottom = ColorToPixel(BottomColor);
+        EachTarget(Canvas->Handle(), [&](const TTarget& target) {
+            for (int ring = 0; ring < rings; ++ring)
+                target.FillRing(target.ToSurface(Rect.Inflate(-ring, -ring)), top, bottom);
+        });
+        Canvas->Changed();
     }
     if (Width > 0) {
         Rect = {ClampToInt(static_cast<long long>(Rect.Left) + Width), ClampToInt(static_cast<long long>(Rect.Top) + Width),

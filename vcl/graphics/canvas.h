@@ -30,11 +30,6 @@ struct TTextInk;
 enum TTextFormats : uint8_t { tfCenter, tfRight, tfVerticalCenter, tfBottom };
 using TTextFormat = TSet<TTextFormats, 4>;
 
-struct TColoredRect {
-    TRect Rect;
-    TColor Color;
-};
-
 class TCanvas : public TPersistent {
 public:
     TCanvas() = default;
@@ -58,9 +53,6 @@ public:
     void FillRect(const TRect& R);
     // Each rectangle filled as FillRect fills it, in one call (a row's grid lines).
     void FillRects(std::span<const TRect> Rects);
-    // Each rectangle filled with its own colour, in order, in one call; the
-    // brush is neither used nor changed (a bevel's edges).
-    void FillColoredRects(std::span<const TColoredRect> Rects);
     void FrameRect(const TRect& R);   // a 1-pixel frame in the brush colour
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
@@ -99,6 +91,8 @@ public:
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
 private:
+    friend void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
+
     void Changed();
     void DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap);
     const TTextInk* SolidBrushInk(const std::string& Text);

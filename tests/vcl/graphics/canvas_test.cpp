@@ -281,6 +281,44 @@ TEST(CanvasFillRects, FillsAsEachRectangleAlone)
     }
 }
 
+// Frame3D stores each ring in one pass; the pixels are those of its four
+// edges filled one after the other (top and left, then bottom and right),
+// for thin, flat and clipped rectangles too.
+TEST(CanvasFrame3D, RingsAreTheirEdgesFilledInTurn)
+{
+    const TRect cases[] = {{1, 1, 9, 7}, {3, 0, 4, 8}, {0, 3, 12, 4}, {5, 5, 7, 7}, {-4, -3, 16, 12}, {8, 2, 20, 6}};
+    for (const TRect& rect : cases) {
+        for (const int width : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << rect.Left << "," << rect.Top << "," << rect.Right << "," << rect.Bottom
+                                            << " width " << width);
+            std::vector<uint32_t> expected;
+            for (int pass = 0; pass < 2; ++pass) {
+                TPixelSurface surface(14, 10, 0xFFFFFFFFu);
+                TDeviceContext dc{&surface, {1, 1}, {1, 1, 13, 9}, {{5, 4, 8, 6}}};
+                FindClipPieces(dc);
+                TCanvas canvas;
+                canvas.SetHandle(&dc);
+                TRect r = rect;
+                if (pass == 1) {
+                    Frame3D(&canvas, r, clRed, clBlue, width);
+                    EXPECT_TRUE(surface.Pixels() == expected);
+                    continue;
+                }
+                for (int ring = 0; ring < width && r.Width() > 0 && r.Height() > 0; ++ring) {
+                    canvas.Brush()->SetColor(clRed);
+                    canvas.FillRect({r.Left, r.Top, r.Right - 1, r.Top + 1});
+                    canvas.FillRect({r.Left, r.Top + 1, r.Left + 1, r.Bottom - 1});
+                    canvas.Brush()->SetColor(clBlue);
+                    canvas.FillRect({r.Left, r.Bottom - 1, r.Right, r.Bottom});
+                    canvas.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom - 1});
+                    r = r.Inflate(-1, -1);
+                }
+                expected = surface.Pixels();
+            }
+        }
+    }
+}
+
 TEST_F(CanvasTest, Frame3DDrawsLightTopLeftAndDarkBottomRightRings)
 {
     UseBrush(clYellow);
