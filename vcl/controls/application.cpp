@@ -1,6 +1,7 @@
 #include "vcl/controls/application.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 
 #include "vcl/controls/form.h"
@@ -261,7 +262,8 @@ TRect TApplication::PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const 
     if (!dirty.IsEmpty()) {
         entry->Update = dirty.Offset(-Origin.X, -Origin.Y);
         TMessage message{WM_PAINT, 0, 0, 0};
-        Guard([&] { Deliver(Wnd, message); });
+        const auto deliver = [&] { Deliver(Wnd, message); };
+        Guard(std::ref(deliver));   // a reference: the closure is not copied to the heap for each window
         entry = FWindows.Find(Wnd);
         if (!entry)
             return dirty;
