@@ -64,7 +64,10 @@ struct TShapedLine {
     std::vector<TShapedGlyph> Glyphs;
     int Width = 0;
     uint64_t LastUse = 0;
-    size_t Bytes = 0;   // what keeping it costs, text and glyphs
+    size_t Bytes = 0;   // what keeping it costs, text, glyphs and carets
+    // CaretPositions' answer, kept once asked for: an edit asks at every
+    // size change and paint.
+    std::vector<int> Carets;
 };
 
 // A text's ink (the box its glyphs and bars touch, relative to the line
@@ -273,12 +276,12 @@ struct TFontEngine::TImpl {
     void Activate(TSizedFace& Sized);
 
     // Shaping: a line from the cache, or laid out now (into Scratch when too long to keep).
-    const TShapedLine& Shape(TSizedFace& Sized, std::string_view Text);
+    TShapedLine& Shape(TSizedFace& Sized, std::string_view Text);
     TShapedLine Layout(TSizedFace& Sized, std::string_view Text);
     void ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X, TShapedLine& Line);
     TFaceFile* FallbackFile(char32_t Code);
     void TrimLines(TSizedFace& Sized);
-    void TrimAllLines();
+    bool TrimAllLines();   // false when there was nothing to drop
     size_t DropLinesBefore(TSizedFace& Sized, uint64_t Cut);
     void ForgetShapedLines();
 
@@ -526,7 +529,7 @@ void TFontEngine::TImpl::SetPixelSize(TSizedFace& Sized)
 
 // ---- shaping
 
-const TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view Text)
+TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view Text)
 {
     const bool cached = Text.size() <= MaxCachedTextBytes;
     if (cached) {
@@ -544,8 +547,11 @@ const TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view
     line.Bytes = sizeof(TShapedLine) + 2 * Text.size() + line.Glyphs.size() * sizeof(TShapedGlyph);
     if (Sized.Lines.size() >= static_cast<size_t>(std::max(Limits.LinesPerSize, 1)))
         TrimLines(Sized);
-    if (LineBytes + line.Bytes > Limits.LineBytes)
-        TrimAllLines();
+    // Halving by count may free too little where lines differ in size.
+    while (LineBytes + line.Bytes > Limits.LineBytes) {
+        if (!TrimAllLines())
+            break;
+    }
     line.LastUse = ++Clock;
     LineBytes += line.Bytes;
     Stats.CachedLineBytes = LineBytes;
@@ -666,7 +672,7 @@ void TFontEngine::TImpl::TrimLines(TSizedFace& Sized)
 }
 
 // The older half of all shaped lines goes, when together they hold too much.
-void TFontEngine::TImpl::TrimAllLines()
+bool TFontEngine::TImpl::TrimAllLines()
 {
     std::vector<uint64_t> uses;
     for (const auto& [key, sized] : Sizes) {
@@ -674,12 +680,13 @@ void TFontEngine::TImpl::TrimAllLines()
             uses.push_back(line.LastUse);
     }
     if (uses.empty())
-        return;
+        return false;
     auto middle = uses.begin() + static_cast<std::ptrdiff_t>(uses.size() / 2);
     std::nth_element(uses.begin(), middle, uses.end());
     const uint64_t cut = uses.size() == 1 ? *middle + 1 : *middle;
     for (auto& [key, sized] : Sizes)
         LineBytes -= DropLinesBefore(*sized, cut);
+    return true;
 }
 
 // Drops the lines last used before Cut; gives the bytes they held.
@@ -846,12 +853,12 @@ int TFontEngine::TextWidth(const TFont& Font, std::string_view Text)
     return FImpl->Shape(FImpl->Resolve(Font), Text).Width;
 }
 
-std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view Text)
+namespace {
+
+// Where a caret stands before each byte of Text, shaped as Line.
+std::vector<int> LineCarets(const TShapedLine& Line, std::string_view Text)
 {
     std::vector<int> positions(Text.size() + 1, 0);
-    if (Text.empty())
-        return positions;
-    const TShapedLine& line = FImpl->Shape(FImpl->Resolve(Font), Text);
     // Each cluster's span on screen and direction, by the byte it begins at,
     // in a flat list sorted by that byte (glyphs come in text or reverse order).
     struct TSpan {
@@ -860,8 +867,8 @@ std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view
         bool RightToLeft;
     };
     std::vector<TSpan> clusters;
-    clusters.reserve(line.Glyphs.size());
-    for (const TShapedGlyph& g : line.Glyphs)
+    clusters.reserve(Line.Glyphs.size());
+    for (const TShapedGlyph& g : Line.Glyphs)
         clusters.push_back({g.Cluster, g.Pen, g.Pen + g.Advance, g.RightToLeft});
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const TSpan& A, const TSpan& B) { return A.Cluster < B.Cluster; });
@@ -903,6 +910,27 @@ std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view
     }
     positions.back() = lastRightToLeft ? lastLeft : lastRight;
     return positions;
+}
+
+} // namespace
+
+std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view Text)
+{
+    if (Text.empty())
+        return std::vector<int>(1, 0);
+    TShapedLine& line = FImpl->Shape(FImpl->Resolve(Font), Text);
+    if (!line.Carets.empty())
+        return line.Carets;
+    std::vector<int> carets = LineCarets(line, Text);
+    // Kept with a cached line while the lines' budget has room for them.
+    const size_t bytes = carets.size() * sizeof(int);
+    if (&line != &FImpl->Scratch && FImpl->LineBytes + bytes <= FImpl->Limits.LineBytes) {
+        line.Bytes += bytes;
+        FImpl->LineBytes += bytes;
+        FImpl->Stats.CachedLineBytes = FImpl->LineBytes;
+        line.Carets = carets;
+    }
+    return carets;
 }
 
 void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Origin, const TFont& Font,

@@ -230,6 +230,31 @@ TEST(FontCaches, ShapedLinesStayWithinTheirBudget)
     EXPECT_EQ(engine.TextWidth(font, longLine + "0"), width);   // shaped again, the same
 }
 
+// Caret places are kept with their shaped line: asked again they are the
+// same, a long line (never kept) gets its own, and kept places count
+// against the lines' budget.
+TEST(FontCaches, CaretPlacesAreKeptWithTheirLineWithinTheBudget)
+{
+    TFontEngine engine;
+    engine.UseFixedFontFile(TestFontFile);
+    const size_t budget = size_t{64} << 10;
+    engine.SetCacheLimits({.Sizes = 8, .GlyphBytes = size_t{4} << 20, .LinesPerSize = 100000, .LineBytes = budget});
+    TFont font;
+    const std::vector<int> first = engine.CaretPositions(font, "Wi fi");
+    EXPECT_EQ(engine.CaretPositions(font, "Wi fi"), first);
+    EXPECT_EQ(first.back(), engine.TextWidth(font, "Wi fi"));
+    const std::string narrow(3000, 'i'), wide(3000, 'W');   // longer than a kept line
+    EXPECT_LT(engine.CaretPositions(font, narrow).back(), engine.CaretPositions(font, wide).back());
+    EXPECT_EQ(engine.CaretPositions(font, narrow).back(), engine.TextWidth(font, narrow));
+    const std::string longLine(1500, 'x');
+    for (int i = 0; i < 200; ++i) {
+        font.SetHeight(-(10 + i % 5));
+        const std::string text = longLine + std::to_string(i);
+        EXPECT_EQ(engine.CaretPositions(font, text).back(), engine.TextWidth(font, text));
+        ASSERT_LE(engine.Stats().CachedLineBytes, budget);
+    }
+}
+
 TEST(FontCaches, GlyphsStayWithinTheirBudgetAndDrawTheSameAfterEviction)
 {
     TFontEngine engine;
