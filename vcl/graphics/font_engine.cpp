@@ -997,6 +997,7 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
     const uint64_t head = TextHead(Text), hash = HashInk(id, Text, head);
     TRecentInk& recent = FImpl->Recent[hash % RecentInks];
     if (recent.Ink && recent.Hash == hash && recent.Ink->Holds(id, Text, head)) {
+        __builtin_prefetch(recent.Ink->Pixels.data());   // copied a moment from now
         recent.Ink->LastUse = ++FImpl->Clock;
         return recent.Ink;
     }
