@@ -621,18 +621,26 @@ void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, const std::s
 {
     if (!HandleAllocated())
         return;
+    if (Ink) {
+        EachTarget(FHandle, [&](const TTarget& target) {
+            const TWidePoint origin = target.ToSurface(X, Y);
+            TFontEngine::DrawInk(*target.Surface, target.Visible(target.ToSurface(R)), origin.X, origin.Y, *Ink);
+        });
+    } else {
+        DrawTextWithoutInk(R, X, Y, Text);
+    }
+    Changed();
+}
+
+// Shaped and blended where it is drawn: a clear brush, or no ink kept.
+void TCanvas::DrawTextWithoutInk(const TRect& R, long long X, long long Y, const std::string& Text)
+{
     EachTarget(FHandle, [&](const TTarget& target) {
         const TRect box = target.Visible(target.ToSurface(R));
-        const TWidePoint origin = target.ToSurface(X, Y);
-        if (Ink) {
-            TFontEngine::DrawInk(*target.Surface, box, origin.X, origin.Y, *Ink);
-            return;
-        }
         if (FBrush.Style() != bsClear)
             target.Fill(Widen(box), ColorToPixel(FBrush.Color()));
-        DrawWideText(*target.Surface, box, origin, FFont, Text);
+        DrawWideText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
     });
-    Changed();
 }
 
 int TCanvas::TextWidth(const std::string& Text)

@@ -97,6 +97,7 @@ private:
     void DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap);
     const TTextInk* SolidBrushInk(const std::string& Text);
     void DrawTextBox(const TRect& R, long long X, long long Y, const std::string& Text, const TTextInk* Ink);
+    void DrawTextWithoutInk(const TRect& R, long long X, long long Y, const std::string& Text);
 
     HDC FHandle = nullptr;
     TFont FFont;

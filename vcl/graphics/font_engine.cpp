@@ -292,6 +292,8 @@ struct TFontEngine::TImpl {
                    uint32_t Rgb);
     void UpdateCacheStats();
     void TrimInks();
+    const TTextInk* KeptOrNewInk(TFontEngine& Engine, const TFont& Font, std::string_view Text, const TInkId& Id,
+                                 uint64_t Head, uint64_t Hash);
 
     FT_Library Library = nullptr;
     FcConfig* Config = nullptr;   // created on the first system lookup
@@ -1001,19 +1003,26 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
         recent.Ink->LastUse = ++FImpl->Clock;
         return recent.Ink;
     }
-    std::string& key = FImpl->InkKey;
-    key.assign(reinterpret_cast<const char*>(&id.NameKey), sizeof id.NameKey);
-    for (const uint32_t part : {static_cast<uint32_t>(id.Height), id.Style, id.Rgb, id.Background})
-        key.append(reinterpret_cast<const char*>(&part), sizeof part);
-    key.append(Text);
-    if (auto it = FImpl->Inks.find(std::string_view(key)); it != FImpl->Inks.end()) {
-        it->second.LastUse = ++FImpl->Clock;
-        recent = {hash, &it->second};
+    return FImpl->KeptOrNewInk(*this, Font, Text, id, head, hash);
+}
+
+// TextInk's path for a text not in the front table: the ink kept under its
+// key, or made now. Apart, so that the probe above stays a short function.
+const TTextInk* TFontEngine::TImpl::KeptOrNewInk(TFontEngine& Engine, const TFont& Font, std::string_view Text,
+                                                 const TInkId& Id, uint64_t Head, uint64_t Hash)
+{
+    InkKey.assign(reinterpret_cast<const char*>(&Id.NameKey), sizeof Id.NameKey);
+    for (const uint32_t part : {static_cast<uint32_t>(Id.Height), Id.Style, Id.Rgb, Id.Background})
+        InkKey.append(reinterpret_cast<const char*>(&part), sizeof part);
+    InkKey.append(Text);
+    if (auto it = Inks.find(std::string_view(InkKey)); it != Inks.end()) {
+        it->second.LastUse = ++Clock;
+        Recent[Hash % RecentInks] = {Hash, &it->second};
         return &it->second;
     }
     // The box every glyph and bar of the line touches, relative to the line box.
-    TSizedFace& sized = FImpl->Resolve(Font);
-    const TShapedLine& line = FImpl->Shape(sized, Text);
+    TSizedFace& sized = Resolve(Font);
+    const TShapedLine& line = Shape(sized, Text);
     const int ascent = sized.Metrics.Ascent;
     TRect box;
     auto add = [&box](const TRect& R) {
@@ -1022,39 +1031,39 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
                                              std::max(box.Right, R.Right), std::max(box.Bottom, R.Bottom)};
     };
     for (const TShapedGlyph& g : line.Glyphs) {
-        const TGlyph& glyph = FImpl->Glyph(*g.Face, g.Index);
+        const TGlyph& glyph = Glyph(*g.Face, g.Index);
         add(Bounds(g.X + glyph.Left, ascent - g.Y - glyph.Top, glyph.Width, glyph.Height));
     }
     const int thickness = sized.UnderlineThickness;
-    if (style.Contains(fsUnderline))
+    if (Font.Style().Contains(fsUnderline))
         add({0, ascent + sized.UnderlineOffset, line.Width, ascent + sized.UnderlineOffset + thickness});
-    if (style.Contains(fsStrikeOut))
+    if (Font.Style().Contains(fsStrikeOut))
         add({0, ascent - sized.StrikeOffset, line.Width, ascent - sized.StrikeOffset + thickness});
     if (static_cast<long long>(box.Width()) * box.Height() > static_cast<long long>(MaxInkBytes / 64))
         return nullptr;   // a huge text: drawn the ordinary way
     TInk made;
-    made.Id = id;
+    made.Id = Id;
     made.Text = Text;
-    made.Head = head;
+    made.Head = Head;
     made.LineWidth = line.Width;
     made.LineHeight = sized.Metrics.LineHeight();
-    made.Background = Background;
+    made.Background = Id.Background;
     made.Left = box.Left;
     made.Top = box.Top;
     made.Width = box.Width();
     made.Height = box.Height();
     if (!box.IsEmpty()) {
-        TPixelSurface ink(made.Width, made.Height, Background);
-        DrawText(ink, ink.Bounds(), {-box.Left, -box.Top}, Font, Text);
+        TPixelSurface ink(made.Width, made.Height, Id.Background);
+        Engine.DrawText(ink, ink.Bounds(), {-box.Left, -box.Top}, Font, Text);
         made.Pixels = std::move(ink.Pixels());
     }
     const size_t bytes = made.Pixels.size() * sizeof(uint32_t);
-    if (FImpl->Inks.size() >= MaxInks || FImpl->InkBytes + bytes > MaxInkBytes)
-        FImpl->TrimInks();
-    FImpl->InkBytes += bytes;
-    made.LastUse = ++FImpl->Clock;
-    TInk& kept = FImpl->Inks.emplace(key, std::move(made)).first->second;
-    FImpl->Recent[hash % RecentInks] = {hash, &kept};   // the trim above may have emptied the slot
+    if (Inks.size() >= MaxInks || InkBytes + bytes > MaxInkBytes)
+        TrimInks();
+    InkBytes += bytes;
+    made.LastUse = ++Clock;
+    TInk& kept = Inks.emplace(InkKey, std::move(made)).first->second;
+    Recent[Hash % RecentInks] = {Hash, &kept};   // the trim above may have emptied the slot
     return &kept;
 }
 
