@@ -40,6 +40,10 @@ void VisiblePieces(const TRect& Clip, const std::vector<TRect>& Exclude, std::ve
 
 void FindClipPieces(TDeviceContext& DC)
 {
+    if (DC.Exclude.empty()) {   // the pieces are the clip itself, read from it
+        DC.Pieces.clear();
+        return;
+    }
     VisiblePieces(DC.Clip.Intersect(DC.Surface->Bounds()), DC.Exclude, DC.Pieces);
 }
 
