@@ -242,6 +242,22 @@ TEST_F(CanvasTest, DrawingStaysInsideTheContextClipAtItsOrigin)
     EXPECT_EQ(canvas.Pixel(1, 2), clBlack);   // logical coordinates
 }
 
+// A 14 x 10 white surface drawn on through a context with an origin, a
+// clip and a child cut out of it.
+struct TClippedCanvas {
+    TPixelSurface Surface{14, 10, 0xFFFFFFFFu};
+    TDeviceContext DC{&Surface, {1, 1}, {1, 1, 13, 9}, {{5, 4, 8, 6}}};
+    TCanvas Canvas;
+
+    TClippedCanvas()
+    {
+        FindClipPieces(DC);
+        Canvas.SetHandle(&DC);
+    }
+    TClippedCanvas(const TClippedCanvas&) = delete;
+    TClippedCanvas& operator=(const TClippedCanvas&) = delete;
+};
+
 // FillRects fills a row's lines down in one pass; whatever the list, the
 // pixels are those of filling each rectangle alone, through an origin, a
 // clip and a child cut out of it.
@@ -263,19 +279,15 @@ TEST(CanvasFillRects, FillsAsEachRectangleAlone)
         SCOPED_TRACE(c.Name);
         std::vector<uint32_t> expected;
         for (int pass = 0; pass < 2; ++pass) {
-            TPixelSurface surface(14, 10, 0xFFFFFFFFu);
-            TDeviceContext dc{&surface, {1, 1}, {1, 1, 13, 9}, {{5, 4, 8, 6}}};
-            FindClipPieces(dc);
-            TCanvas canvas;
-            canvas.SetHandle(&dc);
-            canvas.Brush()->SetColor(clRed);
+            TClippedCanvas target;
+            target.Canvas.Brush()->SetColor(clRed);
             if (pass == 0) {
                 for (const TRect& r : c.Rects)
-                    canvas.FillRect(r);
-                expected = surface.Pixels();
+                    target.Canvas.FillRect(r);
+                expected = target.Surface.Pixels();
             } else {
-                canvas.FillRects(c.Rects);
-                EXPECT_TRUE(surface.Pixels() == expected);
+                target.Canvas.FillRects(c.Rects);
+                EXPECT_TRUE(target.Surface.Pixels() == expected);
             }
         }
     }
@@ -293,15 +305,12 @@ TEST(CanvasFrame3D, RingsAreTheirEdgesFilledInTurn)
                                             << " width " << width);
             std::vector<uint32_t> expected;
             for (int pass = 0; pass < 2; ++pass) {
-                TPixelSurface surface(14, 10, 0xFFFFFFFFu);
-                TDeviceContext dc{&surface, {1, 1}, {1, 1, 13, 9}, {{5, 4, 8, 6}}};
-                FindClipPieces(dc);
-                TCanvas canvas;
-                canvas.SetHandle(&dc);
+                TClippedCanvas target;
+                TCanvas& canvas = target.Canvas;
                 TRect r = rect;
                 if (pass == 1) {
                     Frame3D(&canvas, r, clRed, clBlue, width);
-                    EXPECT_TRUE(surface.Pixels() == expected);
+                    EXPECT_TRUE(target.Surface.Pixels() == expected);
                     continue;
                 }
                 for (int ring = 0; ring < width && r.Width() > 0 && r.Height() > 0; ++ring) {
@@ -313,7 +322,7 @@ TEST(CanvasFrame3D, RingsAreTheirEdgesFilledInTurn)
                     canvas.FillRect({r.Right - 1, r.Top, r.Right, r.Bottom - 1});
                     r = r.Inflate(-1, -1);
                 }
-                expected = surface.Pixels();
+                expected = target.Surface.Pixels();
             }
         }
     }
