@@ -81,10 +81,7 @@ struct TTarget {
     // Rows pixels down from First, one a row: a line down the surface.
     void StoreDown(uint32_t* First, size_t Rows, uint32_t Pixel) const
     {
-        const size_t stride = static_cast<size_t>(Surface->Width());
-#pragma GCC unroll 8
-        for (size_t y = 0; y < Rows; ++y, First += stride)
-            *First = Pixel;
+        StorePixelsDown(First, static_cast<size_t>(Surface->Width()), Rows, Pixel);
         TPixelWrites::Add(static_cast<long long>(Rows));
     }
     // Column X from row Top to Bottom (surface coordinates), clipped.

@@ -181,6 +181,15 @@ inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
     detail::TRowStores<16>(Count).Copy(To, From);
 }
 
+// Pixel stored at First and at Rows - 1 places below it, Stride pixels
+// apart: a line down.
+inline void StorePixelsDown(uint32_t* First, size_t Stride, size_t Rows, uint32_t Pixel)
+{
+#pragma GCC unroll 8
+    for (size_t y = 0; y < Rows; ++y)
+        First[y * Stride] = Pixel;
+}
+
 // A block of a surface: Rows rows of Width pixels from First on, each row
 // Stride pixels after the one above. The block kernels below store with the
 // widest vectors the processor has, picked once when the program starts.

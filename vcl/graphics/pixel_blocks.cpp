@@ -117,7 +117,7 @@ template <size_t Bytes>
         break;
     case stores.Singles:
         switch (Block.Width) {
-        case 1: FillNarrowRows<1>(Block, Pixel); break;
+        case 1: StorePixelsDown(Block.First, Block.Stride, Block.Rows, Pixel); break;
         case 2: FillNarrowRows<2>(Block, Pixel); break;
         case 3: FillNarrowRows<3>(Block, Pixel); break;
         default: break;   // empty
