@@ -581,9 +581,16 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
     FPenPos = {ClampToInt(X + width), Y};
 }
 
+// On a solid brush the text's ink comes from the engine's cache (with a handle).
+inline const TTextInk* TCanvas::SolidBrushInk(const std::string& Text)
+{
+    return FBrush.Style() == bsClear ? nullptr : FontEngine().TextInk(FFont, Text, ColorToPixel(FBrush.Color()));
+}
+
 void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
 {
-    DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
+    if (HandleAllocated())
+        DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
 }
 
 void TCanvas::TextRect(const TRect& R, const std::string& Text, TTextFormat Format)
@@ -606,18 +613,9 @@ void TCanvas::TextRect(const TRect& R, const std::string& Text, TTextFormat Form
     DrawTextBox(R, x, y, Text, ink);
 }
 
-// On a solid brush the text's ink comes from the engine's cache.
-const TTextInk* TCanvas::SolidBrushInk(const std::string& Text)
-{
-    if (!HandleAllocated() || FBrush.Style() == bsClear)
-        return nullptr;
-    return FontEngine().TextInk(FFont, Text, ColorToPixel(FBrush.Color()));
-}
-
+// With a handle.
 void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, const std::string& Text, const TTextInk* Ink)
 {
-    if (!HandleAllocated())
-        return;
     if (Ink) {
         EachTarget(FHandle, [&](const TTarget& target) {
             const TWidePoint origin = target.ToSurface(X, Y);
