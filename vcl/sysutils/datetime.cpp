@@ -155,7 +155,8 @@ TDateTime Date()
 
 int Floor(double X)
 {
-    // floor(X) fits in int exactly when X does before its fraction is dropped.
+    // Inside int's range X is floored without the library's call; outside
+    // it (or NaN) CheckedInteger raises, as before.
     constexpr double Low = std::numeric_limits<int>::min(), High = std::numeric_limits<int>::max() + 1.0;
     return CheckedInteger(X >= Low && X < High ? static_cast<double>(FloorOf(X)) : std::floor(X), X);
 }
