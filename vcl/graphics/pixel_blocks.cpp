@@ -39,7 +39,7 @@ template <size_t Bytes, size_t Leading>
 {
     const detail::TPixelVector<Bytes> pixels = detail::TPixelVector<Bytes>{} + Pixel;
     const size_t stride = Block.Stride;
-#pragma GCC unroll 4
+#pragma GCC unroll 8
     for (size_t y = 0; y < Block.Rows; ++y) {
         uint32_t* const row = Block.First + y * stride;
         StoreVectors<Bytes>(row, pixels, std::make_index_sequence<Leading>{});
@@ -52,6 +52,7 @@ template <size_t Bytes, size_t Leading>
                                                   size_t FromStride)
 {
     const size_t stride = Block.Stride;
+#pragma GCC unroll 4
     for (size_t y = 0; y < Block.Rows; ++y) {
         uint32_t* const row = Block.First + y * stride;
         const uint32_t* const from = From + y * FromStride;
