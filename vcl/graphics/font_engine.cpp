@@ -84,12 +84,17 @@ struct TInkId {
 // equal texts.
 constexpr size_t HeadBytes = 7;
 
+// Up to eight bytes shifted into Start, the first one highest.
+uint64_t PackedBytes(std::string_view Bytes, uint64_t Start)
+{
+    for (const char byte : Bytes.substr(0, 8))
+        Start = Start << 8 | static_cast<uint8_t>(byte);
+    return Start;
+}
+
 uint64_t TextHead(std::string_view Text)
 {
-    uint64_t head = Text.size();
-    for (size_t i = 0; i < std::min<size_t>(8, Text.size()); ++i)
-        head = head << 8 | static_cast<uint8_t>(Text[i]);
-    return head;
+    return PackedBytes(Text, Text.size());
 }
 
 struct TInk : TTextInk {
@@ -130,12 +135,8 @@ uint64_t HashInk(const TInkId& Id, std::string_view Text, uint64_t Head)
     h = h * Odd ^ (uint64_t{Id.Rgb} << 32 | Id.Background);
     h = h * Odd ^ Head;
     // The bytes after the head, eight a round.
-    for (size_t at = 8; at < Text.size(); at += 8) {
-        uint64_t chunk = 0;
-        for (size_t i = at; i < std::min(at + 8, Text.size()); ++i)
-            chunk = chunk << 8 | static_cast<uint8_t>(Text[i]);
-        h = h * Odd ^ chunk;
-    }
+    for (size_t at = 8; at < Text.size(); at += 8)
+        h = h * Odd ^ PackedBytes(Text.substr(at), 0);
     return MixBits(h);
 }
 

@@ -83,7 +83,7 @@ template <size_t Bytes>
 using TLeadingStores = std::make_index_sequence<64 * sizeof(uint32_t) / Bytes>;
 
 // Rows of Width pixels (fewer than a vector's lanes), each pixel stored
-// alone: a frame's or a grid's line down, a text's margin.
+// alone: a text's narrow margin, a bevel two pixels wide.
 template <size_t Width>
 [[gnu::always_inline]] inline void FillNarrowRows(TPixelBlock Block, uint32_t Pixel)
 {
