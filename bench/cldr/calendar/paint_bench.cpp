@@ -13,12 +13,19 @@
 //                       (goal: at most 1.3)
 // Both timings are the thread's processor time, taken alternately in each
 // iteration, so that a shared machine's preemption moves neither.
+//
+//   ResizeSweepOfMonthView    the view dragged from 150 x 150 to 800 x 800
+//                             in steps of 10, each step (the new layout and
+//                             its repaint) against one fill of a buffer of
+//                             the step's size (resize_steps.h; goal:
+//                             median_x_fill at most 2.5)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
 #include <memory>
 
+#include "bench/support/resize_steps.h"
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
 #include "vcl/controls/application.h"
@@ -135,5 +142,16 @@ void FullRepaintOfMonthView(benchmark::State& State)
     State.counters["writes_per_pixel"] = static_cast<double>(written) / iterations / (static_cast<double>(size) * size);
 }
 BENCHMARK(FullRepaintOfMonthView)->Arg(209)->Arg(800)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
+
+void ResizeSweepOfMonthView(benchmark::State& State)
+{
+    const auto view = MonthView(bench::FirstHeight);
+    TForm* form = view->Form.get();
+    bench::DragRepeatedly(State, [form](int Size) {
+        form->SetBounds(0, 0, Size, Size);
+        return TSize{Size, Size};
+    });
+}
+BENCHMARK(ResizeSweepOfMonthView)->Unit(benchmark::kMillisecond);
 
 } // namespace
