@@ -82,14 +82,16 @@ template <size_t Bytes>
 using TPixelVector = typename TPixelVectorOf<Bytes>::Type;
 
 // How a row of Count pixels is stored, worked out once for all the rows of
-// a block. Rows of 64 pixels and more go to the C library's wide fill or
-// copy; a shorter row (a cell's, a text margin's) is stored inline a vector
-// at a time, since a call costs more than the row itself there, the last
-// store ending at the row's end and overlapping the one before. Rows shorter
-// than a vector take two overlapping 16-byte stores, or single pixels.
+// a block. Rows of InlineStores vectors and more (64 pixels in 16-byte
+// vectors, 128 in 32-byte ones) go to the C library's wide fill or copy; a
+// shorter row (a cell's, a text margin's) is stored inline a vector at a
+// time, since a call costs more than the row itself there, the last store
+// ending at the row's end and overlapping the one before. Rows shorter than
+// a vector take two overlapping 16-byte stores, or single pixels.
 template <size_t Bytes>
 struct TRowStores {
     static constexpr size_t Lanes = Bytes / sizeof(uint32_t);
+    static constexpr size_t InlineStores = 16;
     using TVector = TPixelVector<Bytes>;
     enum TKind { Singles, Halves, Vectors, Long };
 
@@ -98,7 +100,7 @@ struct TRowStores {
 
     explicit TRowStores(size_t ACount) : Count(ACount)
     {
-        if (Count >= 64) {
+        if (Count >= InlineStores * Lanes) {
             Kind = Long;
         } else if (Count >= Lanes) {
             Kind = Vectors;

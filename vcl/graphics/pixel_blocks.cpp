@@ -33,18 +33,36 @@ template <size_t Bytes, size_t... Store>
 
 // Every row of a short block takes the same vector stores: Leading of them
 // from its start, one more ending at its end. Leading is a template
-// argument, so that each row is a straight run of stores.
+// argument, so that each row is a straight run of stores. Rows of few
+// stores are unrolled deeper, where the loop's own cost counts most.
+template <size_t Bytes, size_t Leading>
+[[gnu::always_inline]] inline void FillVectorRow(uint32_t* Row, size_t Last, const detail::TPixelVector<Bytes>& Pixels)
+{
+    StoreVectors<Bytes>(Row, Pixels, std::make_index_sequence<Leading>{});
+    std::memcpy(Row + Last, &Pixels, Bytes);
+}
+
 template <size_t Bytes, size_t Leading>
 [[gnu::always_inline]] inline void FillVectorRows(TPixelBlock Block, size_t Last, uint32_t Pixel)
 {
     const detail::TPixelVector<Bytes> pixels = detail::TPixelVector<Bytes>{} + Pixel;
     const size_t stride = Block.Stride;
+    if constexpr (Leading < 8) {
 #pragma GCC unroll 8
-    for (size_t y = 0; y < Block.Rows; ++y) {
-        uint32_t* const row = Block.First + y * stride;
-        StoreVectors<Bytes>(row, pixels, std::make_index_sequence<Leading>{});
-        std::memcpy(row + Last, &pixels, Bytes);
+        for (size_t y = 0; y < Block.Rows; ++y)
+            FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels);
+    } else {
+#pragma GCC unroll 2
+        for (size_t y = 0; y < Block.Rows; ++y)
+            FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels);
     }
+}
+
+template <size_t Bytes, size_t Leading>
+[[gnu::always_inline]] inline void CopyVectorRow(uint32_t* Row, size_t Last, const uint32_t* From)
+{
+    CopyVectors<Bytes>(Row, From, std::make_index_sequence<Leading>{});
+    CopyVectors<Bytes>(Row + Last, From + Last, std::make_index_sequence<1>{});
 }
 
 template <size_t Bytes, size_t Leading>
@@ -52,12 +70,14 @@ template <size_t Bytes, size_t Leading>
                                                   size_t FromStride)
 {
     const size_t stride = Block.Stride;
+    if constexpr (Leading < 8) {
 #pragma GCC unroll 4
-    for (size_t y = 0; y < Block.Rows; ++y) {
-        uint32_t* const row = Block.First + y * stride;
-        const uint32_t* const from = From + y * FromStride;
-        CopyVectors<Bytes>(row, from, std::make_index_sequence<Leading>{});
-        CopyVectors<Bytes>(row + Last, from + Last, std::make_index_sequence<1>{});
+        for (size_t y = 0; y < Block.Rows; ++y)
+            CopyVectorRow<Bytes, Leading>(Block.First + y * stride, Last, From + y * FromStride);
+    } else {
+#pragma GCC unroll 1
+        for (size_t y = 0; y < Block.Rows; ++y)
+            CopyVectorRow<Bytes, Leading>(Block.First + y * stride, Last, From + y * FromStride);
     }
 }
 
@@ -78,9 +98,9 @@ template <size_t Bytes, size_t... Leading>
            ...);
 }
 
-// Rows shorter than 64 pixels take at most this many leading stores.
+// Rows stored inline take fewer leading stores than this.
 template <size_t Bytes>
-using TLeadingStores = std::make_index_sequence<64 * sizeof(uint32_t) / Bytes>;
+using TLeadingStores = std::make_index_sequence<detail::TRowStores<Bytes>::InlineStores>;
 
 // Rows of Width pixels (fewer than a vector's lanes), each pixel stored
 // alone: a text's narrow margin, a bevel two pixels wide.

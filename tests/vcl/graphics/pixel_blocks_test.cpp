@@ -1,5 +1,5 @@
 // The block kernels store exactly their block, whatever its width: every
-// width around the vector steps (4, 8 and 64 pixels), on a surface whose
+// width around the vector steps (4, 8, 64 and 128 pixels), on a surface whose
 // pixels outside the block must keep their guard value. Both builds of the
 // kernels run where the processor has AVX2, the narrow one everywhere.
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ using namespace vcl;
 namespace {
 
 constexpr uint32_t Guard = 0xDEADBEEFu;
-constexpr size_t Stride = 90, Rows = 3, Left = 5;
+constexpr size_t Stride = 140, Rows = 3, Left = 5;
+constexpr size_t WidestBlock = 134;
 
 struct TGuardedSurface {
     std::vector<uint32_t> Pixels = std::vector<uint32_t>(Stride * (Rows + 2), Guard);
@@ -63,7 +64,7 @@ TEST(PixelBlocksTest, FillAndCopyStoreTheBlockAndNothingBesideIt)
 {
     for (const TBuild& build : KernelBuilds()) {
         SCOPED_TRACE(build.Name);
-        for (size_t width = 0; width <= 70; ++width) {
+        for (size_t width = 0; width <= WidestBlock; ++width) {
             TGuardedSurface filled;
             build.Kernels->Fill(filled.Block(width), 0xFF123456u);
             filled.Expect(width, [](size_t, size_t) { return 0xFF123456u; });
@@ -81,7 +82,7 @@ TEST(PixelBlocksTest, FillAndCopyStoreTheBlockAndNothingBesideIt)
 // The inline row helpers that code outside the kernels uses.
 TEST(PixelBlocksTest, RowHelpersStoreTheRowAndNothingAfterIt)
 {
-    for (size_t width = 0; width <= 70; ++width) {
+    for (size_t width = 0; width <= WidestBlock; ++width) {
         const std::vector<uint32_t> source = Source(width);
 
         TGuardedSurface rows;
@@ -101,7 +102,7 @@ TEST(PixelBlocksTest, RowHelpersStoreTheRowAndNothingAfterIt)
 TEST(PixelBlocksTest, CopyInFillCopiesTheInnerPartAndFillsTheRest)
 {
     constexpr uint32_t Background = 0xFF00FF00u;
-    for (size_t width : {0, 1, 3, 4, 7, 8, 9, 29, 63, 64, 70})
+    for (size_t width : {0, 1, 3, 4, 7, 8, 9, 29, 63, 64, 70, 127, 128, 134})
         for (size_t left = 0; left <= width; left += (width > 12 ? 5 : 1))
             for (size_t right = left; right <= width; right += (width > 12 ? 3 : 1))
                 for (size_t top = 0; top <= Rows; ++top)
