@@ -34,7 +34,8 @@ template <size_t Bytes, size_t... Store>
 // Every row of a short block takes the same vector stores: Leading of them
 // from its start, one more ending at its end. Leading is a template
 // argument, so that each row is a straight run of stores. Rows of few
-// stores are unrolled deeper, where the loop's own cost counts most.
+// stores are unrolled, where the loop's own cost counts most; longer ones
+// are not, which keeps the kernels' code small.
 template <size_t Bytes, size_t Leading>
 [[gnu::always_inline]] inline void FillVectorRow(uint32_t* Row, size_t Last, const detail::TPixelVector<Bytes>& Pixels)
 {
@@ -52,7 +53,7 @@ template <size_t Bytes, size_t Leading>
         for (size_t y = 0; y < Block.Rows; ++y)
             FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels);
     } else {
-#pragma GCC unroll 2
+#pragma GCC unroll 1
         for (size_t y = 0; y < Block.Rows; ++y)
             FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels);
     }
