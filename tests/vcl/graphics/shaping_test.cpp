@@ -212,12 +212,19 @@ TEST(FontCaches, HeightsBeyondTheClampShareOneSizeAndSizesStayWithinTheLimit)
     }
 }
 
+// An engine on the test font whose shaped lines may take Budget bytes, with
+// room enough for every other cache.
+void LimitLineBytes(TFontEngine& Engine, size_t Budget)
+{
+    Engine.UseFixedFontFile(TestFontFile);
+    Engine.SetCacheLimits({.Sizes = 8, .GlyphBytes = size_t{4} << 20, .LinesPerSize = 100000, .LineBytes = Budget});
+}
+
 TEST(FontCaches, ShapedLinesStayWithinTheirBudget)
 {
     TFontEngine engine;
-    engine.UseFixedFontFile(TestFontFile);
     const size_t budget = size_t{64} << 10;
-    engine.SetCacheLimits({.Sizes = 8, .GlyphBytes = size_t{4} << 20, .LinesPerSize = 100000, .LineBytes = budget});
+    LimitLineBytes(engine, budget);
     TFont font;
     const std::string longLine(1500, 'x');
     const int width = engine.TextWidth(font, longLine + "0");
@@ -236,9 +243,8 @@ TEST(FontCaches, ShapedLinesStayWithinTheirBudget)
 TEST(FontCaches, CaretPlacesAreKeptWithTheirLineWithinTheBudget)
 {
     TFontEngine engine;
-    engine.UseFixedFontFile(TestFontFile);
     const size_t budget = size_t{64} << 10;
-    engine.SetCacheLimits({.Sizes = 8, .GlyphBytes = size_t{4} << 20, .LinesPerSize = 100000, .LineBytes = budget});
+    LimitLineBytes(engine, budget);
     TFont font;
     const std::vector<int> first = engine.CaretPositions(font, "Wi fi");
     EXPECT_EQ(engine.CaretPositions(font, "Wi fi"), first);
