@@ -17,8 +17,8 @@
 #include <ctime>
 #include <vector>
 
+#include "bench/support/fill_reference.h"
 #include "vcl/controls/application.h"
-#include "vcl/graphics/device_context.h"
 #include "vcl/graphics/pixel_blend.h"
 
 namespace bench {
@@ -34,16 +34,13 @@ inline double ThreadMs()
 
 // One solid fill of a Width x Height buffer, in milliseconds: the mean of
 // a few, so that the clock's own cost (a system call) stays out of it.
-inline double FillMs(vcl::TPixelSurface& Buffer, int Width, int Height)
+inline double FillMs(TFillReference& Reference, int Width, int Height)
 {
     constexpr int Fills = 4;
-    Buffer.Reshape(Width, Height);
+    const size_t count = static_cast<size_t>(Width) * static_cast<size_t>(Height);
     const double start = ThreadMs();
-    for (int i = 0; i < Fills; ++i) {
-        vcl::FillPixels(Buffer.Pixels().data(), Buffer.Pixels().size(), 0xFF808080u + static_cast<uint32_t>(Height + i));
-        benchmark::DoNotOptimize(Buffer.Pixels().data());
-        benchmark::ClobberMemory();
-    }
+    for (int i = 0; i < Fills; ++i)
+        Reference.Fill(count, 0xFF808080u + static_cast<uint32_t>(Height + i));
     return (ThreadMs() - start) / Fills;
 }
 
@@ -84,7 +81,7 @@ struct TStepTimes {
 template <class TResize>
 void Drag(TStepTimes& Times, const TResize& Resize)
 {
-    static vcl::TPixelSurface reference;
+    static TFillReference reference;
     using TClock = std::chrono::steady_clock;
     for (int height = FirstHeight; height <= LastHeight; height += HeightStep) {
         const auto start = TClock::now();

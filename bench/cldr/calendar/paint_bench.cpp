@@ -107,7 +107,7 @@ void FullRepaintOfMonthView(benchmark::State& State)
 {
     const int size = static_cast<int>(State.range(0));
     const auto view = MonthView(size);
-    TPixelSurface reference(size, size);
+    bench::TFillReference reference;
     double paintSeconds = 0, fillSeconds = 0, fastestPaint = 1e9, fastestFill = 1e9;
     uint64_t written = 0;
     uint32_t pixel = 0xFF102030u;
@@ -123,9 +123,7 @@ void FullRepaintOfMonthView(benchmark::State& State)
         }
         const double painted = ThreadSeconds();
         for (int i = 0; i < Batch; ++i) {
-            FillPixels(reference.Pixels().data(), reference.Pixels().size(), ++pixel);   // memset speed
-            benchmark::DoNotOptimize(reference.Pixels().data());
-            benchmark::ClobberMemory();
+            reference.Fill(static_cast<size_t>(size) * size, ++pixel);
         }
         const double filled = ThreadSeconds();
         written += (TPixelWrites::Count - writesBefore) / Batch;
