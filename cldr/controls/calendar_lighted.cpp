@@ -53,12 +53,14 @@ TCalendarLighted::TCalendarLighted(TComponent* AOwner) : TCalendar(AOwner)
 void TCalendarLighted::AddDate(TDateTime Date)
 {
     FDates.AddDate(Date);   // keeps the list ascending
+    FShownLights.MonthStart = NoMonth;
     Change();
 }
 
 void TCalendarLighted::RemoveDate(TDateTime Date)
 {
     FDates.RemoveDate(Date);
+    FShownLights.MonthStart = NoMonth;
     Change();
 }
 
@@ -134,10 +136,36 @@ void TCalendarLighted::DbClick(TObject*)
         CallEvent(FOnDateDblClick, this, CalendarDate());
 }
 
+const TCalendarLighted::TMonthLights& TCalendarLighted::ShownLights() const
+{
+    if (FShownLights.MonthStart != MonthStart()) {
+        TMonthLights lights{MonthStart(), DayOfWeek(MonthStart()) - 1, 0};
+        for (int day = 0; day < DaysInMonth(); ++day)
+            if (DateIsInList(MonthStart() + day))
+                lights.Lit |= 1u << day;
+        FShownLights = lights;
+    }
+    return FShownLights;
+}
+
+void TCalendarLighted::LookUpDay(TDateTime Day, bool& Lighted, bool& WeekEnd) const
+{
+    const TDateTime offset = Day - MonthStart();
+    if (offset >= 0 && offset < DaysInMonth() && offset == static_cast<int>(offset)) {
+        const TMonthLights& lights = ShownLights();
+        const int day = static_cast<int>(offset);
+        Lighted = (lights.Lit >> day & 1) != 0;
+        WeekEnd = FWeekEnd.Contains(static_cast<TDayOfWeek>((lights.FirstWeekday + day) % 7));
+        return;
+    }
+    Lighted = DateIsInList(Day);
+    WeekEnd = FWeekEnd.Contains(static_cast<TDayOfWeek>(DayOfWeek(Day) - 1));
+}
+
 bool TCalendarLighted::DayBrush(TDateTime Day, TGridDrawState AState, TColor& Brush) const
 {
-    const bool weekEnd = FWeekEnd.Contains(static_cast<TDayOfWeek>(DayOfWeek(Day) - 1));
-    const bool lighted = DateIsInList(Day);
+    bool lighted = false, weekEnd = false;
+    LookUpDay(Day, lighted, weekEnd);
     if (weekEnd && !Enabled())
         return false;
     if (AState.Contains(gdSelected)) {

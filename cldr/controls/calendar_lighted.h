@@ -28,7 +28,11 @@ public:
     // was; Clear calls nothing and repaints nothing.
     void AddDate(vcl::TDateTime Date);
     void RemoveDate(vcl::TDateTime Date);
-    void Clear() { FDates.Clear(); }
+    void Clear()
+    {
+        FDates.Clear();
+        FShownLights.MonthStart = NoMonth;
+    }
     int CountDate() const { return FDates.Count(); }
     // False for a date before serial 1.0, which is never lighted, and for
     // one no list can hold (beyond 32-bit days, infinite, not a number).
@@ -76,6 +80,20 @@ private:
     // The background of a day cell; false when the base's colour stays.
     bool DayBrush(vcl::TDateTime Day, vcl::TGridDrawState AState, vcl::TColor& Brush) const;
 
+    // The shown month's lighted days (bit i: the month's day i + 1) and the
+    // weekday of its first day, found once for the month and the list rather
+    // than by a search of the list for each cell at every paint.
+    static constexpr vcl::TDateTime NoMonth = -1;
+    struct TMonthLights {
+        vcl::TDateTime MonthStart = NoMonth;
+        int FirstWeekday = 0;   // 0 Sunday .. 6 Saturday
+        uint32_t Lit = 0;
+    };
+    const TMonthLights& ShownLights() const;
+    // Whether Day is lighted and a weekend day, from the shown month's
+    // lights when Day lies in that month.
+    void LookUpDay(vcl::TDateTime Day, bool& Lighted, bool& WeekEnd) const;
+
     TDateMouseNotifyEvent FOnDateClick;
     TDateNotifyEvent FOnDateDblClick;
     int FLastX = 0;
@@ -84,6 +102,7 @@ private:
     vcl::TMouseButton FLastButton = vcl::mbLeft;
     TLightDay FWeekEnd{SunDay, SaturDay};
     TListDates FDates;
+    mutable TMonthLights FShownLights;
     vcl::TColor FColorLight = vcl::clYellow;
     vcl::TColor FColorLightSelect = vcl::clLime;
     vcl::TColor FColorLightSunday = vcl::clRed;

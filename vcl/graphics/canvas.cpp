@@ -582,24 +582,24 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 }
 
 // On a solid brush the text's ink comes from the engine's cache (with a handle).
-inline const TTextInk* TCanvas::SolidBrushInk(const std::string& Text)
+inline const TTextInk* TCanvas::SolidBrushInk(std::string_view Text)
 {
     return FBrush.Style() == bsClear ? nullptr : FontEngine().TextInk(FFont, Text, ColorToPixel(FBrush.Color()));
 }
 
-void TCanvas::TextRect(const TRect& R, int X, int Y, const std::string& Text)
+void TCanvas::TextRect(const TRect& R, int X, int Y, std::string_view Text)
 {
     if (HandleAllocated())
         DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
 }
 
-void TCanvas::TextRect(const TRect& R, const std::string& Text, TTextFormat Format)
+void TCanvas::TextRect(const TRect& R, std::string_view Text, TTextFormat Format)
 {
     if (!HandleAllocated())
         return;
     const TTextInk* ink = SolidBrushInk(Text);
     const long long width = ink ? ink->LineWidth : WideTextWidth(FFont, Text);
-    const long long height = ink ? ink->LineHeight : TextHeight(Text);
+    const long long height = ink ? ink->LineHeight : FontEngine().Metrics(FFont).LineHeight();
     const TWideRect r = Widen(R);
     long long x = r.Left, y = r.Top;
     if (Format.Contains(tfCenter))
@@ -614,7 +614,7 @@ void TCanvas::TextRect(const TRect& R, const std::string& Text, TTextFormat Form
 }
 
 // With a handle.
-void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, const std::string& Text, const TTextInk* Ink)
+void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink)
 {
     if (Ink) {
         EachTarget(FHandle, [&](const TTarget& target) {
@@ -628,7 +628,7 @@ void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, const std::s
 }
 
 // Shaped and blended where it is drawn: a clear brush, or no ink kept.
-void TCanvas::DrawTextWithoutInk(const TRect& R, long long X, long long Y, const std::string& Text)
+void TCanvas::DrawTextWithoutInk(const TRect& R, long long X, long long Y, std::string_view Text)
 {
     EachTarget(FHandle, [&](const TTarget& target) {
         const TRect box = target.Visible(target.ToSurface(R));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "vcl/classes/component.h"
 #include "vcl/classes/events.h"
@@ -66,10 +67,10 @@ public:
     void TextOut(int X, int Y, const std::string& Text);
     // Fills R with the brush unless bsClear, then draws Text at (X, Y) with
     // nothing outside R.
-    void TextRect(const TRect& R, int X, int Y, const std::string& Text);
+    void TextRect(const TRect& R, int X, int Y, std::string_view Text);
     // The same with the line placed in R by Format; centred, it is moved by
     // half the room R leaves, rounded toward zero.
-    void TextRect(const TRect& R, const std::string& Text, TTextFormat Format);
+    void TextRect(const TRect& R, std::string_view Text, TTextFormat Format);
     int TextWidth(const std::string& Text);
     int TextHeight(const std::string& Text);   // the font's line height, the same for every text
     TSize TextExtent(const std::string& Text);
@@ -95,9 +96,9 @@ private:
 
     void Changed();
     void DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap);
-    const TTextInk* SolidBrushInk(const std::string& Text);
-    void DrawTextBox(const TRect& R, long long X, long long Y, const std::string& Text, const TTextInk* Ink);
-    void DrawTextWithoutInk(const TRect& R, long long X, long long Y, const std::string& Text);
+    const TTextInk* SolidBrushInk(std::string_view Text);
+    void DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink);
+    void DrawTextWithoutInk(const TRect& R, long long X, long long Y, std::string_view Text);
 
     HDC FHandle = nullptr;
     TFont FFont;

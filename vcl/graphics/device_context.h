@@ -187,9 +187,16 @@ inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
 // apart: a line down.
 inline void StorePixelsDown(uint32_t* First, size_t Stride, size_t Rows, uint32_t Pixel)
 {
-#pragma GCC unroll 8
-    for (size_t y = 0; y < Rows; ++y)
-        First[y * Stride] = Pixel;
+    // Four rows a step: a grid line's pixels are most of what the loop costs.
+    uint32_t* pixel = First;
+    for (size_t quads = Rows / 4; quads > 0; --quads, pixel += 4 * Stride) {
+        pixel[0] = Pixel;
+        pixel[Stride] = Pixel;
+        pixel[2 * Stride] = Pixel;
+        pixel[3 * Stride] = Pixel;
+    }
+    for (size_t rest = Rows % 4; rest > 0; --rest, pixel += Stride)
+        *pixel = Pixel;
 }
 
 // A block of a surface: Rows rows of Width pixels from First on, each row

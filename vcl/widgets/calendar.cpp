@@ -110,15 +110,25 @@ void TCalendar::SetStartOfWeek(int Value)
 
 std::string TCalendar::GetCellText(int ACol, int ARow) const
 {
+    return std::string(CellText(ACol, ARow));
+}
+
+std::string_view TCalendar::CellText(int ACol, int ARow) const
+{
+    // "1" to "31", each in a slot of its own.
+    static constexpr auto DayNumbers = [] {
+        std::array<std::array<char, 2>, 32> numbers{};
+        for (int day = 1; day < 32; ++day)
+            numbers[day] = day < 10 ? std::array<char, 2>{static_cast<char>('0' + day), 0}
+                                    : std::array<char, 2>{static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+        return numbers;
+    }();
     if (ACol < 0 || ACol >= ColCount || ARow < 0 || ARow >= RowCount)
-        return "";
+        return {};
     if (ARow == 0)
         return ShortDayNames((FStartOfWeek + ACol) % ColCount + 1);
     const int day = DayAt(ACol, ARow);
-    if (day == 0)
-        return {};
-    const char tens = static_cast<char>('0' + day / 10), ones = static_cast<char>('0' + day % 10);
-    return day < 10 ? std::string(1, ones) : std::string{tens, ones};
+    return {DayNumbers[day].data(), day == 0 ? 0u : day < 10 ? 1u : 2u};
 }
 
 int TCalendar::DayAt(int ACol, int ARow) const
@@ -330,7 +340,7 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         brush = CellBrush(FMonthStart + day - 1, AState, brush);
     canvas->Brush()->SetColor(brush);
     canvas->Font()->SetColor(textColor);
-    const std::string text = GetCellText(ACol, ARow);
+    const std::string_view text = CellText(ACol, ARow);
     if (text.empty())
         canvas->FillRect(ARect);
     else

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "vcl/classes/events.h"
 #include "vcl/controls/custom_control.h"
@@ -74,6 +75,9 @@ public:
     bool MouseToCell(int X, int Y, int& ACol, int& ARow) const;
     // What DefaultRowHeight is after a size change to the present height.
     int RowHeightForSize() const;
+    // The first day of the shown month, and how many days it has.
+    TDateTime MonthStart() const { return FMonthStart; }
+    int DaysInMonth() const { return FDaysInMonth; }
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
@@ -106,6 +110,8 @@ private:
     void UpdateCellSizes();
     // The day shown in a cell of rows 1..6, or 0 for an empty cell.
     int DayAt(int ACol, int ARow) const;
+    // GetCellText's text, held by the calendar or the format settings.
+    std::string_view CellText(int ACol, int ARow) const;
     TGridDrawState CellState(int ACol, int ARow, int SelectedDay) const;
     void PaintRow(int Row, int SelectedDay);
     void DrawSelectionFocus(int SelectedDay);

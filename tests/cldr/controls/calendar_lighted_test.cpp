@@ -344,6 +344,35 @@ TEST_F(CalendarLightedTest, PaintsEachDayInTheColourOfItsKind)
     }
 }
 
+// Every change of the list or of the shown month between two paints shows
+// at the second, whichever way the list changed.
+TEST_F(CalendarLightedTest, ListAndMonthChangesShowAtTheNextPaint)
+{
+    Grid()->SetBounds(10, 10, 210, 140);
+    Grid()->SetWeekEnd({});
+    const TDateTime may8 = EncodeDate(2024, 5, 8);   // column 2 of row 2
+    auto wednesdayOfRow2 = [&] {
+        Grid()->Invalidate();
+        return Background(2, 2);
+    };
+    const TColor lighted = ColorToRGB(Grid()->ColorLight()), plain = ColorToRGB(clWindow);
+    EXPECT_EQ(wednesdayOfRow2(), plain);
+    Grid()->AddDate(may8);
+    EXPECT_EQ(wednesdayOfRow2(), lighted);
+    Grid()->RemoveDate(may8);
+    EXPECT_EQ(wednesdayOfRow2(), plain);
+    Grid()->AddDate(may8 + 0.5);
+    EXPECT_EQ(wednesdayOfRow2(), lighted);
+    Grid()->Clear();
+    EXPECT_EQ(wednesdayOfRow2(), plain);
+    // June 2024 from Monday starts on a Saturday: the 5th is in column 2 of row 2.
+    Grid()->AddDate(EncodeDate(2024, 6, 5));
+    Grid()->SetCalendarDate(EncodeDate(2024, 6, 1));
+    EXPECT_EQ(wednesdayOfRow2(), lighted);
+    Grid()->SetCalendarDate(EncodeDate(2024, 5, 1));
+    EXPECT_EQ(wednesdayOfRow2(), plain);
+}
+
 TEST_F(CalendarLightedTest, ColourAndWeekEndChangesWaitForTheNextPaint)
 {
     ProcessMessages();
