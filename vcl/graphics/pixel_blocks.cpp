@@ -128,6 +128,35 @@ template <size_t Width>
     }
 }
 
+// Rows of 4 to 7 pixels in 32-byte builds: two 16-byte stores, overlapping,
+// the first at the row's start and the second ending at its end.
+[[gnu::always_inline]] inline void FillHalvesRows(TPixelBlock Block, uint32_t Pixel)
+{
+    const detail::TPixelVector<16> half = detail::TPixelVector<16>{} + Pixel;
+    const size_t last = Block.Width - 4;
+#pragma GCC unroll 4
+    for (size_t y = 0; y < Block.Rows; ++y) {
+        uint32_t* const row = Block.First + y * Block.Stride;
+        std::memcpy(row, &half, 16);
+        std::memcpy(row + last, &half, 16);
+    }
+}
+
+[[gnu::always_inline]] inline void CopyHalvesRows(TPixelBlock Block, const uint32_t* From, size_t FromStride)
+{
+    const size_t last = Block.Width - 4;
+#pragma GCC unroll 4
+    for (size_t y = 0; y < Block.Rows; ++y) {
+        uint32_t* const row = Block.First + y * Block.Stride;
+        const uint32_t* const from = From + y * FromStride;
+        detail::TPixelVector<16> first, second;
+        std::memcpy(&first, from, 16);
+        std::memcpy(&second, from + last, 16);
+        std::memcpy(row, &first, 16);
+        std::memcpy(row + last, &second, 16);
+    }
+}
+
 // The row plan's kind is chosen once for the block, not at every row.
 template <size_t Bytes>
 [[gnu::always_inline]] inline void FillBlockWith(TPixelBlock Block, uint32_t Pixel)
@@ -145,7 +174,10 @@ template <size_t Bytes>
         default: break;   // empty
         }
         break;
-    default:
+    case stores.Halves:
+        FillHalvesRows(Block, Pixel);
+        break;
+    case stores.Long:
         for (size_t y = 0; y < Block.Rows; ++y)
             stores.Fill(Block.First + y * Block.Stride, Pixel);
         break;
@@ -168,7 +200,10 @@ template <size_t Bytes>
         default: break;   // empty
         }
         break;
-    default:
+    case stores.Halves:
+        CopyHalvesRows(Block, From, FromStride);
+        break;
+    case stores.Long:
         for (size_t y = 0; y < Block.Rows; ++y)
             stores.Copy(Block.First + y * Block.Stride, From + y * FromStride);
         break;
