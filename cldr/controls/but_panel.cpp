@@ -149,18 +149,15 @@ HWND TButPanel::MDisp(const TMessage& Message)
     return wnd;
 }
 
-// Over the base's painting, the glyph centred on the window, copied opaque;
-// it does not move while the panel is down.
+// Over the base's painting, the glyph centred on the window, copied opaque
+// through the paint's own context; it does not move while the panel is down.
 void TButPanel::Paint()
 {
     TCustomPanel::Paint();
     if (FGlyph.Empty())
         return;
-    const HWND wnd = Window();
-    HDC dc = GetDC(wnd);
-    BitBlt(dc, Width() / 2 - FGlyph.Width() / 2, Height() / 2 - FGlyph.Height() / 2, FGlyph.Width(),
+    BitBlt(Canvas()->Handle(), Width() / 2 - FGlyph.Width() / 2, Height() / 2 - FGlyph.Height() / 2, FGlyph.Width(),
            FGlyph.Height(), FGlyph.Canvas()->Handle(), 0, 0, SRCCOPY);
-    ReleaseDC(wnd, dc);
 }
 
 } // namespace cldr

@@ -13,7 +13,7 @@ void VisiblePieces(const TRect& Clip, const std::vector<TRect>& Exclude, std::ve
     if (Clip.IsEmpty())
         return;
     Pieces.push_back(Clip);
-    std::vector<TRect> next;
+    static thread_local std::vector<TRect> next;   // kept: a context is made at every paint
     for (const TRect& hole : Exclude) {
         next.clear();
         for (const TRect& r : Pieces) {
@@ -45,6 +45,27 @@ void FindClipPieces(TDeviceContext& DC)
         return;
     }
     VisiblePieces(DC.Clip.Intersect(DC.Surface->Bounds()), DC.Exclude, DC.Pieces);
+}
+
+void FillRect(HDC DC, const TRect& R, TColor Color)
+{
+    if (!DC || !DC->Surface)
+        return;
+    // Surface coordinates in 64 bits: a logical coordinate plus the origin may leave int's range.
+    const long long left = static_cast<long long>(R.Left) + DC->Origin.X, top = static_cast<long long>(R.Top) + DC->Origin.Y;
+    const long long right = static_cast<long long>(R.Right) + DC->Origin.X;
+    const long long bottom = static_cast<long long>(R.Bottom) + DC->Origin.Y;
+    const uint32_t pixel = ColorToPixel(Color);
+    ForEachClipPiece(*DC, [&](const TRect& Piece) {
+        const long long l = std::max<long long>(left, Piece.Left), t = std::max<long long>(top, Piece.Top);
+        const long long r = std::min<long long>(right, Piece.Right), b = std::min<long long>(bottom, Piece.Bottom);
+        if (r <= l || b <= t)
+            return;
+        // Inside the piece: back in int's range.
+        const TRect block{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
+        FillBlock(BlockOf(*DC->Surface, block), pixel);
+        TPixelWrites::Add(static_cast<long long>(block.Width()) * block.Height());
+    });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vcl/graphics/colors.h"
 #include "vcl/graphics/device_context.h"
 
 namespace vcl {
@@ -29,6 +30,10 @@ void ForEachClipPiece(const TDeviceContext& DC, const TDraw& Draw)
     for (const TRect& piece : DC.Pieces)
         Draw(piece);
 }
+
+// GDI's FillRect: R (logical coordinates, anywhere) in one colour, inside
+// the context's clip; a missing context or surface draws nothing.
+void FillRect(HDC DC, const TRect& R, TColor Color);
 
 // Copies the Width x Height block at (XSrc, YSrc) of Src to (X, Y) of Dest,
 // each point in its context's logical coordinates. Only the part inside

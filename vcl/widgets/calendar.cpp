@@ -8,6 +8,7 @@
 #include "vcl/controls/controls_classes.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/colors.h"
+#include "vcl/graphics/gdi.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format_settings.h"
 #include "vcl/sysutils/strutils.h"
@@ -362,11 +363,8 @@ void TCalendar::EraseBackground(HDC DC)
 {
     const TRect last = CellRect(ColCount - 1, RowCount - 1);
     const int right = last.Right + FGridLineWidth, bottom = last.Bottom + FGridLineWidth;
-    TCanvas canvas;
-    canvas.SetHandle(DC);
-    canvas.Brush()->SetColor(Color());
-    canvas.FillRect({right, 0, std::max(right, Width()), Height()});
-    canvas.FillRect({0, bottom, right, std::max(bottom, Height())});
+    FillRect(DC, {right, 0, std::max(right, Width()), Height()}, Color());
+    FillRect(DC, {0, bottom, right, std::max(bottom, Height())}, Color());
 }
 
 void TCalendar::DrawSelectionFocus(int SelectedDay)

@@ -293,6 +293,25 @@ TEST(CanvasFillRects, FillsAsEachRectangleAlone)
     }
 }
 
+// The context's own FillRect (a window's background, no canvas made for it)
+// stores what a canvas's FillRect stores, through the origin, the clip and
+// the child cut out, wherever the rectangle lies.
+TEST(ContextFillRect, FillsAsTheCanvasDoes)
+{
+    const TRect cases[] = {{2, 2, 5, 4},          {-5, -5, 30, 30},       {4, 2, 9, 7},
+                           {3, 3, 3, 8},          {INT_MIN, 0, INT_MAX, 2}, {2147483000, 0, INT_MAX, 5},
+                           {0, INT_MIN, 4, -2147483000}};
+    for (const TRect& r : cases) {
+        SCOPED_TRACE(testing::Message() << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom);
+        TClippedCanvas byCanvas, byContext;
+        byCanvas.Canvas.Brush()->SetColor(clRed);
+        byCanvas.Canvas.FillRect(r);
+        FillRect(&byContext.DC, r, clRed);
+        EXPECT_TRUE(byContext.Surface.Pixels() == byCanvas.Surface.Pixels());
+    }
+    FillRect(nullptr, {0, 0, 5, 5}, clRed);   // no context: nothing
+}
+
 // Frame3D stores each ring in one pass; the pixels are those of its four
 // edges filled one after the other (top and left, then bottom and right),
 // for thin, flat and clipped rectangles too.
