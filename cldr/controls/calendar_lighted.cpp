@@ -150,10 +150,11 @@ const TCalendarLighted::TMonthLights& TCalendarLighted::ShownLights() const
 
 void TCalendarLighted::LookUpDay(TDateTime Day, bool& Lighted, bool& WeekEnd) const
 {
+    // A whole day of the shown month: its bit, its weekday counted from the first.
     const TDateTime offset = Day - MonthStart();
-    if (offset >= 0 && offset < DaysInMonth() && offset == static_cast<int>(offset)) {
-        const TMonthLights& lights = ShownLights();
-        const int day = static_cast<int>(offset);
+    const int day = static_cast<int>(offset);
+    if (offset >= 0 && day < DaysInMonth() && day == offset) {
+        const TMonthLights& lights = FShownLights.MonthStart == MonthStart() ? FShownLights : ShownLights();
         Lighted = (lights.Lit >> day & 1) != 0;
         WeekEnd = FWeekEnd.Contains(static_cast<TDayOfWeek>((lights.FirstWeekday + day) % 7));
         return;

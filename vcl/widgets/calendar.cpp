@@ -132,12 +132,6 @@ std::string_view TCalendar::CellText(int ACol, int ARow) const
     return {DayNumbers[day].data(), day == 0 ? 0u : day < 10 ? 1u : 2u};
 }
 
-int TCalendar::DayAt(int ACol, int ARow) const
-{
-    const int day = FMonthOffset + ACol + (ARow - 1) * ColCount;
-    return day >= 1 && day <= FDaysInMonth ? day : 0;
-}
-
 // --- cell geometry ----------------------------------------------------------
 
 void TCalendar::SetDefaultRowHeight(int Value)
@@ -310,9 +304,12 @@ void TCalendar::PaintRow(int Row, int SelectedDay)
     // together once the row's cells are drawn.
     std::array<TRect, ColCount + 1> lines;
     size_t lineCount = 0;
-    TRect cell;
+    TRect cell = CellRect(0, Row);
+    const int colPitch = CellRect(1, Row).Left - cell.Left;   // the cells of an ordinary grid lie this far apart
+    const bool ordinary = colPitch == FDefaultColWidth + FGridLineWidth;
     for (int col = 0; col < ColCount; ++col) {
-        cell = CellRect(col, Row);
+        if (col > 0)
+            cell = ordinary ? cell.Offset(colPitch, 0) : CellRect(col, Row);
         DrawCell(col, Row, cell, CellState(col, Row, SelectedDay));
         if (FGridLineWidth > 0)
             lines[lineCount++] = {cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom};

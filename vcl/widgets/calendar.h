@@ -109,7 +109,11 @@ private:
     void ShowMonth();
     void UpdateCellSizes();
     // The day shown in a cell of rows 1..6, or 0 for an empty cell.
-    int DayAt(int ACol, int ARow) const;
+    int DayAt(int ACol, int ARow) const
+    {
+        const int day = FMonthOffset + ACol + (ARow - 1) * ColCount;
+        return day >= 1 && day <= FDaysInMonth ? day : 0;
+    }
     // GetCellText's text, held by the calendar or the format settings.
     std::string_view CellText(int ACol, int ARow) const;
     TGridDrawState CellState(int ACol, int ARow, int SelectedDay) const;
