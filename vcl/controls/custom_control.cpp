@@ -6,15 +6,13 @@ namespace vcl {
 
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
-TCanvas* TCustomControl::Canvas()
+TCanvas* TCustomControl::WindowCanvas()
 {
-    if (!FPainting) {
-        if (HandleAllocated())
-            Application()->WindowTable().WindowDC(Handle(), false, FWindowDC);
-        else
-            FWindowDC = TDeviceContext{};
-        FCanvas.SetHandle(&FWindowDC);
-    }
+    if (HandleAllocated())
+        Application()->WindowTable().WindowDC(Handle(), false, FWindowDC);
+    else
+        FWindowDC = TDeviceContext{};
+    FCanvas.SetHandle(&FWindowDC);
     return &FCanvas;
 }
 

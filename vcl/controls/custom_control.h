@@ -13,7 +13,7 @@ public:
     // to the control's Font and the brush to its Color. Elsewhere: the whole
     // window as it stands (nothing is drawn while it has no window or no
     // form), still good for measuring text.
-    TCanvas* Canvas();
+    TCanvas* Canvas() { return FPainting ? &FCanvas : WindowCanvas(); }
 
 protected:
     // Reads state and draws; the background is already filled with Color.
@@ -21,6 +21,9 @@ protected:
     void PaintWindow(HDC DC) override;
 
 private:
+    // The canvas on the whole window, outside a paint.
+    TCanvas* WindowCanvas();
+
     TCanvas FCanvas;
     TDeviceContext FWindowDC;   // the canvas's context outside a paint
     bool FPainting = false;

@@ -2,10 +2,8 @@
 
 namespace vcl {
 
-void TBrush::SetColor(TColor Value)
+void TBrush::ChangeColor(TColor Value)
 {
-    if (Value == FColor && FStyle == bsSolid)
-        return;
     FColor = Value;
     FStyle = bsSolid;
     Changed();

@@ -13,7 +13,11 @@ class TBrush : public TGraphicsObject {
 public:
     TColor Color() const { return FColor; }
     // Also makes a clear brush solid again: a colour is set to be painted.
-    void SetColor(TColor Value);
+    void SetColor(TColor Value)
+    {
+        if (Value != FColor || FStyle != bsSolid)
+            ChangeColor(Value);
+    }
     // bsClear fills nothing: FillRect and FrameRect draw nothing, shapes get
     // only their outline, text keeps the background it is drawn on.
     TBrushStyle Style() const { return FStyle; }
@@ -24,6 +28,8 @@ public:
     void Assign(const TPersistent* Source) override;
 
 private:
+    void ChangeColor(TColor Value);
+
     TColor FColor = clWhite;
     TBrushStyle FStyle = bsSolid;
 };

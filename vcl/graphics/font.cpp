@@ -59,10 +59,8 @@ void TFont::SetHeight(int Value)
     Changed();
 }
 
-void TFont::SetColor(TColor Value)
+void TFont::ChangeColor(TColor Value)
 {
-    if (Value == FColor)
-        return;
     FColor = Value;
     Changed();
 }

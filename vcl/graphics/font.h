@@ -41,7 +41,11 @@ public:
     int Height() const { return FHeight; }
     void SetHeight(int Value);
     TColor Color() const { return FColor; }
-    void SetColor(TColor Value);
+    void SetColor(TColor Value)
+    {
+        if (Value != FColor)
+            ChangeColor(Value);
+    }
     TFontStyles Style() const { return FStyle; }
     void SetStyle(TFontStyles Value);
 
@@ -55,6 +59,8 @@ public:
     }
 
 private:
+    void ChangeColor(TColor Value);
+
     // The one shared copy of each name used (never freed: there are few).
     static const std::string* InternedName(const std::string& Name);
     static const std::string* DefaultName();
