@@ -115,6 +115,33 @@ struct TTarget {
         FillColumn(R.Left, R.Top + 1, R.Bottom - 1, TopLeft);
         FillColumn(R.Right - 1, R.Top, R.Bottom - 1, BottomRight);   // last: a ring one pixel wide is this colour
     }
+    // R and the column right of it, that column in Edge: in the same stores
+    // where both are visible (surface coordinates).
+    void FillWithEdge(const TWideRect& R, uint32_t Pixel, uint32_t Edge) const
+    {
+        const TRect r = Visible({R.Left, R.Top, R.Right + 1, R.Bottom});
+        if (r.IsEmpty())
+            return;
+        if (r.Right != R.Right + 1) {   // the edge is clipped away
+            Fill(R, Pixel);
+            return;
+        }
+        FillBlock(BlockOf(*Surface, r), Pixel, Edge);
+        TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
+    }
+    // Ink placed for a line box at Origin in R, R filled around it, and the
+    // column right of R in Edge (surface coordinates).
+    void DrawInkWithEdge(const TWideRect& R, TWidePoint Origin, const TTextInk& Ink, uint32_t Edge) const
+    {
+        const TRect withEdge = Visible({R.Left, R.Top, R.Right + 1, R.Bottom});
+        const TRect box = Visible(R);
+        if (withEdge.IsEmpty() || withEdge.Right != R.Right + 1)   // nothing, or no edge to draw
+            TFontEngine::DrawInk(*Surface, box, Origin.X, Origin.Y, Ink);
+        else if (box.IsEmpty())   // only the edge shows
+            StoreDown(Surface->Row(withEdge.Top) + withEdge.Right - 1, static_cast<size_t>(withEdge.Height()), Edge);
+        else
+            TFontEngine::DrawInk(*Surface, box, Origin.X, Origin.Y, Ink, Edge);
+    }
     void Plot(long long X, long long Y, uint32_t Pixel) const
     {
         if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom) {
@@ -461,7 +488,18 @@ void TCanvas::LineTo(int X, int Y)
 
 void TCanvas::FillRect(const TRect& R)
 {
-    FillRects({&R, 1});
+    if (TakesRightEdge(R) && HandleAllocated())
+        FillWithRightEdge(R);
+    else
+        FillRects({&R, 1});
+}
+
+void TCanvas::FillWithRightEdge(const TRect& R)
+{
+    const uint32_t pixel = ColorToPixel(FBrush.Color()), edge = ColorToPixel(FRightEdge.Color);
+    EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(R), pixel, edge); });
+    FRightEdgeDrawn = true;
+    Changed();
 }
 
 void TCanvas::FillRects(std::span<const TRect> Rects)
@@ -616,7 +654,13 @@ void TCanvas::TextRect(const TRect& R, std::string_view Text, TTextFormat Format
 // With a handle.
 void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink)
 {
-    if (Ink) {
+    if (Ink && TakesRightEdge(R)) {
+        const uint32_t edge = ColorToPixel(FRightEdge.Color);
+        EachTarget(FHandle, [&](const TTarget& target) {
+            target.DrawInkWithEdge(target.ToSurface(R), target.ToSurface(X, Y), *Ink, edge);
+        });
+        FRightEdgeDrawn = true;
+    } else if (Ink) {
         EachTarget(FHandle, [&](const TTarget& target) {
             const TWidePoint origin = target.ToSurface(X, Y);
             TFontEngine::DrawInk(*target.Surface, target.Visible(target.ToSurface(R)), origin.X, origin.Y, *Ink);

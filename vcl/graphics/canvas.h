@@ -31,6 +31,13 @@ struct TTextInk;
 enum TTextFormats : uint8_t { tfCenter, tfRight, tfVerticalCenter, tfBottom };
 using TTextFormat = TSet<TTextFormats, 4>;
 
+// A grid's line right of a cell, stored with the cell's own rows (see
+// TCanvas::SetRightEdge).
+struct TRightEdge {
+    int X = 0, Top = 0, Bottom = 0;   // the line's column and rows, logical coordinates
+    TColor Color = clNone;            // clNone: no edge
+};
+
 class TCanvas : public TPersistent {
 public:
     TCanvas() = default;
@@ -52,6 +59,16 @@ public:
     void LineTo(int X, int Y);
 
     void FillRect(const TRect& R);
+    // While an edge is set, a FillRect or TextRect on a solid brush whose
+    // rectangle ends at the edge's column and has its rows also fills that
+    // column in the edge's colour, in the same row stores, and
+    // RightEdgeDrawn turns true; every other drawing ignores the edge.
+    void SetRightEdge(const TRightEdge& Edge)
+    {
+        FRightEdge = Edge;
+        FRightEdgeDrawn = false;
+    }
+    bool RightEdgeDrawn() const { return FRightEdgeDrawn; }
     // Each rectangle filled as FillRect fills it, in one call (a row's grid lines).
     void FillRects(std::span<const TRect> Rects);
     void FrameRect(const TRect& R);   // a 1-pixel frame in the brush colour
@@ -95,6 +112,12 @@ private:
     friend void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
 
     void Changed();
+    bool TakesRightEdge(const TRect& R) const
+    {
+        return FRightEdge.Color != clNone && R.Right == FRightEdge.X && R.Top == FRightEdge.Top &&
+               R.Bottom == FRightEdge.Bottom && !R.IsEmpty() && FBrush.Style() != bsClear;
+    }
+    void FillWithRightEdge(const TRect& R);
     void DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap);
     const TTextInk* SolidBrushInk(std::string_view Text);
     void DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink);
@@ -105,6 +128,8 @@ private:
     TPen FPen;
     TBrush FBrush;
     TPoint FPenPos;
+    TRightEdge FRightEdge;
+    bool FRightEdgeDrawn = false;
     TNotifyEvent FOnChange;
 };
 

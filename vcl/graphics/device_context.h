@@ -217,6 +217,9 @@ inline TPixelBlock BlockOf(TPixelSurface& Surface, const TRect& R)
 }
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel);
+// The same but for each row's last pixel, which takes LastColumn, in the
+// row's own stores: a grid cell and the line right of it in one pass.
+void FillBlock(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn);
 // From holds Block's pixels, its rows FromStride apart, in other storage.
 void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride);
 // Fills Block with Pixel but for Inner (in the block's own rows and columns,
@@ -224,14 +227,19 @@ void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride
 // text on its box, each pixel stored once.
 void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
                      uint32_t Pixel);
+// The same with each row's last pixel in LastColumn; Inner lies left of that column.
+void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
+                     uint32_t Pixel, uint32_t LastColumn);
 
 namespace detail {
 // Each build of the block kernels, for tests that run the one this
 // processor does not pick; Wide is that processor's only when WideStores().
 struct TBlockKernels {
     void (*Fill)(const TPixelBlock&, uint32_t);
+    void (*FillEnded)(const TPixelBlock&, uint32_t, uint32_t);
     void (*Copy)(const TPixelBlock&, const uint32_t*, size_t);
     void (*CopyInFill)(const TPixelBlock&, const TRect&, const uint32_t*, size_t, uint32_t);
+    void (*CopyInFillEnded)(const TPixelBlock&, const TRect&, const uint32_t*, size_t, uint32_t, uint32_t);
 };
 extern const TBlockKernels NarrowBlockKernels, WideBlockKernels;
 bool WideStores();

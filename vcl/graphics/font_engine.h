@@ -103,6 +103,10 @@ public:
     // corner is (X, Y), anywhere, each pixel of Box written once: DrawText
     // over a fill of Box, pixel for pixel.
     static void DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink);
+    // The same with the column right of Box (on the surface) in Edge, stored
+    // with Box's rows: a grid line beside a cell's text.
+    static void DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink,
+                        uint32_t Edge);
 
     const TFontEngineStats& Stats() const;
     void SetCacheLimits(const TFontCacheLimits& Limits);

@@ -32,30 +32,34 @@ template <size_t Bytes, size_t... Store>
 // keeps in registers, so the loops do not load the block again at each row.
 
 // Every row of a short block takes the same vector stores: Leading of them
-// from its start, one more ending at its end. Leading is a template
+// from its start, one more ending at its end, whose last lane may hold
+// another pixel (TailEnd: a grid line beside a cell). Leading is a template
 // argument, so that each row is a straight run of stores. Rows of few
 // stores are unrolled, where the loop's own cost counts most; longer ones
 // are not, which keeps the kernels' code small.
 template <size_t Bytes, size_t Leading>
-[[gnu::always_inline]] inline void FillVectorRow(uint32_t* Row, size_t Last, const detail::TPixelVector<Bytes>& Pixels)
+[[gnu::always_inline]] inline void FillVectorRow(uint32_t* Row, size_t Last, const detail::TPixelVector<Bytes>& Pixels,
+                                                 const detail::TPixelVector<Bytes>& Tail)
 {
     StoreVectors<Bytes>(Row, Pixels, std::make_index_sequence<Leading>{});
-    std::memcpy(Row + Last, &Pixels, Bytes);
+    std::memcpy(Row + Last, &Tail, Bytes);
 }
 
 template <size_t Bytes, size_t Leading>
-[[gnu::always_inline]] inline void FillVectorRows(TPixelBlock Block, size_t Last, uint32_t Pixel)
+[[gnu::always_inline]] inline void FillVectorRows(TPixelBlock Block, size_t Last, uint32_t Pixel, uint32_t TailEnd)
 {
     const detail::TPixelVector<Bytes> pixels = detail::TPixelVector<Bytes>{} + Pixel;
+    detail::TPixelVector<Bytes> tail = pixels;
+    tail[Bytes / sizeof(uint32_t) - 1] = TailEnd;
     const size_t stride = Block.Stride;
     if constexpr (Leading < 8) {
 #pragma GCC unroll 8
         for (size_t y = 0; y < Block.Rows; ++y)
-            FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels);
+            FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels, tail);
     } else {
 #pragma GCC unroll 1
         for (size_t y = 0; y < Block.Rows; ++y)
-            FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels);
+            FillVectorRow<Bytes, Leading>(Block.First + y * stride, Last, pixels, tail);
     }
 }
 
@@ -85,9 +89,10 @@ template <size_t Bytes, size_t Leading>
 // Runs the instance of FillVectorRows or CopyVectorRows for Stores.Leading.
 template <size_t Bytes, size_t... Leading>
 [[gnu::always_inline]] inline void FillVectorRowsFor(TPixelBlock Block, const detail::TRowStores<Bytes>& Stores,
-                                                     uint32_t Pixel, std::index_sequence<Leading...>)
+                                                     uint32_t Pixel, uint32_t TailEnd, std::index_sequence<Leading...>)
 {
-    (void)((Stores.Leading == Leading && (FillVectorRows<Bytes, Leading>(Block, Stores.Last, Pixel), true)) || ...);
+    (void)((Stores.Leading == Leading && (FillVectorRows<Bytes, Leading>(Block, Stores.Last, Pixel, TailEnd), true)) ||
+           ...);
 }
 
 template <size_t Bytes, size_t... Leading>
@@ -164,7 +169,7 @@ template <size_t Bytes>
     const detail::TRowStores<Bytes> stores(Block.Width);
     switch (stores.Kind) {
     case stores.Vectors:
-        FillVectorRowsFor(Block, stores, Pixel, TLeadingStores<Bytes>{});
+        FillVectorRowsFor(Block, stores, Pixel, Pixel, TLeadingStores<Bytes>{});
         break;
     case stores.Singles:
         switch (Block.Width) {
@@ -210,23 +215,49 @@ template <size_t Bytes>
     }
 }
 
-// The bands above and below Inner, the margins beside it, Inner itself.
+// The block with each row's last pixel in LastColumn: in the rows' own
+// stores where they are vectors, else as a line down after them.
 template <size_t Bytes>
+[[gnu::always_inline]] inline void FillBlockWith(TPixelBlock Block, uint32_t Pixel, uint32_t LastColumn)
+{
+    const detail::TRowStores<Bytes> stores(Block.Width);
+    if (stores.Kind == stores.Vectors) {
+        FillVectorRowsFor(Block, stores, Pixel, LastColumn, TLeadingStores<Bytes>{});
+    } else if (Block.Width > 0) {
+        FillBlockWith<Bytes>({Block.First, Block.Stride, Block.Width - 1, Block.Rows}, Pixel);
+        StorePixelsDown(Block.First + Block.Width - 1, Block.Stride, Block.Rows, LastColumn);
+    }
+}
+
+// The bands above and below Inner, the margins beside it, Inner itself.
+// Ended: each row's last pixel in LastColumn (a grid line beside a cell),
+// Inner left of that column.
+template <size_t Bytes, bool Ended>
+[[gnu::always_inline]] inline void FillToTheEnd(TPixelBlock Part, uint32_t Pixel, uint32_t LastColumn)
+{
+    if constexpr (Ended)
+        FillBlockWith<Bytes>(Part, Pixel, LastColumn);
+    else
+        FillBlockWith<Bytes>(Part, Pixel);
+}
+
+template <size_t Bytes, bool Ended>
 [[gnu::always_inline]] inline void CopyBlockInFillWith(TPixelBlock Block, const TRect& Inner, const uint32_t* From,
-                                                       size_t FromStride, uint32_t Pixel)
+                                                       size_t FromStride, uint32_t Pixel, uint32_t LastColumn)
 {
     const size_t left = static_cast<size_t>(Inner.Left), right = static_cast<size_t>(Inner.Right);
     const size_t top = static_cast<size_t>(Inner.Top), bottom = static_cast<size_t>(Inner.Bottom);
     const size_t stride = Block.Stride, rows = bottom - top;
-    FillBlockWith<Bytes>({Block.First, stride, Block.Width, top}, Pixel);
+    FillToTheEnd<Bytes, Ended>({Block.First, stride, Block.Width, top}, Pixel, LastColumn);
     if (rows > 0) {
         uint32_t* const middle = Block.First + top * stride;
         FillBlockWith<Bytes>({middle, stride, left, rows}, Pixel);
         CopyBlockWith<Bytes>({middle + left, stride, right - left, rows}, From, FromStride);
-        FillBlockWith<Bytes>({middle + right, stride, Block.Width - right, rows}, Pixel);
+        FillToTheEnd<Bytes, Ended>({middle + right, stride, Block.Width - right, rows}, Pixel, LastColumn);
     }
     if (bottom < Block.Rows)
-        FillBlockWith<Bytes>({Block.First + bottom * stride, stride, Block.Width, Block.Rows - bottom}, Pixel);
+        FillToTheEnd<Bytes, Ended>({Block.First + bottom * stride, stride, Block.Width, Block.Rows - bottom}, Pixel,
+                                   LastColumn);
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -244,6 +275,11 @@ QORV_WIDE_STORES void FillBlockWide(const TPixelBlock& Block, uint32_t Pixel)
     FillBlockWith<WideBytes>(Block, Pixel);
 }
 
+QORV_WIDE_STORES void FillBlockEndedWide(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn)
+{
+    FillBlockWith<WideBytes>(Block, Pixel, LastColumn);
+}
+
 QORV_WIDE_STORES void CopyBlockWide(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
 {
     CopyBlockWith<WideBytes>(Block, From, FromStride);
@@ -252,12 +288,23 @@ QORV_WIDE_STORES void CopyBlockWide(const TPixelBlock& Block, const uint32_t* Fr
 QORV_WIDE_STORES void CopyBlockInFillWide(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From,
                                           size_t FromStride, uint32_t Pixel)
 {
-    CopyBlockInFillWith<WideBytes>(Block, Inner, From, FromStride, Pixel);
+    CopyBlockInFillWith<WideBytes, false>(Block, Inner, From, FromStride, Pixel, Pixel);
+}
+
+QORV_WIDE_STORES void CopyBlockInFillEndedWide(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From,
+                                               size_t FromStride, uint32_t Pixel, uint32_t LastColumn)
+{
+    CopyBlockInFillWith<WideBytes, true>(Block, Inner, From, FromStride, Pixel, LastColumn);
 }
 
 void FillBlockNarrow(const TPixelBlock& Block, uint32_t Pixel)
 {
     FillBlockWith<16>(Block, Pixel);
+}
+
+void FillBlockEndedNarrow(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn)
+{
+    FillBlockWith<16>(Block, Pixel, LastColumn);
 }
 
 void CopyBlockNarrow(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
@@ -268,14 +315,22 @@ void CopyBlockNarrow(const TPixelBlock& Block, const uint32_t* From, size_t From
 void CopyBlockInFillNarrow(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
                            uint32_t Pixel)
 {
-    CopyBlockInFillWith<16>(Block, Inner, From, FromStride, Pixel);
+    CopyBlockInFillWith<16, false>(Block, Inner, From, FromStride, Pixel, Pixel);
+}
+
+void CopyBlockInFillEndedNarrow(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
+                                uint32_t Pixel, uint32_t LastColumn)
+{
+    CopyBlockInFillWith<16, true>(Block, Inner, From, FromStride, Pixel, LastColumn);
 }
 
 } // namespace
 
 namespace detail {
-const TBlockKernels NarrowBlockKernels{FillBlockNarrow, CopyBlockNarrow, CopyBlockInFillNarrow};
-const TBlockKernels WideBlockKernels{FillBlockWide, CopyBlockWide, CopyBlockInFillWide};
+const TBlockKernels NarrowBlockKernels{FillBlockNarrow, FillBlockEndedNarrow, CopyBlockNarrow, CopyBlockInFillNarrow,
+                                       CopyBlockInFillEndedNarrow};
+const TBlockKernels WideBlockKernels{FillBlockWide, FillBlockEndedWide, CopyBlockWide, CopyBlockInFillWide,
+                                     CopyBlockInFillEndedWide};
 
 bool WideStores()
 {
@@ -289,6 +344,14 @@ void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
         FillBlockWide(Block, Pixel);
     else
         FillBlockNarrow(Block, Pixel);
+}
+
+void FillBlock(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn)
+{
+    if (HasWideStores)
+        FillBlockEndedWide(Block, Pixel, LastColumn);
+    else
+        FillBlockEndedNarrow(Block, Pixel, LastColumn);
 }
 
 void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
@@ -306,6 +369,15 @@ void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_
         CopyBlockInFillWide(Block, Inner, From, FromStride, Pixel);
     else
         CopyBlockInFillNarrow(Block, Inner, From, FromStride, Pixel);
+}
+
+void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
+                     uint32_t Pixel, uint32_t LastColumn)
+{
+    if (HasWideStores)
+        CopyBlockInFillEndedWide(Block, Inner, From, FromStride, Pixel, LastColumn);
+    else
+        CopyBlockInFillEndedNarrow(Block, Inner, From, FromStride, Pixel, LastColumn);
 }
 
 } // namespace vcl

@@ -295,13 +295,15 @@ void TCalendar::Paint()
         DrawSelectionFocus(selectedDay);
 }
 
-// The cells of Row, each with the line right of it while its pixels are
-// still in the cache, then the line below them: clGray under and between
-// the day names, clBtnFace between the days.
+// The cells of Row, each with the line right of it, then the line below
+// them: clGray under and between the day names, clBtnFace between the
+// days. A line one pixel wide goes into the stores of its cell's rows
+// (the canvas's right edge) where the cell is filled whole; the others are
+// filled together once the row's cells are drawn.
 void TCalendar::PaintRow(int Row, int SelectedDay)
 {
-    // The lines right of each cell and the one below the row, filled
-    // together once the row's cells are drawn.
+    TCanvas* canvas = Canvas();
+    const TColor lineColor = Row == 0 ? clGray : clBtnFace;
     std::array<TRect, ColCount + 1> lines;
     size_t lineCount = 0;
     TRect cell = CellRect(0, Row);
@@ -310,14 +312,16 @@ void TCalendar::PaintRow(int Row, int SelectedDay)
     for (int col = 0; col < ColCount; ++col) {
         if (col > 0)
             cell = ordinary ? cell.Offset(colPitch, 0) : CellRect(col, Row);
+        if (FGridLineWidth == 1)
+            canvas->SetRightEdge({cell.Right, cell.Top, cell.Bottom, lineColor});
         DrawCell(col, Row, cell, CellState(col, Row, SelectedDay));
-        if (FGridLineWidth > 0)
+        if (FGridLineWidth > 0 && !(FGridLineWidth == 1 && canvas->RightEdgeDrawn()))
             lines[lineCount++] = {cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom};
     }
+    canvas->SetRightEdge({});
     if (FGridLineWidth > 0) {
         lines[lineCount++] = {0, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth};
-        TCanvas* canvas = Canvas();
-        canvas->Brush()->SetColor(Row == 0 ? clGray : clBtnFace);
+        canvas->Brush()->SetColor(lineColor);
         canvas->FillRects({lines.data(), lineCount});
     }
 }

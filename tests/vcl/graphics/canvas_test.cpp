@@ -312,6 +312,57 @@ TEST(ContextFillRect, FillsAsTheCanvasDoes)
     FillRect(nullptr, {0, 0, 5, 5}, clRed);   // no context: nothing
 }
 
+// A cell with the grid line right of it in one pass: FillRect and TextRect
+// on a cell that matches the edge store what the cell and then its line
+// column store, through the origin, the clip and the child cut out; a cell
+// that does not match, or a clear brush, leaves the line to its owner.
+TEST(CanvasRightEdge, StoresTheCellAndThenItsLine)
+{
+    UseFixedFontFile(TestFontFile);
+    struct Case {
+        const char* Name;
+        TRect Cell;
+        TRightEdge Edge;
+        bool Drawn;
+    };
+    const Case cases[] = {
+        {"inside, the line through the cut-out child", {1, 1, 6, 5}, {6, 1, 5, clGray}, true},
+        {"the line clipped away", {2, 0, 12, 3}, {12, 0, 3, clGray}, true},
+        {"only the line in the clip", {-5, 2, 0, 6}, {0, 2, 6, clGray}, true},
+        {"neither in the clip", {-5, 2, -1, 6}, {-1, 2, 6, clGray}, true},
+        {"other rows than the cell's", {1, 1, 6, 5}, {6, 1, 4, clGray}, false},
+        {"another column", {1, 1, 6, 5}, {7, 1, 5, clGray}, false},
+        {"no edge", {1, 1, 6, 5}, {6, 1, 5, clNone}, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool text : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.Name << (text ? ", text" : ", fill"));
+            auto drawCell = [&](TCanvas& Canvas) {
+                Canvas.Brush()->SetColor(clYellow);
+                if (text)
+                    Canvas.TextRect(c.Cell, "15", {tfCenter, tfVerticalCenter});
+                else
+                    Canvas.FillRect(c.Cell);
+            };
+            TClippedCanvas expected, edged;
+            drawCell(expected.Canvas);
+            if (c.Drawn) {
+                expected.Canvas.Brush()->SetColor(c.Edge.Color);
+                expected.Canvas.FillRect({c.Edge.X, c.Edge.Top, c.Edge.X + 1, c.Edge.Bottom});
+            }
+            edged.Canvas.SetRightEdge(c.Edge);
+            drawCell(edged.Canvas);
+            EXPECT_EQ(edged.Canvas.RightEdgeDrawn(), c.Drawn);
+            EXPECT_TRUE(edged.Surface.Pixels() == expected.Surface.Pixels());
+        }
+    }
+    TClippedCanvas clear;
+    clear.Canvas.SetRightEdge({6, 1, 5, clGray});
+    clear.Canvas.Brush()->SetStyle(bsClear);
+    clear.Canvas.FillRect({1, 1, 6, 5});
+    EXPECT_FALSE(clear.Canvas.RightEdgeDrawn());
+}
+
 // Frame3D stores each ring in one pass; the pixels are those of its four
 // edges filled one after the other (top and left, then bottom and right),
 // for thin, flat and clipped rectangles too.

@@ -79,6 +79,23 @@ TEST(PixelBlocksTest, FillAndCopyStoreTheBlockAndNothingBesideIt)
     }
 }
 
+// A cell with the grid line right of it: each row's last pixel takes the
+// line's colour, whatever the width, and nothing beside the block changes.
+TEST(PixelBlocksTest, FillEndedGivesEachRowsLastPixelItsOwnColour)
+{
+    constexpr uint32_t Cell = 0xFF123456u, Line = 0xFF808080u;
+    for (const TBuild& build : KernelBuilds()) {
+        SCOPED_TRACE(build.Name);
+        for (size_t width = 0; width <= WidestBlock; ++width) {
+            TGuardedSurface filled;
+            build.Kernels->FillEnded(filled.Block(width), Cell, Line);
+            filled.Expect(width, [width](size_t X, size_t) { return X + 1 == width ? Line : Cell; });
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
 // The inline row helpers that code outside the kernels uses.
 TEST(PixelBlocksTest, RowHelpersStoreTheRowAndNothingAfterIt)
 {
@@ -98,10 +115,11 @@ TEST(PixelBlocksTest, RowHelpersStoreTheRowAndNothingAfterIt)
 }
 
 // A line of text on its box: the copied part wherever it lies in the
-// block, the rest of the block filled, each at widths around the vector steps.
+// block, the rest of the block filled, each at widths around the vector
+// steps; and the same with each row's last pixel in a line's colour.
 TEST(PixelBlocksTest, CopyInFillCopiesTheInnerPartAndFillsTheRest)
 {
-    constexpr uint32_t Background = 0xFF00FF00u;
+    constexpr uint32_t Background = 0xFF00FF00u, Line = 0xFF808080u;
     for (size_t width : {0, 1, 3, 4, 7, 8, 9, 29, 63, 64, 70, 127, 128, 134})
         for (size_t left = 0; left <= width; left += (width > 12 ? 5 : 1))
             for (size_t right = left; right <= width; right += (width > 12 ? 3 : 1))
@@ -118,6 +136,16 @@ TEST(PixelBlocksTest, CopyInFillCopiesTheInnerPartAndFillsTheRest)
                                 const bool copied = X >= left && X < right && Y >= top && Y < bottom;
                                 return copied ? SourcePixel(X - left, Y) : Background;
                             });
+                            if (right < width) {   // with a grid line in the last column
+                                TGuardedSurface ended;
+                                build.Kernels->CopyInFillEnded(ended.Block(width), inner,
+                                                               source.data() + top * (right - left), right - left,
+                                                               Background, Line);
+                                ended.Expect(width, [&](size_t X, size_t Y) {
+                                    const bool copied = X >= left && X < right && Y >= top && Y < bottom;
+                                    return copied ? SourcePixel(X - left, Y) : X + 1 == width ? Line : Background;
+                                });
+                            }
                             if (::testing::Test::HasFatalFailure())
                                 FAIL() << build.Name << ", inner " << left << "," << top << " to " << right << ","
                                        << bottom;

@@ -225,6 +225,51 @@ TEST_F(CalendarTest, CellsFollowTheSize)
     EXPECT_EQ(Calendar()->DefaultRowHeight(), 0);
 }
 
+// Draws the cell at (2, 3) as a yellow rectangle outlined in red, the others as the base does.
+class TMarkingCalendar : public TCalendar {
+public:
+    using TCalendar::TCalendar;
+
+protected:
+    void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) override
+    {
+        if (ACol != 2 || ARow != 3) {
+            TCalendar::DrawCell(ACol, ARow, ARect, AState);
+            return;
+        }
+        Canvas()->Brush()->SetColor(clYellow);
+        Canvas()->Pen()->SetColor(clRed);
+        Canvas()->Rectangle(ARect);
+    }
+};
+
+// The line right of a cell is there however the cell was drawn, and for
+// lines wider than a pixel too.
+TEST_F(CalendarTest, EveryCellKeepsTheLineBesideIt)
+{
+    auto* marking = new TMarkingCalendar(Form());
+    marking->SetParent(Form());
+    marking->SetBounds(10, 160, 210, 140);
+    // Without lines first, so that the cells' colour lies where the lines come.
+    for (int lineWidth : {0, 1, 0, 2}) {
+        SCOPED_TRACE(lineWidth);
+        marking->SetGridLineWidth(lineWidth);
+        ProcessMessages();
+        if (lineWidth == 0)
+            continue;
+        for (int col : {1, 2}) {
+            const TRect cell = marking->CellRect(col, 3);
+            for (int x = cell.Right; x < cell.Right + lineWidth; ++x) {
+                const TPoint line = marking->ClientToScreen({x, cell.Top + 5});
+                EXPECT_PIXEL(*Form(), line.X, line.Y, clBtnFace);
+            }
+        }
+        const TRect marked = marking->CellRect(2, 3);
+        const TPoint inside = marking->ClientToScreen({marked.Left + 4, marked.Top + 4});
+        EXPECT_PIXEL(*Form(), inside.X, inside.Y, clYellow);
+    }
+}
+
 TEST_F(CalendarTest, PaintsNamesSelectionDaysAndLines)
 {
     Calendar()->SetCalendarDate(EncodeDate(2024, 5, 15));   // 15 May: column 3, row 3
