@@ -84,6 +84,16 @@ struct TTarget {
         StorePixelsDown(First, static_cast<size_t>(Surface->Width()), Rows, Pixel);
         TPixelWrites::Add(static_cast<long long>(Rows));
     }
+    // Row Y from column Left to Right (surface coordinates), clipped: one
+    // row stored inline, without a block kernel's plan.
+    void FillRow(long long Y, long long Left, long long Right, uint32_t Pixel) const
+    {
+        const TRect r = Visible({Left, Y, Right, Y + 1});
+        if (!r.IsEmpty()) {
+            FillPixels(Surface->Row(r.Top) + r.Left, static_cast<size_t>(r.Right - r.Left), Pixel);
+            TPixelWrites::Add(r.Right - r.Left);
+        }
+    }
     // Column X from row Top to Bottom (surface coordinates), clipped.
     void FillColumn(long long X, long long Top, long long Bottom, uint32_t Pixel) const
     {
@@ -110,8 +120,8 @@ struct TTarget {
     // those, in BottomRight.
     void FillRing(const TWideRect& R, uint32_t TopLeft, uint32_t BottomRight) const
     {
-        Fill({R.Left, R.Top, R.Right - 1, R.Top + 1}, TopLeft);
-        Fill({R.Left, R.Bottom - 1, R.Right, R.Bottom}, BottomRight);
+        FillRow(R.Top, R.Left, R.Right - 1, TopLeft);
+        FillRow(R.Bottom - 1, R.Left, R.Right, BottomRight);
         FillColumn(R.Left, R.Top + 1, R.Bottom - 1, TopLeft);
         FillColumn(R.Right - 1, R.Top, R.Bottom - 1, BottomRight);   // last: a ring one pixel wide is this colour
     }
