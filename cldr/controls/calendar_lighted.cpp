@@ -138,54 +138,47 @@ void TCalendarLighted::DbClick(TObject*)
 
 const TCalendarLighted::TMonthLights& TCalendarLighted::ShownLights() const
 {
-    if (FShownLights.MonthStart != MonthStart()) {
-        TMonthLights lights{MonthStart(), DayOfWeek(MonthStart()) - 1, 0};
-        for (int day = 0; day < DaysInMonth(); ++day)
+    if (FShownLights.MonthStart != MonthStart() || FShownLights.WeekEnd != FWeekEnd) {
+        TMonthLights lights{MonthStart(), FWeekEnd, 0, 0};
+        const int firstWeekday = DayOfWeek(MonthStart()) - 1;   // 0 Sunday .. 6 Saturday
+        for (int day = 0; day < DaysInMonth(); ++day) {
             if (DateIsInList(MonthStart() + day))
                 lights.Lit |= 1u << day;
+            if (FWeekEnd.Contains(static_cast<TDayOfWeek>((firstWeekday + day) % 7)))
+                lights.WeekEnds |= 1u << day;
+        }
         FShownLights = lights;
     }
     return FShownLights;
 }
 
-void TCalendarLighted::LookUpDay(TDateTime Day, bool& Lighted, bool& WeekEnd) const
+inline void TCalendarLighted::LookUpDay(TDateTime Day, bool& Lighted, bool& WeekEnd) const
 {
-    // A whole day of the shown month: its bit, its weekday counted from the first.
     const TDateTime offset = Day - MonthStart();
     const int day = static_cast<int>(offset);
-    if (offset >= 0 && day < DaysInMonth() && day == offset) {
-        const TMonthLights& lights = FShownLights.MonthStart == MonthStart() ? FShownLights : ShownLights();
+    if (offset >= 0 && day < DaysInMonth() && day == offset) {   // a whole day of the shown month
+        const TMonthLights& lights = ShownLights();
         Lighted = (lights.Lit >> day & 1) != 0;
-        WeekEnd = FWeekEnd.Contains(static_cast<TDayOfWeek>((lights.FirstWeekday + day) % 7));
+        WeekEnd = (lights.WeekEnds >> day & 1) != 0;
         return;
     }
     Lighted = DateIsInList(Day);
     WeekEnd = FWeekEnd.Contains(static_cast<TDayOfWeek>(DayOfWeek(Day) - 1));
 }
 
-bool TCalendarLighted::DayBrush(TDateTime Day, TGridDrawState AState, TColor& Brush) const
+// A day cell takes the colour the table above gives, or the base's; the
+// base paints it with that brush once, the font as the base sets it.
+TColor TCalendarLighted::CellBrush(TDateTime Day, TGridDrawState AState, TColor Default) const
 {
     bool lighted = false, weekEnd = false;
     LookUpDay(Day, lighted, weekEnd);
     if (weekEnd && !Enabled())
-        return false;
-    if (AState.Contains(gdSelected)) {
-        Brush = FColorLightSelect;
-        return lighted;
-    }
+        return Default;
+    if (AState.Contains(gdSelected))
+        return lighted ? FColorLightSelect : Default;
     if (weekEnd)
-        Brush = lighted ? FColorLightSunday : FColorSunday;
-    else
-        Brush = lighted ? FColorLight : Color();
-    return true;
-}
-
-// A day cell takes the colour the table above gives; the base paints it
-// with that brush once, the font as the base sets it.
-TColor TCalendarLighted::CellBrush(TDateTime Day, TGridDrawState AState, TColor Default) const
-{
-    TColor brush = Default;
-    return DayBrush(Day, AState, brush) ? brush : Default;
+        return lighted ? FColorLightSunday : FColorSunday;
+    return lighted ? FColorLight : Color();
 }
 
 } // namespace cldr

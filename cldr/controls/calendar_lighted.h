@@ -77,17 +77,14 @@ private:
     // Width div 7, rows of DefaultRowHeight + GridLineWidth, not clamped.
     // False when a divisor is 0, and for a point left of or above the grid.
     bool HitTest(int X, int Y, int& ACol, int& ARow) const;
-    // The background of a day cell; false when the base's colour stays.
-    bool DayBrush(vcl::TDateTime Day, vcl::TGridDrawState AState, vcl::TColor& Brush) const;
-
-    // The shown month's lighted days (bit i: the month's day i + 1) and the
-    // weekday of its first day, found once for the month and the list rather
-    // than by a search of the list for each cell at every paint.
+    // The shown month's lighted days and weekend days (bit i: the month's day
+    // i + 1), found once for the month, the list and the weekend rather than
+    // by a search of the list and a weekday for each cell at every paint.
     static constexpr vcl::TDateTime NoMonth = -1;
     struct TMonthLights {
         vcl::TDateTime MonthStart = NoMonth;
-        int FirstWeekday = 0;   // 0 Sunday .. 6 Saturday
-        uint32_t Lit = 0;
+        TLightDay WeekEnd;   // the weekend the days were found for
+        uint32_t Lit = 0, WeekEnds = 0;
     };
     const TMonthLights& ShownLights() const;
     // Whether Day is lighted and a weekend day, from the shown month's

@@ -38,7 +38,7 @@ void TCustomControl::PaintWindow(HDC DC)
             Control.FCanvas.SetHandle(nullptr);
         }
     } scope(*this, DC);
-    FCanvas.Font()->Assign(Font());
+    FCanvas.Font()->Assign(*Font());
     FCanvas.Brush()->SetColor(Color());
     Paint();
 }

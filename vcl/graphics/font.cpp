@@ -80,12 +80,17 @@ void TFont::Assign(const TPersistent* Source)
         TPersistent::Assign(Source);
         return;
     }
-    if (*source == *this)
+    Assign(*source);
+}
+
+void TFont::Assign(const TFont& Source)
+{
+    if (Source == *this)
         return;
-    FName = source->FName;
-    FHeight = source->FHeight;
-    FColor = source->FColor;
-    FStyle = source->FStyle;
+    FName = Source.FName;
+    FHeight = Source.FHeight;
+    FColor = Source.FColor;
+    FStyle = Source.FStyle;
     Changed();
 }
 

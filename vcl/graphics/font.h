@@ -52,6 +52,8 @@ public:
     // From another TFont: copies every property, then fires OnChange once
     // when anything differed.
     void Assign(const TPersistent* Source) override;
+    // The same from a font known as one (a control's font onto its canvas at every paint).
+    void Assign(const TFont& Source);
 
     friend bool operator==(const TFont& A, const TFont& B)
     {

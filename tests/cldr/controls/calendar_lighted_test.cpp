@@ -344,9 +344,9 @@ TEST_F(CalendarLightedTest, PaintsEachDayInTheColourOfItsKind)
     }
 }
 
-// Every change of the list or of the shown month between two paints shows
-// at the second, whichever way the list changed.
-TEST_F(CalendarLightedTest, ListAndMonthChangesShowAtTheNextPaint)
+// Every change of the list, the shown month or the weekend between two
+// paints shows at the second, whichever way the list changed.
+TEST_F(CalendarLightedTest, ListMonthAndWeekendChangesShowAtTheNextPaint)
 {
     Grid()->SetBounds(10, 10, 210, 140);
     Grid()->SetWeekEnd({});
@@ -371,6 +371,8 @@ TEST_F(CalendarLightedTest, ListAndMonthChangesShowAtTheNextPaint)
     EXPECT_EQ(wednesdayOfRow2(), lighted);
     Grid()->SetCalendarDate(EncodeDate(2024, 5, 1));
     EXPECT_EQ(wednesdayOfRow2(), plain);
+    Grid()->SetWeekEnd({cldr::WednesDay});
+    EXPECT_EQ(wednesdayOfRow2(), ColorToRGB(Grid()->ColorSunday()));
 }
 
 TEST_F(CalendarLightedTest, ColourAndWeekEndChangesWaitForTheNextPaint)
