@@ -506,7 +506,7 @@ void TCanvas::FillRect(const TRect& R)
 
 void TCanvas::FillWithRightEdge(const TRect& R)
 {
-    const uint32_t pixel = ColorToPixel(FBrush.Color()), edge = ColorToPixel(FRightEdge.Color);
+    const uint32_t pixel = ColorToPixel(FBrush.Color()), edge = FRightEdgePixel;
     EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(R), pixel, edge); });
     FRightEdgeDrawn = true;
     Changed();
@@ -665,7 +665,7 @@ void TCanvas::TextRect(const TRect& R, std::string_view Text, TTextFormat Format
 void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink)
 {
     if (Ink && TakesRightEdge(R)) {
-        const uint32_t edge = ColorToPixel(FRightEdge.Color);
+        const uint32_t edge = FRightEdgePixel;
         EachTarget(FHandle, [&](const TTarget& target) {
             target.DrawInkWithEdge(target.ToSurface(R), target.ToSurface(X, Y), *Ink, edge);
         });

@@ -66,6 +66,7 @@ public:
     void SetRightEdge(const TRightEdge& Edge)
     {
         FRightEdge = Edge;
+        FRightEdgePixel = ColorToPixel(Edge.Color);
         FRightEdgeDrawn = false;
     }
     bool RightEdgeDrawn() const { return FRightEdgeDrawn; }
@@ -129,6 +130,7 @@ private:
     TBrush FBrush;
     TPoint FPenPos;
     TRightEdge FRightEdge;
+    uint32_t FRightEdgePixel = 0;
     bool FRightEdgeDrawn = false;
     TNotifyEvent FOnChange;
 };
