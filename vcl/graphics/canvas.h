@@ -65,8 +65,9 @@ public:
     // RightEdgeDrawn turns true; every other drawing ignores the edge.
     void SetRightEdge(const TRightEdge& Edge)
     {
+        if (Edge.Color != FRightEdge.Color)
+            FRightEdgePixel = ColorToPixel(Edge.Color);
         FRightEdge = Edge;
-        FRightEdgePixel = ColorToPixel(Edge.Color);
         FRightEdgeDrawn = false;
     }
     bool RightEdgeDrawn() const { return FRightEdgeDrawn; }
@@ -130,7 +131,7 @@ private:
     TBrush FBrush;
     TPoint FPenPos;
     TRightEdge FRightEdge;
-    uint32_t FRightEdgePixel = 0;
+    uint32_t FRightEdgePixel = 0;   // FRightEdge.Color's, read only while that is not clNone
     bool FRightEdgeDrawn = false;
     TNotifyEvent FOnChange;
 };

@@ -310,8 +310,8 @@ void TCalendar::PaintRow(int Row, int SelectedDay)
     const int colPitch = CellRect(1, Row).Left - cell.Left;   // the cells of an ordinary grid lie this far apart
     const bool ordinary = colPitch == FDefaultColWidth + FGridLineWidth;
     for (int col = 0; col < ColCount; ++col) {
-        if (col > 0)
-            cell = ordinary ? cell.Offset(colPitch, 0) : CellRect(col, Row);
+        if (col > 0)   // an ordinary grid's cells lie far inside int's range
+            cell = ordinary ? TRect{cell.Left + colPitch, cell.Top, cell.Right + colPitch, cell.Bottom} : CellRect(col, Row);
         if (FGridLineWidth == 1)
             canvas->SetRightEdge({cell.Right, cell.Top, cell.Bottom, lineColor});
         DrawCell(col, Row, cell, CellState(col, Row, SelectedDay));
