@@ -303,6 +303,10 @@ void TCalendar::Paint()
 void TCalendar::PaintRow(int Row, int SelectedDay)
 {
     TCanvas* canvas = Canvas();
+    struct TEdgeScope {   // no edge stays set, also when a cell's drawing raises
+        TCanvas* Canvas;
+        ~TEdgeScope() { Canvas->SetRightEdge({}); }
+    } edgeScope{canvas};
     const TColor lineColor = Row == 0 ? clGray : clBtnFace;
     std::array<TRect, ColCount + 1> lines;
     size_t lineCount = 0;
@@ -318,7 +322,6 @@ void TCalendar::PaintRow(int Row, int SelectedDay)
         if (FGridLineWidth > 0 && !(FGridLineWidth == 1 && canvas->RightEdgeDrawn()))
             lines[lineCount++] = {cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom};
     }
-    canvas->SetRightEdge({});
     if (FGridLineWidth > 0) {
         lines[lineCount++] = {0, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth};
         canvas->Brush()->SetColor(lineColor);
