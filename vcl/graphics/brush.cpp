@@ -5,6 +5,7 @@ namespace vcl {
 void TBrush::ChangeColor(TColor Value)
 {
     FColor = Value;
+    FPixel = ColorToPixel(Value);
     FStyle = bsSolid;
     Changed();
 }
@@ -27,6 +28,7 @@ void TBrush::Assign(const TPersistent* Source)
     if (source->FColor == FColor && source->FStyle == FStyle)
         return;
     FColor = source->FColor;
+    FPixel = source->FPixel;
     FStyle = source->FStyle;
     Changed();
 }

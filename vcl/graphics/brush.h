@@ -12,6 +12,8 @@ enum TBrushStyle : uint8_t { bsSolid, bsClear };
 class TBrush : public TGraphicsObject {
 public:
     TColor Color() const { return FColor; }
+    // The colour as a surface pixel, kept with it: a canvas fills with it at every call.
+    uint32_t Pixel() const { return FPixel; }
     // Also makes a clear brush solid again: a colour is set to be painted.
     void SetColor(TColor Value)
     {
@@ -31,6 +33,7 @@ private:
     void ChangeColor(TColor Value);
 
     TColor FColor = clWhite;
+    uint32_t FPixel = ColorToPixel(clWhite);
     TBrushStyle FStyle = bsSolid;
 };
 

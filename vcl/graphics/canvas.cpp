@@ -506,7 +506,7 @@ void TCanvas::FillRect(const TRect& R)
 
 void TCanvas::FillWithRightEdge(const TRect& R)
 {
-    const uint32_t pixel = ColorToPixel(FBrush.Color()), edge = FRightEdgePixel;
+    const uint32_t pixel = FBrush.Pixel(), edge = FRightEdgePixel;
     EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(R), pixel, edge); });
     FRightEdgeDrawn = true;
     Changed();
@@ -516,7 +516,7 @@ void TCanvas::FillRects(std::span<const TRect> Rects)
 {
     if (!HandleAllocated() || FBrush.Style() == bsClear || Rects.empty())
         return;
-    const uint32_t pixel = ColorToPixel(FBrush.Color());
+    const uint32_t pixel = FBrush.Pixel();
     // A run of lines down over the same rows, left to right, goes in one pass.
     auto columnsFrom = [Rects](size_t First) {
         size_t end = First;
@@ -542,7 +542,7 @@ void TCanvas::FrameRect(const TRect& R)
 {
     if (!HandleAllocated() || FBrush.Style() == bsClear || R.IsEmpty())
         return;
-    const uint32_t pixel = ColorToPixel(FBrush.Color());
+    const uint32_t pixel = FBrush.Pixel();
     EachTarget(FHandle, [&](const TTarget& target) { FillFrame(target, target.ToSurface(R), 1, pixel); });
     Changed();
 }
@@ -555,7 +555,7 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
     EachTarget(FHandle, [&](const TTarget& target) {
         const TWideRect r = target.ToSurface(bounds);
         if (FBrush.Style() != bsClear)
-            target.Fill(r, ColorToPixel(FBrush.Color()));
+            target.Fill(r, FBrush.Pixel());
         if (FPen.Style() != psClear) {
             TPenTip tip(FPen);
             if (FPen.Style() == psSolid || tip.Width > 1 || r.Width() < 2 || r.Height() < 2) {
@@ -578,7 +578,7 @@ void TCanvas::Polygon(std::span<const TPoint> Points)
     const std::vector<TWidePoint> points = ToSurface(TTarget(FHandle), Points);
     EachTarget(FHandle, [&](const TTarget& target) {
         if (FBrush.Style() != bsClear && points.size() >= 3)
-            FillPolygon(target, points, ColorToPixel(FBrush.Color()));
+            FillPolygon(target, points, FBrush.Pixel());
         if (FPen.Style() != psClear) {
             TPenTip tip(FPen);
             for (size_t i = 0; i < points.size(); ++i)
@@ -621,7 +621,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
         EachTarget(FHandle, [&](const TTarget& target) {
             const TWidePoint origin = target.ToSurface(X, Y);
             if (FBrush.Style() != bsClear)
-                target.Fill({origin.X, origin.Y, origin.X + width, origin.Y + height}, ColorToPixel(FBrush.Color()));
+                target.Fill({origin.X, origin.Y, origin.X + width, origin.Y + height}, FBrush.Pixel());
             DrawWideText(*target.Surface, target.Clip, origin, FFont, Text);
         });
         Changed();
@@ -632,7 +632,7 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text)
 // On a solid brush the text's ink comes from the engine's cache (with a handle).
 inline const TTextInk* TCanvas::SolidBrushInk(std::string_view Text)
 {
-    return FBrush.Style() == bsClear ? nullptr : FontEngine().TextInk(FFont, Text, ColorToPixel(FBrush.Color()));
+    return FBrush.Style() == bsClear ? nullptr : FontEngine().TextInk(FFont, Text, FBrush.Pixel());
 }
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, std::string_view Text)
@@ -687,7 +687,7 @@ void TCanvas::DrawTextWithoutInk(const TRect& R, long long X, long long Y, std::
     EachTarget(FHandle, [&](const TTarget& target) {
         const TRect box = target.Visible(target.ToSurface(R));
         if (FBrush.Style() != bsClear)
-            target.Fill(Widen(box), ColorToPixel(FBrush.Color()));
+            target.Fill(Widen(box), FBrush.Pixel());
         DrawWideText(*target.Surface, box, target.ToSurface(X, Y), FFont, Text);
     });
 }

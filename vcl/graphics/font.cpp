@@ -62,6 +62,7 @@ void TFont::SetHeight(int Value)
 void TFont::ChangeColor(TColor Value)
 {
     FColor = Value;
+    FPixel = ColorToPixel(Value);
     Changed();
 }
 
@@ -90,6 +91,7 @@ void TFont::Assign(const TFont& Source)
     FName = Source.FName;
     FHeight = Source.FHeight;
     FColor = Source.FColor;
+    FPixel = Source.FPixel;
     FStyle = Source.FStyle;
     Changed();
 }

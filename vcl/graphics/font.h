@@ -41,6 +41,8 @@ public:
     int Height() const { return FHeight; }
     void SetHeight(int Value);
     TColor Color() const { return FColor; }
+    // The colour as a surface pixel, kept with it: each text drawn asks for it.
+    uint32_t Pixel() const { return FPixel; }
     void SetColor(TColor Value)
     {
         if (Value != FColor)
@@ -70,6 +72,7 @@ private:
     const std::string* FName = DefaultName();
     int FHeight = -11;   // 8 points
     TColor FColor = clWindowText;
+    uint32_t FPixel = ColorToPixel(clWindowText);
     TFontStyles FStyle;
 };
 

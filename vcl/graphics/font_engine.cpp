@@ -941,7 +941,7 @@ void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Ori
 {
     TSizedFace& sized = FImpl->Resolve(Font);
     const TRect clip = Clip.Intersect(Surface.Bounds());
-    const uint32_t rgb = ColorToPixel(Font.Color()) & 0x00FFFFFFu;
+    const uint32_t rgb = Font.Pixel() & 0x00FFFFFFu;
     const int baseline = ClampToInt(int64_t{Origin.Y} + sized.Metrics.Ascent);
     const TShapedLine& line = Text.empty() ? TShapedLine{} : FImpl->Shape(sized, Text);
     if (!clip.IsEmpty()) {
@@ -996,7 +996,7 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
         return nullptr;
     const TFontStyles style = Font.Style();
     const TInkId id{Font.NameKey(), Font.Height(), static_cast<uint32_t>(style.Bits()),
-                    ColorToPixel(Font.Color()) & 0x00FFFFFFu, Background};
+                    Font.Pixel() & 0x00FFFFFFu, Background};
     const uint64_t head = TextHead(Text), hash = HashInk(id, Text, head);
     TRecentInk& recent = FImpl->Recent[hash % RecentInks];
     if (recent.Ink && recent.Hash == hash && recent.Ink->Holds(id, Text, head)) {

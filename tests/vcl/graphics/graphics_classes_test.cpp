@@ -6,6 +6,8 @@
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
 #include "vcl/graphics/bitmap.h"
+#include "vcl/graphics/brush.h"
+#include "vcl/graphics/font.h"
 #include "vcl/graphics/graphics_classes.h"
 
 namespace vcl {
@@ -48,6 +50,25 @@ TEST_F(GraphicsClassesTest, FontPropertiesStoreOnlyWhatDiffersFromANewFont)
     EXPECT_TRUE(GetPropInfo(&font, "Height")->IsStored(&font));
     EXPECT_FALSE(GetPropInfo(&font, "Size")->IsStored(&font));   // Height carries it
     EXPECT_EQ(GetPropInfo(&font, "Style")->Type->ElementType()->EnumNames()[3], "fsStrikeOut");
+}
+
+// The pixel a brush and a font keep is their colour's, however it changed.
+TEST_F(GraphicsClassesTest, BrushAndFontPixelsFollowTheirColour)
+{
+    TBrush brush, other;
+    TFont font, otherFont;
+    EXPECT_EQ(brush.Pixel(), ColorToPixel(clWhite));
+    EXPECT_EQ(font.Pixel(), ColorToPixel(clWindowText));
+    for (TColor color : {clBtnFace, clHighlight, RGB(12, 34, 56), clBlack}) {
+        brush.SetColor(color);
+        font.SetColor(color);
+        EXPECT_EQ(brush.Pixel(), ColorToPixel(color));
+        EXPECT_EQ(font.Pixel(), ColorToPixel(color));
+        other.Assign(&brush);
+        otherFont.Assign(&font);
+        EXPECT_EQ(other.Pixel(), ColorToPixel(color));
+        EXPECT_EQ(otherFont.Pixel(), ColorToPixel(color));
+    }
 }
 
 TEST_F(GraphicsClassesTest, PenAndBrushStylesHaveTheirNames)
