@@ -124,12 +124,9 @@ struct TRowStores {
                 std::memcpy(To + i * Lanes, &pixels, Bytes);
             std::memcpy(To + Last, &pixels, Bytes);
             break;
-        case Halves: {
-            const TPixelVector<16> half = TPixelVector<16>{} + Pixel;
-            std::memcpy(To, &half, 16);
-            std::memcpy(To + (Count - 4), &half, 16);
+        case Halves:
+            FillHalves(To, TPixelVector<16>{} + Pixel);
             break;
-        }
         case Singles:
             for (size_t i = 0; i < Count; ++i)
                 To[i] = Pixel;
@@ -154,19 +151,29 @@ struct TRowStores {
             std::memcpy(To + Last, &pixels, Bytes);
             break;
         }
-        case Halves: {
-            TPixelVector<16> first, last;
-            std::memcpy(&first, From, 16);
-            std::memcpy(&last, From + (Count - 4), 16);
-            std::memcpy(To, &first, 16);
-            std::memcpy(To + (Count - 4), &last, 16);
+        case Halves:
+            CopyHalves(To, From);
             break;
-        }
         case Singles:
             for (size_t i = 0; i < Count; ++i)
                 To[i] = From[i];
             break;
         }
+    }
+
+    // A row of Halves: two 16-byte stores, the second ending at the row's end.
+    [[gnu::always_inline]] void FillHalves(uint32_t* To, const TPixelVector<16>& Half) const
+    {
+        std::memcpy(To, &Half, 16);
+        std::memcpy(To + (Count - 4), &Half, 16);
+    }
+    [[gnu::always_inline]] void CopyHalves(uint32_t* To, const uint32_t* From) const
+    {
+        TPixelVector<16> first, last;
+        std::memcpy(&first, From, 16);
+        std::memcpy(&last, From + (Count - 4), 16);
+        std::memcpy(To, &first, 16);
+        std::memcpy(To + (Count - 4), &last, 16);
     }
 };
 } // namespace detail

@@ -133,33 +133,24 @@ template <size_t Width>
     }
 }
 
-// Rows of 4 to 7 pixels in 32-byte builds: two 16-byte stores, overlapping,
-// the first at the row's start and the second ending at its end.
-[[gnu::always_inline]] inline void FillHalvesRows(TPixelBlock Block, uint32_t Pixel)
+// Rows of 4 to 7 pixels in 32-byte builds (TRowStores' Halves), in a loop
+// of their own rather than a switch at every row.
+template <size_t Bytes>
+[[gnu::always_inline]] inline void FillHalvesRows(TPixelBlock Block, detail::TRowStores<Bytes> Stores, uint32_t Pixel)
 {
     const detail::TPixelVector<16> half = detail::TPixelVector<16>{} + Pixel;
-    const size_t last = Block.Width - 4;
 #pragma GCC unroll 4
-    for (size_t y = 0; y < Block.Rows; ++y) {
-        uint32_t* const row = Block.First + y * Block.Stride;
-        std::memcpy(row, &half, 16);
-        std::memcpy(row + last, &half, 16);
-    }
+    for (size_t y = 0; y < Block.Rows; ++y)
+        Stores.FillHalves(Block.First + y * Block.Stride, half);
 }
 
-[[gnu::always_inline]] inline void CopyHalvesRows(TPixelBlock Block, const uint32_t* From, size_t FromStride)
+template <size_t Bytes>
+[[gnu::always_inline]] inline void CopyHalvesRows(TPixelBlock Block, detail::TRowStores<Bytes> Stores,
+                                                  const uint32_t* From, size_t FromStride)
 {
-    const size_t last = Block.Width - 4;
 #pragma GCC unroll 4
-    for (size_t y = 0; y < Block.Rows; ++y) {
-        uint32_t* const row = Block.First + y * Block.Stride;
-        const uint32_t* const from = From + y * FromStride;
-        detail::TPixelVector<16> first, second;
-        std::memcpy(&first, from, 16);
-        std::memcpy(&second, from + last, 16);
-        std::memcpy(row, &first, 16);
-        std::memcpy(row + last, &second, 16);
-    }
+    for (size_t y = 0; y < Block.Rows; ++y)
+        Stores.CopyHalves(Block.First + y * Block.Stride, From + y * FromStride);
 }
 
 // The row plan's kind is chosen once for the block, not at every row.
@@ -180,7 +171,7 @@ template <size_t Bytes>
         }
         break;
     case stores.Halves:
-        FillHalvesRows(Block, Pixel);
+        FillHalvesRows(Block, stores, Pixel);
         break;
     case stores.Long:
         for (size_t y = 0; y < Block.Rows; ++y)
@@ -206,7 +197,7 @@ template <size_t Bytes>
         }
         break;
     case stores.Halves:
-        CopyHalvesRows(Block, From, FromStride);
+        CopyHalvesRows(Block, stores, From, FromStride);
         break;
     case stores.Long:
         for (size_t y = 0; y < Block.Rows; ++y)
@@ -229,9 +220,8 @@ template <size_t Bytes>
     }
 }
 
-// The bands above and below Inner, the margins beside it, Inner itself.
-// Ended: each row's last pixel in LastColumn (a grid line beside a cell),
-// Inner left of that column.
+// A part of a text box that reaches the box's right side: its rows end in
+// LastColumn when the box is Ended.
 template <size_t Bytes, bool Ended>
 [[gnu::always_inline]] inline void FillToTheEnd(TPixelBlock Part, uint32_t Pixel, uint32_t LastColumn)
 {
@@ -241,6 +231,9 @@ template <size_t Bytes, bool Ended>
         FillBlockWith<Bytes>(Part, Pixel);
 }
 
+// The bands above and below Inner, the margins beside it, Inner itself.
+// Ended: each row's last pixel in LastColumn (a grid line beside a cell),
+// Inner left of that column.
 template <size_t Bytes, bool Ended>
 [[gnu::always_inline]] inline void CopyBlockInFillWith(TPixelBlock Block, const TRect& Inner, const uint32_t* From,
                                                        size_t FromStride, uint32_t Pixel, uint32_t LastColumn)
