@@ -15,10 +15,11 @@ namespace {
 
 void RegisterAll()
 {
+    // Down and ExternalState have no default: a form always stores them.
     RegisterClass<TButPanel, TCustomPanel>("TButPanel")
         .Property("AutoRepeat", &TButPanel::AutoRepeat, &TButPanel::SetAutoRepeat, 300)
-        .Property("Down", &TButPanel::GetDown, &TButPanel::SetDown, false)
-        .Property("ExternalState", &TButPanel::ExternalState, &TButPanel::SetExternalState, false)
+        .Property("Down", &TButPanel::GetDown, &TButPanel::SetDown)
+        .Property("ExternalState", &TButPanel::ExternalState, &TButPanel::SetExternalState)
         .Property("Glyph", &TButPanel::GetGlyph, &TButPanel::SetGlyph)
         .Property("OnTick", &TButPanel::OnTick, &TButPanel::SetOnTick);
 }

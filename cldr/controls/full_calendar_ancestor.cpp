@@ -39,7 +39,7 @@ void RegisterAll()
         .Property("ColorLightSelect", TypeInfoColor(), &C::ColorLightSelect, &C::SetColorLightSelect, clLime)
         .Property("ColorLightSunday", TypeInfoColor(), &C::ColorLightSunday, &C::SetColorLightSunday, clRed)
         .Property("ColorSunday", TypeInfoColor(), &C::ColorSunday, &C::SetSundayColor, RGB(252, 137, 206))
-        .Property("StartOfWeek", &C::GetStartOfWeek, &C::SetStartOfWeek, 1)
+        .Property("StartOfWeek", &C::StartOfWeek, &C::SetStartOfWeek, 1)
         .Property("WeekEnd", &C::WeekEnd, &C::SetWeekEnd)
         .Property("PopUpMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
         .Property("OnChange", &C::OnChange, &C::SetOnChange)
@@ -335,6 +335,18 @@ void TFullCalendarAncestor::CldrDoubleClick(TObject* Sender)
         FOnDateDblClick(Sender, FDate);
 }
 
+// ---- the date text rules ------------------------------------------------------------
+
+TDateTime TFullCalendarAncestor::CorrectString_toDate(TDateTime Fallback, const std::string& Text, int& Code) const
+{
+    return cldr::CorrectString_toDate(Fallback, Text, Code, FDate);
+}
+
+int TFullCalendarAncestor::DayInMonth(TDateTime Date) const
+{
+    return cldr::DayInMonth(Date);
+}
+
 // ---- layout ------------------------------------------------------------------------
 
 TElemSizes TFullCalendarAncestor::SetSizesVsFont(int Size)
@@ -465,7 +477,10 @@ void TFullCalendarAncestor::PlaceYearRow(TBitmap& Left, TBitmap& Right)
                          FYearSpin->Height());
     FYearSpin->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
     FYearSpin->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
-    FYearSpin->SetOnExit([this](TObject* Sender) { LoseFocus(Sender); });
+    FYearSpin->SetOnExit([this](TObject* Sender) {
+        FRangeBeforeTyping.reset();   // the typed year is taken: its range is the one to keep
+        LoseFocus(Sender);
+    });
     const TNotifyEvent edit1Exit = [this](TObject* Sender) { Edit1Exit(Sender); };
     PlaceArrow(*FNextYearBtn, FNextMonthBtn->Left(), FYearSpin->Top(), FNextMonthBtn->Width(), FYearSpin->Height(),
                Right, edit1Exit);
@@ -517,8 +532,10 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender)
     }
     if (dynamic_cast<TEdit*>(Sender) && !ReadTypedDate())
         return;   // a rejected text leaves the handlers detached until Enter, an exit, an arrow or a paint
-    if (dynamic_cast<TSpinEdit*>(Sender))
-        TurnYear();
+    if (dynamic_cast<TSpinEdit*>(Sender) && !TurnYear()) {
+        AttachChangeHandlers();
+        return;   // no year: nothing moved, no change
+    }
     if (dynamic_cast<TComboBox*>(Sender))
         ChooseMonth();
     AttachChangeHandlers();
@@ -578,7 +595,7 @@ bool TFullCalendarAncestor::ReadTypedDate()
     try {
         const std::string text = FDateEdit->Text();
         int code = 0;
-        FDate = CorrectString_toDate(FDate, text, code, FDate);
+        FDate = CorrectString_toDate(FDate, text, code);
         if (code != 0)
             return false;
         const TDateParts typed = DecodeDate(FDate);
@@ -596,10 +613,25 @@ bool TFullCalendarAncestor::ReadTypedDate()
     }
 }
 
-// The grid's day is clipped before its year moves.
-void TFullCalendarAncestor::TurnYear()
+// The grid's day is clipped before its year moves. A year outside the
+// range widens it, as the year arrows do. A text that is no year of the
+// calendar (empty, a sign, 0, a fifth digit) moves nothing: the spin edit
+// shows the calendar's year again, so that leaving it cannot bring a
+// floor of the range in.
+bool TFullCalendarAncestor::TurnYear()
 {
-    const int newYear = FYearSpin->Value();
+    int newYear = 0, code = 0;
+    Val(Trim(FYearSpin->Text()), newYear, code);
+    if (code != 0 || newYear < 1 || newYear > 9999) {
+        FYearSpin->SetText(IntToStr(DecodeDate(FDate).Year));
+        return false;
+    }
+    if (!FRangeBeforeTyping)
+        FRangeBeforeTyping = TSpinRange{FYearSpin->MinValue(), FYearSpin->MaxValue(), FYearRange};
+    FYearSpin->SetMinValue(FRangeBeforeTyping->Min);
+    FYearSpin->SetMaxValue(FRangeBeforeTyping->Max);
+    FYearRange = FRangeBeforeTyping->YearRange;
+    WidenSpinRange(newYear);
     const int month = FCalendar->GetDateElement(MonthElement);
     int day = FCalendar->GetDateElement(DayElement);
     const int days = DayInMonth(EncodeDate(newYear, month, 1));
@@ -610,6 +642,7 @@ void TFullCalendarAncestor::TurnYear()
     FDate = EncodeDate(newYear, month, day);
     FCalendar->SetDateElement(YearElement, newYear);
     DateTexts(FDate);
+    return true;
 }
 
 // The grid's day is clipped before its month moves.
@@ -695,28 +728,34 @@ void TFullCalendarAncestor::SetYearRange(uint16_t Value)
 {
     FYearRange = Value;
     if (FYearSpin) {
+        FRangeBeforeTyping.reset();
         const int thisYear = ThisYear();
         FYearSpin->SetMaxValue(thisYear + Value);
         FYearSpin->SetMinValue(thisYear - Value);
     }
 }
 
-// A year outside the range widens it to that year, and YearRange to its distance from this year plus one.
 void TFullCalendarAncestor::SetSpinYear(int Year)
 {
     if (FYearSpin->MinValue() <= Year && Year <= FYearSpin->MaxValue()) {
         FYearSpin->SetValue(Year);
         return;
     }
+    FRangeBeforeTyping.reset();
+    WidenSpinRange(Year);
+    FYearSpin->SetText(IntToStr(Year));
+}
+
+// A year outside the range widens it to that year, and YearRange to its distance from this year plus one.
+void TFullCalendarAncestor::WidenSpinRange(int Year)
+{
     if (Year < FYearSpin->MinValue()) {
         FYearSpin->SetMinValue(Year);
         FYearRange = static_cast<uint16_t>(std::abs(Year - ThisYear()) + 1);
-        FYearSpin->SetText(IntToStr(Year));
     }
     if (Year > FYearSpin->MaxValue()) {
         FYearSpin->SetMaxValue(Year);
         FYearRange = static_cast<uint16_t>(std::abs(Year - ThisYear()) + 1);
-        FYearSpin->SetText(IntToStr(Year));
     }
 }
 

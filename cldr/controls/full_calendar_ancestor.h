@@ -25,6 +25,8 @@
 // a calendar whose date was never set stores none and shows the day the
 // form is read, so a form designed one day does not show that day for ever.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
@@ -90,6 +92,8 @@ public:
     // Value mod 7, which the next paint pushes into the grid.
     int GetStartOfWeek() const;
     void SetStartOfWeek(int Value);
+    // The value as last set, whatever the grid shows now: what a form stores.
+    int StartOfWeek() const { return FStartOfWeek; }
     TLightDay WeekEnd() const { return FWeekEnd; }
     void SetWeekEnd(TLightDay Value);
 
@@ -138,6 +142,14 @@ public:
     virtual void DateShow();
     // Fires OnChange.
     virtual void Change();
+
+    // ---- the date text rules, as members
+
+    // CorrectString_toDate of cldr/dates/date_rules.h, two-digit years
+    // pivoting on the calendar's Date.
+    vcl::TDateTime CorrectString_toDate(vcl::TDateTime Fallback, const std::string& Text, int& Code) const;
+    // The length of the date's month, 28..31.
+    int DayInMonth(vcl::TDateTime Date) const;
 
     // ---- layout
 
@@ -270,12 +282,24 @@ private:
     // One branch of Edit1Exit each; false leaves Edit1Exit at once.
     void StepByArrow(const TButPanel& Arrow);
     bool ReadTypedDate();
-    void TurnYear();
+    bool TurnYear();
     void ChooseMonth();
     // Moves the grid to the day in one step, so it never passes through a
     // day its month lacks; keeps the grid's time of day.
     void MoveGrid(int Year, int Month, int Day);
     void UnbindChildren();
+    // Takes Year into the spin edit's range (and YearRange) without touching its text.
+    void WidenSpinRange(int Year);
+
+    // The spin edit's range as it stood when the person began typing a
+    // year: each key widens from it, so the digits on the way to a year
+    // ("1", "19", "199" before "1999") leave no trace. Dropped when the
+    // spin edit is left or the composite sets the range itself.
+    struct TSpinRange {
+        int Min = 0, Max = 0;
+        uint16_t YearRange = 0;
+    };
+    std::optional<TSpinRange> FRangeBeforeTyping;
 };
 
 // Registers TFullCalendarAncestor with its published properties (after the

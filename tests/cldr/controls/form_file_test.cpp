@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(FormFileTest, NewComponentsStoreOnlyTheirBoundsAndTheWeekEnd)
+TEST_F(FormFileTest, NewComponentsStoreTheirBoundsAndWhatHasNoDefault)
 {
     auto grid = std::make_unique<TCalendarLighted>(nullptr);
     const std::string gridText = WriteComponentToText(grid.get());
@@ -41,7 +41,11 @@ TEST_F(FormFileTest, NewComponentsStoreOnlyTheirBoundsAndTheWeekEnd)
 
     auto arrow = std::make_unique<TButPanel>(nullptr);
     const std::string arrowText = WriteComponentToText(arrow.get());
-    EXPECT_EQ(StoredNames(arrowText), (std::vector<std::string>{"Left", "Top", "Width", "Height"})) << arrowText;
+    // Down and ExternalState have no default: a form always says what they are.
+    EXPECT_EQ(StoredNames(arrowText),
+              (std::vector<std::string>{"Left", "Top", "Width", "Height", "Down", "ExternalState"}))
+        << arrowText;
+    EXPECT_NE(arrowText.find("Down = False"), std::string::npos) << arrowText;
 }
 
 TEST_F(FormFileTest, ChangedPropertiesReadBackAsWritten)

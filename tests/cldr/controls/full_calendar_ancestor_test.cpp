@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cldr/controls/full_calendar_ancestor.h"
+#include "cldr/controls/full_calendar_light.h"
 #include "cldr/controls/package_classes.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
@@ -512,6 +513,29 @@ TEST_F(CompositeTest, AStoredDateSurvivesReadingAndAFormWithoutOneShowsToday)
     }
 }
 
+// The mended fault: a layout puts the grid back on Monday until the next
+// paint, and a form written in between stored the grid's day, so the
+// calendar's own StartOfWeek was lost.
+TEST_F(CompositeTest, StartOfWeekIsStoredFromTheCalendarNotFromItsGrid)
+{
+    auto* cal = new cldr::TFullCalendarLight(Form());
+    cal->SetParent(Form());
+    cal->SetName("Cal1");
+    cal->SetStartOfWeek(3);
+    ProcessMessages();
+    cal->SetWidth(240);   // a layout: the grid starts on Monday again
+    ASSERT_EQ(cal->Calendar()->StartOfWeek(), 1);
+    const std::string text = WriteComponentToText(cal);
+    EXPECT_NE(text.find("StartOfWeek = 3"), std::string::npos) << text;
+    const std::unique_ptr<TComponent> read = ReadComponentFromText(text);
+    auto* copy = dynamic_cast<TFullCalendarAncestor*>(read.get());
+    ASSERT_NE(copy, nullptr);
+    copy->SetParent(Form());
+    ProcessMessages();
+    EXPECT_EQ(copy->Calendar()->StartOfWeek(), 3);
+    copy->SetParent(nullptr);
+}
+
 // ---- layout --------------------------------------------------------------------
 
 TEST_F(CompositeTest, LayoutAt209StacksTheRowsOnAGridFrom4To203)
@@ -776,6 +800,103 @@ TEST_F(CompositeTest, YearTypedKeyByKeyEndsOnThatYearAndStaysAsTyped)
     EXPECT_EQ(Cal().Shows, shows);
     EXPECT_EQ(Paints, 0);
     EXPECT_EQ(Cal().YearSpin()->Text(), "1999");
+}
+
+// A typed year outside the spin edit's range widens the range and
+// YearRange, as the year arrows do, and is the year kept when the spin edit
+// is left by Tab or by a click elsewhere; each key's year reaches OnChange,
+// and leaving adds none.
+TEST_F(CompositeTest, TypedYearOutsideTheRangeIsKeptAfterLeaving)
+{
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(250, 8, 100, 24);
+    std::vector<int> changedYears;
+    Cal().SetOnChange([&](TObject*) { changedYears.push_back(DecodeDate(Cal().Date()).Year); });
+    struct Case {
+        const char* Typed;
+        WORD LeaveKey;   // 0: a click on the other edit
+        std::vector<int> Years;
+        int Min, Max, YearRange;
+    };
+    // Before each: YearRange 5 around 2024, the range 2019..2029.
+    const Case cases[] = {
+        {"1999", 0, {1, 19, 199, 1999}, 1999, 2029, 26},
+        {"2040", VK_TAB, {2, 20, 204, 2040}, 2019, 2040, 17},
+        {"2026", 0, {2, 20, 202, 2026}, 2019, 2029, 5},
+        {"9999", VK_TAB, {9, 99, 999, 9999}, 2019, 9999, 7976},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Typed << (c.LeaveKey ? " Tab" : " click"));
+        Cal().SetYearRange(5);
+        Show(EncodeDate(2024, 5, 15));
+        other->SetFocus();   // leaving the date edit is a change of its own
+        changedYears.clear();
+        TypeInto(Cal().YearSpin(), c.Typed);
+        if (c.LeaveKey)
+            PressKey(c.LeaveKey);
+        else
+            ClickAt(other, 5, 5);
+        ProcessMessages();
+        EXPECT_FALSE(Cal().YearSpin()->Focused());
+        const int year = c.Years.back();
+        ExpectShows(EncodeDate(year, 5, 15));
+        EXPECT_EQ(changedYears, c.Years);
+        EXPECT_EQ(Cal().YearSpin()->MinValue(), c.Min);
+        EXPECT_EQ(Cal().YearSpin()->MaxValue(), c.Max);
+        EXPECT_EQ(Cal().YearRange(), c.YearRange);
+        EXPECT_TRUE(HandlersAttached());
+        Cal().Invalidate();   // a paint keeps it too
+        ProcessMessages();
+        ExpectShows(EncodeDate(year, 5, 15));
+    }
+}
+
+// A text that is no year of the calendar (a fifth digit, 0, a sign, nothing)
+// raises nothing and moves nothing: the spin edit shows the calendar's year
+// again at once, and leaving it keeps that year.
+TEST_F(CompositeTest, TextThatIsNoYearIsRefusedQuietly)
+{
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(250, 8, 100, 24);
+    struct Case {
+        const char* Name;
+        bool SelectAll;      // else the caret goes to the end of "2027"
+        const char* Typed;
+        bool Backspace;
+    };
+    const Case cases[] = {
+        {"a fifth digit", false, "5", false},
+        {"zero", true, "0", false},
+        {"a minus", true, "-", false},
+        {"a negative year", true, "-3", false},
+        {"nothing", true, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        other->SetFocus();
+        Show(EncodeDate(2027, 3, 10));
+        TSpinEdit* spin = Cal().YearSpin();
+        if (c.SelectAll) {
+            TypeInto(spin, c.Typed);
+        } else {
+            Clock().Advance(1000);
+            ClickAt(spin, 5, spin->Height() / 2);
+            PressKey(VK_END);
+            TypeText(c.Typed);
+        }
+        if (c.Backspace)
+            PressKey(VK_BACK);
+        EXPECT_EQ(spin->Text(), "2027");
+        EXPECT_EQ(Cal().Date(), EncodeDate(2027, 3, 10));
+        EXPECT_EQ(Changes, 0);
+        ClickAt(other, 5, 5);
+        ProcessMessages();
+        EXPECT_EQ(Cal().Date(), EncodeDate(2027, 3, 10));
+        ExpectShows(EncodeDate(2027, 3, 10));
+        EXPECT_EQ(Changes, 0);
+    }
 }
 
 TEST_F(CompositeTest, TypedDatesCommittedWithEnterOrTabEndInAllFourChildren)
