@@ -27,4 +27,10 @@ const TTypeInfo* TTypeInfoOf<cldr::TDateMouseNotifyEvent>::Get()
     return &info;
 }
 
+const TTypeInfo* TTypeInfoOf<cldr::TInvalidDateEvent>::Get()
+{
+    static const TTypeInfo info = TTypeInfo::Method<cldr::TInvalidDateEvent>("TInvalidDateEvent");
+    return &info;
+}
+
 } // namespace vcl

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "vcl/classes/typinfo.h"
 #include "vcl/controls/control_events.h"
@@ -24,6 +25,10 @@ using TDateNotifyEvent = std::function<void(vcl::TObject* Sender, vcl::TDateTime
 using TDateMouseNotifyEvent =
     std::function<void(vcl::TObject* Sender, vcl::TDateTime CldrDate, vcl::TMouseButton But)>;
 
+// A typed text the calendar did not take as a date (Enter, or leaving the
+// date edit): the calendar and the text as it stands in the edit.
+using TInvalidDateEvent = std::function<void(vcl::TObject* Sender, const std::string& Text)>;
+
 } // namespace cldr
 
 // Their type information, so that form files write `WeekEnd = [SunDay, SaturDay]`.
@@ -43,6 +48,10 @@ struct TTypeInfoOf<cldr::TDateNotifyEvent> {
 };
 template <>
 struct TTypeInfoOf<cldr::TDateMouseNotifyEvent> {
+    static const TTypeInfo* Get();
+};
+template <>
+struct TTypeInfoOf<cldr::TInvalidDateEvent> {
     static const TTypeInfo* Get();
 };
 

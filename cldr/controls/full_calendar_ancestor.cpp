@@ -49,7 +49,8 @@ void RegisterAll()
         .Property("OnExit", &C::OnExit, &C::SetOnExit)
         .Property("OnListChange", &C::OnListChange, &C::SetOnListChange)
         .Property("OnPaint", &C::OnPaint, &C::SetOnPaint)
-        .Property("OnClear", &C::OnClear, &C::SetOnClear);
+        .Property("OnClear", &C::OnClear, &C::SetOnClear)
+        .Property("OnInvalidDate", &C::OnInvalidDate, &C::SetOnInvalidDate);
 }
 
 int ThisYear()
@@ -426,8 +427,10 @@ void TFullCalendarAncestor::PlaceDateRow(const TElemSizes& Sizes, int GridRight,
 {
     const TNotifyEvent edit1Exit = [this](TObject* Sender) { Edit1Exit(Sender); };
     FDateEdit->SetFont(Font());
+    if (FRefusedText)
+        FDateEdit->Font()->SetColor(InvalidDateColor);
     FDateEdit->SetBounds((GridRight - Sizes.ElemWidth) / 2, 2, Sizes.ElemWidth, FDateEdit->Height());
-    FDateEdit->SetOnExit(edit1Exit);
+    FDateEdit->SetOnExit([this](TObject*) { CommitTypedDate(); });
     FDateEdit->SetOnKeyPress([this](TObject* Sender, char& Key) { EditKeyPress(Sender, Key); });
     FDateEdit->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
     const int nextLeft = FDateEdit->Left() + FDateEdit->Width() + 2;
@@ -595,9 +598,11 @@ bool TFullCalendarAncestor::ReadTypedDate()
     try {
         const std::string text = FDateEdit->Text();
         int code = 0;
+        FTypedDateRejected = true;
         FDate = CorrectString_toDate(FDate, text, code);
         if (code != 0)
             return false;
+        FTypedDateRejected = false;
         const TDateParts typed = DecodeDate(FDate);
         const int year = typed.Year < 1910 ? typed.Year + 100 : typed.Year;
         FDate = EncodeDate(year, typed.Month, typed.Day);
@@ -697,7 +702,7 @@ void TFullCalendarAncestor::DateShow()
         FYearSpin->SetMaxValue(shown.Year + FYearRange + 1);
     }
     SetSpinYear(shown.Year);
-    FDateEdit->SetText(DateToStr(FDate));
+    WriteDateText(FDate);
     FCalendar->SetCalendarDate(FDate);
     if (FOnChange && FInitialChangeDone == 0 && !ComponentState().Contains(csDesigning)) {
         FInitialChangeDone = -1;
@@ -761,17 +766,39 @@ void TFullCalendarAncestor::WidenSpinRange(int Year)
 
 void TFullCalendarAncestor::DateTexts(TDateTime Date)
 {
-    FDateEdit->SetText(DateToStr(Date));
+    WriteDateText(Date);
     try {
         FMonthCombo->SetText(LongMonthNames(DecodeDate(Date).Month));
     } catch (const vcl::Exception&) {
     }
 }
 
+void TFullCalendarAncestor::WriteDateText(TDateTime Date)
+{
+    FDateEdit->SetText(DateToStr(Date));
+    if (FRefusedText) {
+        FRefusedText.reset();
+        FDateEdit->Font()->SetColor(Font()->Color());
+    }
+}
+
+// Enter again, or leaving after Enter, with the same refused text tells nothing new.
+void TFullCalendarAncestor::CommitTypedDate()
+{
+    Edit1Exit(FDateEdit);
+    const std::string text = FDateEdit->Text();
+    if (!FTypedDateRejected || FRefusedText == text)
+        return;
+    FRefusedText = text;
+    FDateEdit->Font()->SetColor(InvalidDateColor);
+    if (FOnInvalidDate)
+        FOnInvalidDate(this, text);
+}
+
 void TFullCalendarAncestor::EditKeyPress(TObject*, char& Key)
 {
     if (Key == '\r')
-        Edit1Exit(FDateEdit);
+        CommitTypedDate();
 }
 
 void TFullCalendarAncestor::Change()

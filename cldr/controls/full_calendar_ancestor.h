@@ -18,7 +18,10 @@
 // never come back into Edit1Exit.
 //
 // Kept as they are meant: a typed text that is no date leaves the handlers
-// detached until Enter, leaving the edit, the next arrow or the next paint;
+// detached until Enter, leaving the edit, the next arrow or the next paint.
+// Enter or leaving with such a text moves nothing, but the text turns
+// InvalidDateColor and OnInvalidDate fires, once for each text refused; the
+// colour goes when the calendar writes a date into the edit again. Also kept:
 // the arrows step a disabled composite too; Focused answers false while
 // OnEnter is unassigned. A form stores Date only once it has been set (in
 // the designer, in code, or read from a form), and reads it back as stored;
@@ -207,6 +210,12 @@ public:
     void SetOnPaint(vcl::TNotifyEvent Value) { FOnPaint = std::move(Value); }
     const vcl::TNotifyEvent& OnClear() const { return FOnClear; }
     void SetOnClear(vcl::TNotifyEvent Value) { FOnClear = std::move(Value); }
+    // A typed text refused on Enter or on leaving the date edit.
+    const TInvalidDateEvent& OnInvalidDate() const { return FOnInvalidDate; }
+    void SetOnInvalidDate(TInvalidDateEvent Value) { FOnInvalidDate = std::move(Value); }
+
+    // The colour of a refused text in the date edit.
+    static constexpr vcl::TColor InvalidDateColor = vcl::clRed;
 
     // The children are the composite's own and are made by its constructor:
     // a form file stores none of them.
@@ -224,6 +233,11 @@ protected:
     void SetSpinYear(int Year);
     // The date's text into the edit and its month's name into the combo.
     void DateTexts(vcl::TDateTime Date);
+    // The date's text into the edit, in the font's own colour.
+    void WriteDateText(vcl::TDateTime Date);
+    // Enter or leaving the date edit: the typed text is read, and a text
+    // that is no date is shown as refused.
+    void CommitTypedDate();
 
     void DetachChangeHandlers();
     void AttachChangeHandlers();
@@ -271,6 +285,9 @@ protected:
     uint16_t FYearRange = 5;
     uint16_t FAutoRepeat = 300;
     vcl::TTimer* FRepeatTimer = nullptr;
+    TInvalidDateEvent FOnInvalidDate;
+    bool FTypedDateRejected = false;   // the last read of the edit's text found no date
+    std::optional<std::string> FRefusedText;   // shown in InvalidDateColor
 
 private:
     void CreateChildren();

@@ -126,6 +126,22 @@ protected:
         EXPECT_EQ(FCal->YearSpin()->Text(), IntToStr(parts.Year));
     }
 
+    // How many pixels of the control, as the form shows it, are inked red.
+    int RedInk(TControl* Control)
+    {
+        TBitmap snapshot;
+        Form()->PaintTo(snapshot);
+        const TPoint at = Control->ClientOrigin(), form = Form()->ClientOrigin();
+        const TPoint origin{at.X - form.X, at.Y - form.Y};
+        int red = 0;
+        for (int y = 0; y < Control->Height(); ++y)
+            for (int x = 0; x < Control->Width(); ++x) {
+                const TColor c = snapshot.Canvas()->Pixel(origin.X + x, origin.Y + y);
+                red += GetRValue(c) > 160 && GetGValue(c) < 100 && GetBValue(c) < 100;
+            }
+        return red;
+    }
+
     // Whether the change handlers are attached: a code change of the grid's date reaches Edit1Exit.
     bool HandlersAttached() { return static_cast<bool>(FCal->Calendar()->OnChange()); }
 
@@ -975,6 +991,59 @@ TEST_F(CompositeTest, RejectedTextLeavesTheHandlersDetachedUntilCommitOrPaint)
     ProcessMessages();
     ExpectShows(EncodeDate(2024, 3, 1));
     EXPECT_TRUE(HandlersAttached());
+}
+
+// The mended fault: a text that is no date, committed, gave no sign. It
+// still moves nothing, but shows in the error colour and reaches
+// OnInvalidDate once per refused text, until the calendar writes a date
+// into the edit again (one accepted, a paint, an arrow's step).
+TEST_F(CompositeTest, RefusedTypedDateShowsInTheErrorColourAndReachesOnInvalidDate)
+{
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(250, 8, 100, 24);
+    std::vector<std::string> refused;
+    Cal().SetOnInvalidDate([&](TObject* Sender, const std::string& Text) {
+        EXPECT_EQ(Sender, &Cal());
+        refused.push_back(Text);
+    });
+    Show(EncodeDate(2024, 5, 15));
+    TEdit* edit = Cal().DateEdit();
+    TypeInto(edit, "31/31/31");
+    EXPECT_EQ(RedInk(edit), 0);   // typing commits nothing
+    PressKey(VK_RETURN);
+    EXPECT_GT(RedInk(edit), 0);
+    EXPECT_EQ(refused, std::vector<std::string>{"31/31/31"});
+    EXPECT_EQ(Cal().Date(), EncodeDate(2024, 5, 15));
+    EXPECT_EQ(Changes, 0);
+    Clock().Advance(1000);
+    ClickAt(other, 5, 5);   // leaving with the same text tells nothing new
+    EXPECT_EQ(edit->Text(), "31/31/31");
+    EXPECT_GT(RedInk(edit), 0);
+    EXPECT_EQ(refused.size(), 1u);
+
+    TypeInto(edit, "6/1/2024");   // corrected
+    PressKey(VK_RETURN);
+    ExpectShows(EncodeDate(2024, 6, 1));
+    EXPECT_EQ(RedInk(edit), 0);
+
+    TypeInto(edit, "6/1");   // left unfinished: refused on leaving
+    Clock().Advance(1000);
+    ClickAt(other, 5, 5);
+    EXPECT_GT(RedInk(edit), 0);
+    EXPECT_EQ(refused, (std::vector<std::string>{"31/31/31", "6/1"}));
+    Cal().Invalidate();   // a paint puts the date's text back
+    ProcessMessages();
+    ExpectShows(EncodeDate(2024, 6, 1));
+    EXPECT_EQ(RedInk(edit), 0);
+
+    TypeInto(edit, "x");
+    PressKey(VK_RETURN);
+    EXPECT_GT(RedInk(edit), 0);
+    ClickArrow(1);   // replaced by the next day's text
+    ExpectShows(EncodeDate(2024, 6, 2));
+    EXPECT_EQ(RedInk(edit), 0);
+    EXPECT_EQ(refused, (std::vector<std::string>{"31/31/31", "6/1", "x"}));
 }
 
 TEST_F(CompositeTest, GridPickMovesTheDateAsAWholeDay)

@@ -67,6 +67,8 @@ TEST(PackageModuleTest, ExportsItsEntryPointsByName)
     for (const char* name : {" cldr::TCalendarLighted::TCalendarLighted(vcl::TComponent*)",
                              " cldr::TFullCalendarLight::TFullCalendarLight(vcl::TComponent*)",
                              " cldr::TFullCalendarAncestor::SetDate(double)", " cldr::TDateProperty::GetValue",
+                             " cldr::TFullCalendarAncestor::CorrectString_toDate(",
+                             " cldr::TFullCalendarAncestor::DayInMonth(double) const",
                              " cldr::TQLookFieldProperty::GetValues(", " cldr::Register()"}) {
         SCOPED_TRACE(name);
         EXPECT_NE(defined.find(std::string(" T") + name), std::string::npos);
