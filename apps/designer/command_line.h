@@ -11,7 +11,11 @@
 // inspector's rows and --values the drop-down a property's editor offers
 // ("Component.Property offers A, B", or "... offers no list"). Without any
 // of --drop, --set, --save, --png, --palette, --properties and --values (or
-// with --window) the designer opens its window instead.
+// with --window) the designer opens its window instead. A --set text that
+// the property's editor refuses ends the run with status 1 and the editor's
+// reason, also where the inspector refuses it silently (a Date it cannot
+// read); what an editor doubts about a text it stored is written as a
+// warning ("qorv-designer: warning: ...") and the run goes on.
 #include <iosfwd>
 #include <string>
 #include <utility>

@@ -19,8 +19,9 @@ void TDateProperty::SetValue(const std::string& Value)
     try {
         int code = 0;
         date = SetProperDate(Value, code);
-    } catch (const std::exception&) {
-        return;   // unreadable text: every calendar keeps its date, silently
+    } catch (const std::exception& e) {
+        Refuse(e.what());   // unreadable text: every calendar keeps its date, and the inspector shows nothing
+        return;
     }
     SetFloatValue(date);
 }

@@ -4,7 +4,8 @@
 // year; a typed text is read with the two-digit-year completion of the
 // Date property (cldr/dates/date_rules.h), pivoting on today's year, and
 // stored as a whole day. A text that cannot be read changes nothing: no
-// component is written, the form is not marked changed, no message shows.
+// component is written, the form is not marked changed, no message shows;
+// the designer is told why (Refused), for a script to report.
 #include <string>
 
 #include "vcl/designer/prop_kinds.h"

@@ -3,6 +3,7 @@
 #include "vcl/data/field.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/exceptions.h"
+#include "vcl/sysutils/strutils.h"
 
 namespace cldr {
 
@@ -64,9 +65,18 @@ void TQLookFieldProperty::GetValues(const vcl::TGetStrProc& Proc)
             Proc(field->FieldName());
 }
 
+// Stored unchanged; a name that no date field of the open table has is
+// stored too, with a warning to the designer.
 void TQLookFieldProperty::SetValue(const std::string& Value)
 {
     vcl::TStringProperty::SetValue(Value);
+    vcl::TTable* table = OpenLookUpTable(GetComponent(0));
+    if (!table || Value.empty())
+        return;
+    bool listed = false;
+    GetValues([&](const std::string& Name) { listed = listed || vcl::UpperCase(Name) == vcl::UpperCase(Value); });
+    if (!listed)
+        Warn("the lookup table " + table->Name() + " has no date field " + Value);
 }
 
 } // namespace cldr

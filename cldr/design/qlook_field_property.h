@@ -4,7 +4,8 @@
 // offers the table's date fields (every TDateTimeField or descendant, in
 // the table's field order, unsorted); otherwise the name is typed as plain
 // text, up to 60 characters. The value is read and stored as the string
-// editor does, whether or not it names a field.
+// editor does, whether or not it names a field; a name that no date field
+// of the open table has is stored with a warning to the designer.
 //
 // Activate decides once whether the drop-down is offered; GetValues looks
 // at the table afresh at every call.

@@ -7,6 +7,7 @@
 #include "vcl/controls/window_table.h"
 #include "vcl/data/data_classes.h"
 #include "vcl/designer/registry.h"
+#include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/file_io.h"
 #include "vcl/widgets/widgets_classes.h"
 
@@ -267,7 +268,16 @@ std::unique_ptr<TPropertyEditor> TFormDesigner::EditorFor(TComponent* Component,
 void TFormDesigner::SetPropertyText(const std::string& ComponentName, const std::string& PropertyPath,
                                     const std::string& Text)
 {
+    FRefusal.reset();
     EditorFor(ComponentNamed(ComponentName), PropertyPath)->SetValue(Text);
+    if (FRefusal)
+        throw EConvertError(*FRefusal);
+}
+
+void TFormDesigner::Warned(const std::string& Message)
+{
+    if (FOnWarning)
+        FOnWarning(Message);
 }
 
 std::string TFormDesigner::PropertyText(const std::string& ComponentName, const std::string& PropertyPath)

@@ -34,6 +34,8 @@ public:
     TForm* Form() const { return FForm.get(); }
     void Modified() override;
     bool IsModified() const { return FModified; }
+    void Refused(const std::string& Message) override { FRefusal = Message; }
+    void Warned(const std::string& Message) override;
 
     // A new empty form, "Form1" of class TForm.
     void NewForm(int Width = 400, int Height = 300);
@@ -71,7 +73,8 @@ public:
     TComponent* ComponentNamed(const std::string& Name) const;
     // Sets "Property" or "Sub.Property" of the named component as a person
     // types it, through the property's editor. EComponentError for an
-    // unknown component or property; what the editor raises passes.
+    // unknown component or property; what the editor raises passes, and a
+    // text it refuses quietly raises EConvertError with its reason.
     void SetPropertyText(const std::string& ComponentName, const std::string& PropertyPath, const std::string& Text);
     std::string PropertyText(const std::string& ComponentName, const std::string& PropertyPath);
     // The drop-down the property's editor offers once activated; nullopt
@@ -82,6 +85,8 @@ public:
     // Called after every change of the form, and of the selection.
     void SetOnModified(std::function<void()> Value) { FOnModified = std::move(Value); }
     void SetOnSelectionChanged(std::function<void()> Value) { FOnSelectionChanged = std::move(Value); }
+    // Called with what an editor doubts about a text it stored.
+    void SetOnWarning(std::function<void(const std::string&)> Value) { FOnWarning = std::move(Value); }
 
 private:
     void TakeForm(std::unique_ptr<TForm> Form);
@@ -96,6 +101,8 @@ private:
     TSelection FSelection;
     bool FModified = false;
     std::function<void()> FOnModified, FOnSelectionChanged;
+    std::function<void(const std::string&)> FOnWarning;
+    std::optional<std::string> FRefusal;   // the last quiet refusal of an editor
 };
 
 } // namespace vcl

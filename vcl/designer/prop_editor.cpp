@@ -134,6 +134,18 @@ void TPropertyEditor::Modified()
         FDesigner->Modified();
 }
 
+void TPropertyEditor::Refuse(const std::string& Message)
+{
+    if (FDesigner)
+        FDesigner->Refused(Message);
+}
+
+void TPropertyEditor::Warn(const std::string& Message)
+{
+    if (FDesigner)
+        FDesigner->Warned(Message);
+}
+
 bool TPropertyEditor::AllValuesEqual() const
 {
     const TValue first = GetPropValue(0);

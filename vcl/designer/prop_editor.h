@@ -93,6 +93,10 @@ protected:
     TObject* GetObjectValue(int Index = 0) const;
     // Tells the designer that the form changed.
     void Modified();
+    // Tells the designer why a text was refused without raising, or what
+    // is doubtful about one that was stored.
+    void Refuse(const std::string& Message);
+    void Warn(const std::string& Message);
     // Whether every selected object's raw value equals the first one's.
     bool AllValuesEqual() const;
 

@@ -141,6 +141,48 @@ TEST(DesignerCommandLineTest, ALookUpFieldChosenFromTheListAndATypedDateSurviveR
     EXPECT_PIXEL(picture, 104, 83, clWindow);   // the 9th, on which an order ships
 }
 
+// The mended fault: a Date the editor could not read exited 0 and changed
+// nothing. It is an error, as a bad integer is, with the editor's reason;
+// a LookUpField that no date field of the open table has is stored with a
+// warning.
+TEST(DesignerCommandLineTest, ATextTheEditorsRefuseOrDoubtIsTold)
+{
+    const std::string packages = std::string("--package ") + Package;
+    const std::string database = MakeSampleDatabase("cli-refused-sample.db");
+    const std::string form = TestOutputPath("cli-refused.txt");
+    std::filesystem::remove(form);
+    const TRunResult made = RunDesigner(packages + " --form " + form +
+                                        " --drop TTable@0,0 --drop TDBQFullCalendarLight@40,20"
+                                        " --set Table1.DatabaseName=" + database + " --set Table1.TableName=ORDERS"
+                                        " --set Table1.Active=True --set DBQFullCalendarLight1.LookUpTable=Table1"
+                                        " --set DBQFullCalendarLight1.Date=3/5/2005 --save " + form);
+    ASSERT_EQ(made.Status, 0) << made.Output;
+    const std::string saved = ReadFileText(form);
+
+    struct Case { const char* Setting; int Status; const char* Message; const char* Stored; };
+    const Case cases[] = {
+        {"Date=2.3.27", 1, "qorv-designer: '2.3.27' is not a valid date\n", "Date = 38416.0"},
+        {"Date=13/45/27", 1, "qorv-designer: '13/45/27' is not a valid date\n", "Date = 38416.0"},
+        {"LookUpField=nosuch", 0, "qorv-designer: warning: the lookup table Table1 has no date field nosuch\n",
+         "LookUpField = 'nosuch'"},
+        {"LookUpField=NOTE", 0, "qorv-designer: warning: the lookup table Table1 has no date field NOTE\n",
+         "LookUpField = 'NOTE'"},
+        {"LookUpField=shipdate", 0, "", "LookUpField = 'shipdate'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        WriteFileText(form, saved);
+        const TRunResult r =
+            RunDesigner(packages + " --form " + form + " --set DBQFullCalendarLight1." + c.Setting + " --save " + form);
+        EXPECT_EQ(r.Status, c.Status);
+        if (*c.Message)
+            EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
+        else
+            EXPECT_EQ(r.Output.find("qorv-designer:"), std::string::npos) << r.Output;
+        EXPECT_NE(ReadFileText(form).find(c.Stored), std::string::npos) << ReadFileText(form);
+    }
+}
+
 TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
 {
     struct Case { const char* Arguments; int Status; const char* Message; };

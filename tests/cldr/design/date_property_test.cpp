@@ -3,6 +3,9 @@
 // whole days stored.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "cldr/design/date_property.h"
 #include "vcl/designer/designer.h"
 #include "vcl/sysutils/clock.h"
@@ -35,7 +38,9 @@ class TCountingDesigner : public TDesigner {
 public:
     TComponent* Root() const override { return nullptr; }
     void Modified() override { ++Changes; }
+    void Refused(const std::string& Message) override { Refusals.push_back(Message); }
     int Changes = 0;
+    std::vector<std::string> Refusals;
 };
 
 TFormatSettings Pattern(const char* ShortDateFormat, char Separator)
@@ -114,7 +119,10 @@ TEST_F(DatePropertyTest, UnreadableTextChangesNothingSilently)
     C.SetDate(c);
     for (const char* typed : {"31.2.2005", "abc", "", "1.13.2005", "5.3.x5", "5.3.2005.1", "0.3.2005"}) {
         SCOPED_TRACE(typed);
+        Designer.Refusals.clear();
         EXPECT_NO_THROW(Editor({&A, &B, &C}).SetValue(typed));
+        ASSERT_EQ(Designer.Refusals.size(), 1u);   // the designer is told why, for a script to report
+        EXPECT_FALSE(Designer.Refusals[0].empty());
         EXPECT_EQ(A.Date(), a);
         EXPECT_EQ(B.Date(), b);
         EXPECT_EQ(C.Date(), c);
