@@ -41,6 +41,14 @@ std::string MakeSampleDatabase(const std::string& Name)
     return path;
 }
 
+// The designer's steps that drop Table1 on the sample's ORDERS, open, and
+// DBQFullCalendarLight1 looking it up.
+std::string CalendarOnOrders(const std::string& Database)
+{
+    return " --drop TTable@0,0 --drop TDBQFullCalendarLight@40,20 --set Table1.DatabaseName=" + Database +
+           " --set Table1.TableName=ORDERS --set Table1.Active=True --set DBQFullCalendarLight1.LookUpTable=Table1";
+}
+
 struct TRunResult {
     int Status = -1;
     std::string Output;
@@ -102,10 +110,7 @@ TEST(DesignerCommandLineTest, ALookUpFieldChosenFromTheListAndATypedDateSurviveR
     const std::string form = TestOutputPath("cli-dbq.txt"), again = TestOutputPath("cli-dbq-again.txt");
     const std::string png = TestOutputPath("cli-dbq.png"), pngAgain = TestOutputPath("cli-dbq-again.png");
     std::filesystem::remove(form);
-    const TRunResult made = RunDesigner(packages + " --form " + form +
-                                        " --drop TTable@0,0 --drop TDBQFullCalendarLight@40,20"
-                                        " --set Table1.DatabaseName=" + database + " --set Table1.TableName=ORDERS"
-                                        " --set Table1.Active=True --set DBQFullCalendarLight1.LookUpTable=Table1"
+    const TRunResult made = RunDesigner(packages + " --form " + form + CalendarOnOrders(database) +
                                         " --values DBQFullCalendarLight1.LookUpField --save " + form);
     ASSERT_EQ(made.Status, 0) << made.Output;
     EXPECT_NE(made.Output.find("DBQFullCalendarLight1.LookUpField offers SHIPDATE, CREATED\n"), std::string::npos)
@@ -151,10 +156,7 @@ TEST(DesignerCommandLineTest, ATextTheEditorsRefuseOrDoubtIsTold)
     const std::string database = MakeSampleDatabase("cli-refused-sample.db");
     const std::string form = TestOutputPath("cli-refused.txt");
     std::filesystem::remove(form);
-    const TRunResult made = RunDesigner(packages + " --form " + form +
-                                        " --drop TTable@0,0 --drop TDBQFullCalendarLight@40,20"
-                                        " --set Table1.DatabaseName=" + database + " --set Table1.TableName=ORDERS"
-                                        " --set Table1.Active=True --set DBQFullCalendarLight1.LookUpTable=Table1"
+    const TRunResult made = RunDesigner(packages + " --form " + form + CalendarOnOrders(database) +
                                         " --set DBQFullCalendarLight1.Date=3/5/2005 --save " + form);
     ASSERT_EQ(made.Status, 0) << made.Output;
     const std::string saved = ReadFileText(form);
