@@ -17,6 +17,12 @@
 // the children, their four OnChange handlers are detached, so those writes
 // never come back into Edit1Exit.
 //
+// Each key typed into the year spin edit moves the date to the year the
+// text then holds; a year outside the spin edit's range widens the range
+// (and YearRange), as the year arrows do, so leaving the spin edit keeps
+// it. A text that is no year of 1..9999 moves nothing, and the spin edit
+// shows the calendar's year again.
+//
 // Kept as they are meant: a typed text that is no date leaves the handlers
 // detached until Enter, leaving the edit, the next arrow or the next paint.
 // Enter or leaving with such a text moves nothing, but the text turns
@@ -286,8 +292,6 @@ protected:
     uint16_t FAutoRepeat = 300;
     vcl::TTimer* FRepeatTimer = nullptr;
     TInvalidDateEvent FOnInvalidDate;
-    bool FTypedDateRejected = false;   // the last read of the edit's text found no date
-    std::optional<std::string> FRefusedText;   // shown in InvalidDateColor
 
 private:
     void CreateChildren();
@@ -296,7 +300,7 @@ private:
     void PlaceGrid(const TElemSizes& Sizes, int GridRight);
     void PlaceMonthRow(vcl::TBitmap& Left, vcl::TBitmap& Right);
     void PlaceYearRow(vcl::TBitmap& Left, vcl::TBitmap& Right);
-    // One branch of Edit1Exit each; false leaves Edit1Exit at once.
+    // One branch of Edit1Exit each; false leaves Edit1Exit at once, with no change.
     void StepByArrow(const TButPanel& Arrow);
     bool ReadTypedDate();
     bool TurnYear();
@@ -317,6 +321,8 @@ private:
         uint16_t YearRange = 0;
     };
     std::optional<TSpinRange> FRangeBeforeTyping;
+    bool FTypedDateRejected = false;           // the last read of the edit's text found no date
+    std::optional<std::string> FRefusedText;   // shown in InvalidDateColor
 };
 
 // Registers TFullCalendarAncestor with its published properties (after the
