@@ -66,17 +66,18 @@ void TQLookFieldProperty::GetValues(const vcl::TGetStrProc& Proc)
 }
 
 // Stored unchanged; a name that no date field of the open table has is
-// stored too, with a warning to the designer.
+// stored too, with a warning to the designer. The store comes last: the
+// designer may answer it by making new editors and freeing this one.
 void TQLookFieldProperty::SetValue(const std::string& Value)
 {
-    vcl::TStringProperty::SetValue(Value);
     vcl::TTable* table = OpenLookUpTable(GetComponent(0));
-    if (!table || Value.empty())
-        return;
-    bool listed = false;
-    GetValues([&](const std::string& Name) { listed = listed || vcl::UpperCase(Name) == vcl::UpperCase(Value); });
-    if (!listed)
-        Warn("the lookup table " + table->Name() + " has no date field " + Value);
+    if (table && !Value.empty()) {
+        bool listed = false;
+        GetValues([&](const std::string& Name) { listed = listed || vcl::UpperCase(Name) == vcl::UpperCase(Value); });
+        if (!listed)
+            Warn("the lookup table " + table->Name() + " has no date field " + Value);
+    }
+    vcl::TStringProperty::SetValue(Value);
 }
 
 } // namespace cldr
