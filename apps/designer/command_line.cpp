@@ -187,7 +187,8 @@ int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
             packages.Load(path);
         RegisterHostComponents();
         vcl::TFormDesigner designer;
-        designer.SetOnWarning([&Err](const std::string& Message) { Err << "qorv-designer: warning: " << Message << "\n"; });
+        designer.SetOnWarning(
+            [&Err](const std::string& Message) { Err << "qorv-designer: warning: " << Message << "\n"; });
         if (!Options.Form.empty() && std::filesystem::exists(Options.Form))
             designer.OpenFile(Options.Form);
         else
