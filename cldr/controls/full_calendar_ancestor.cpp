@@ -481,7 +481,7 @@ void TFullCalendarAncestor::PlaceYearRow(TBitmap& Left, TBitmap& Right)
     FYearSpin->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
     FYearSpin->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
     FYearSpin->SetOnExit([this](TObject* Sender) {
-        FRangeBeforeTyping.reset();   // the typed year is taken: its range is the one to keep
+        FBeforeTyping.reset();   // the typed year is taken: its range is the one to keep
         LoseFocus(Sender);
     });
     const TNotifyEvent edit1Exit = [this](TObject* Sender) { Edit1Exit(Sender); };
@@ -618,34 +618,37 @@ bool TFullCalendarAncestor::ReadTypedDate()
     }
 }
 
-// The grid's day is clipped before its year moves. A year outside the
-// range widens it, as the year arrows do. A text that is no year of the
-// calendar (empty, a sign, 0, a fifth digit) moves nothing: the spin edit
-// shows the calendar's year again, so that leaving it cannot bring a
-// floor of the range in.
+// The grid moves in one step to the day the typing began on, clipped to
+// the new month. A year outside the range widens it, as the year arrows
+// do. A text that is no year of the calendar (0, a fifth digit, a negative
+// number) moves nothing and the spin edit shows the calendar's year again;
+// an emptied text waits for the digits, and leaving it brings back the
+// last year shown.
 bool TFullCalendarAncestor::TurnYear()
 {
+    const std::string text = Trim(FYearSpin->Text());
+    if (text.empty() || text == "-" || text == "+")
+        return false;   // a year being typed anew: nothing moves, the text stays
     int newYear = 0, code = 0;
-    Val(Trim(FYearSpin->Text()), newYear, code);
+    Val(text, newYear, code);
     if (code != 0 || newYear < 1 || newYear > 9999) {
         FYearSpin->SetText(IntToStr(DecodeDate(FDate).Year));
         return false;
     }
-    if (!FRangeBeforeTyping)
-        FRangeBeforeTyping = TSpinRange{FYearSpin->MinValue(), FYearSpin->MaxValue(), FYearRange};
-    FYearSpin->SetMinValue(FRangeBeforeTyping->Min);
-    FYearSpin->SetMaxValue(FRangeBeforeTyping->Max);
-    FYearRange = FRangeBeforeTyping->YearRange;
+    if (!FBeforeTyping)
+        FBeforeTyping = TBeforeTyping{FYearSpin->MinValue(), FYearSpin->MaxValue(), FYearRange,
+                                      FCalendar->GetDateElement(DayElement)};
+    FYearSpin->SetMinValue(FBeforeTyping->Min);
+    FYearSpin->SetMaxValue(FBeforeTyping->Max);
+    FYearRange = FBeforeTyping->YearRange;
     WidenSpinRange(newYear);
     const int month = FCalendar->GetDateElement(MonthElement);
-    int day = FCalendar->GetDateElement(DayElement);
-    const int days = DayInMonth(EncodeDate(newYear, month, 1));
-    if (days < day) {
-        FCalendar->SetDateElement(DayElement, days);
-        day = days;
-    }
-    FDate = EncodeDate(newYear, month, day);
-    FCalendar->SetDateElement(YearElement, newYear);
+    const int day = std::min(FBeforeTyping->Day, DayInMonth(EncodeDate(newYear, month, 1)));
+    const TDateTime typed = EncodeDate(newYear, month, day);
+    if (typed == FDate)
+        return false;   // the year shown again, as leaving an emptied text brings it back
+    MoveGrid(newYear, month, day);
+    FDate = typed;
     DateTexts(FDate);
     return true;
 }
@@ -733,7 +736,7 @@ void TFullCalendarAncestor::SetYearRange(uint16_t Value)
 {
     FYearRange = Value;
     if (FYearSpin) {
-        FRangeBeforeTyping.reset();
+        FBeforeTyping.reset();
         const int thisYear = ThisYear();
         FYearSpin->SetMaxValue(thisYear + Value);
         FYearSpin->SetMinValue(thisYear - Value);
@@ -746,7 +749,7 @@ void TFullCalendarAncestor::SetSpinYear(int Year)
         FYearSpin->SetValue(Year);
         return;
     }
-    FRangeBeforeTyping.reset();
+    FBeforeTyping.reset();
     WidenSpinRange(Year);
     FYearSpin->SetText(IntToStr(Year));
 }

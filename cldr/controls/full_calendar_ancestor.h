@@ -312,15 +312,17 @@ private:
     // Takes Year into the spin edit's range (and YearRange) without touching its text.
     void WidenSpinRange(int Year);
 
-    // The spin edit's range as it stood when the person began typing a
-    // year: each key widens from it, so the digits on the way to a year
-    // ("1", "19", "199" before "1999") leave no trace. Dropped when the
-    // spin edit is left or the composite sets the range itself.
-    struct TSpinRange {
+    // The spin edit's range and the day as they stood when the person began
+    // typing a year: each key starts from them, so the years on the way
+    // ("1", "19", "199" before "1999") leave no trace in the range, and a
+    // 29 February passing through year 2 is still the 29th in 2028.
+    // Dropped when the spin edit is left or the composite sets the range itself.
+    struct TBeforeTyping {
         int Min = 0, Max = 0;
         uint16_t YearRange = 0;
+        int Day = 0;
     };
-    std::optional<TSpinRange> FRangeBeforeTyping;
+    std::optional<TBeforeTyping> FBeforeTyping;
     bool FTypedDateRejected = false;           // the last read of the edit's text found no date
     std::optional<std::string> FRefusedText;   // shown in InvalidDateColor
 };

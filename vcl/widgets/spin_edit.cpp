@@ -240,13 +240,24 @@ void TSpinEdit::CMEnabledChanged(TMessage& Message)
     TCustomEdit::CMEnabledChanged(Message);
 }
 
-// A typed value outside the range, or no number, is brought into it before OnExit.
+// A typed value outside the range is brought into it before OnExit, and
+// a text that is no number back to the last number shown.
 void TSpinEdit::CMExit(TMessage& Message)
 {
     int value = 0;
-    if (!ReadInteger(Text(), value) || CheckValue(value) != value)
-        SetValue(Value());
+    if (!ReadInteger(Text(), value))
+        SetValue(FLastNumber);
+    else if (CheckValue(value) != value)
+        SetValue(value);
     TCustomEdit::CMExit(Message);
+}
+
+void TSpinEdit::Change()
+{
+    int value = 0;
+    if (ReadInteger(Text(), value))
+        FLastNumber = value;
+    TCustomEdit::Change();
 }
 
 // ---- painting

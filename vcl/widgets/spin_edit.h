@@ -10,7 +10,8 @@
 // a text that is none reads as MinValue. Setting Value writes its text, so
 // it fires OnChange when the text changes. A value is clamped to
 // MinValue..MaxValue only while the two differ; leaving the edit brings a
-// typed value outside the range (or a text that is no number) into it.
+// typed value outside the range into it, and a text that is no number
+// (emptied to type anew) back to the last number it showed.
 // Only digits and signs can be typed.
 #include <cstdint>
 
@@ -58,6 +59,8 @@ protected:
     void WMKillFocus(TMessage& Message) override;
     void CMExit(TMessage& Message) override;
     void CMEnabledChanged(TMessage& Message) override;
+    // Keeps the last number shown, for a text left with none.
+    void Change() override;
 
 private:
     TRect ButtonRect(TSpinButton Button) const;
@@ -72,6 +75,7 @@ private:
     TSpinButton FPressed = sbNone;   // held with the left button
     bool FPressedHot = false;        // and the pointer is on it
     bool FRepeating = false;         // the first repeat has come
+    int FLastNumber = 0;             // the last text that read as a number
 };
 
 // Registers TSpinEdit with its published properties once.

@@ -818,6 +818,24 @@ TEST_F(CompositeTest, YearTypedKeyByKeyEndsOnThatYearAndStaysAsTyped)
     EXPECT_EQ(Cal().YearSpin()->Text(), "1999");
 }
 
+// The year is typed anew after Backspace emptied the spin edit; the day
+// the typing began on is kept wherever the year passes on the way.
+TEST_F(CompositeTest, YearTypedIntoAnEmptiedSpinKeepsTheDayTheTypingBeganOn)
+{
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(250, 8, 100, 24);
+    Show(EncodeDate(2024, 2, 29));
+    TypeInto(Cal().YearSpin(), "");
+    PressKey(VK_BACK);
+    EXPECT_EQ(Cal().YearSpin()->Text(), "");
+    TypeText("2028");   // through years 2, 20 and 202, none with a 29 February
+    ClickAt(other, 5, 5);
+    ProcessMessages();
+    ExpectShows(EncodeDate(2028, 2, 29));
+    EXPECT_EQ(Changes, 4);
+}
+
 // A typed year outside the spin edit's range widens the range and
 // YearRange, as the year arrows do, and is the year kept when the spin edit
 // is left by Tab or by a click elsewhere; each key's year reaches OnChange,
@@ -868,9 +886,11 @@ TEST_F(CompositeTest, TypedYearOutsideTheRangeIsKeptAfterLeaving)
     }
 }
 
-// A text that is no year of the calendar (a fifth digit, 0, a sign, nothing)
-// raises nothing and moves nothing: the spin edit shows the calendar's year
-// again at once, and leaving it keeps that year.
+// A text that is no year of the calendar (a fifth digit, 0, a negative
+// year) raises nothing and moves nothing: the spin edit shows the
+// calendar's year again at once. An emptied text, or a lone sign, waits
+// for digits; leaving it shows the calendar's year again. Neither fires
+// OnChange.
 TEST_F(CompositeTest, TextThatIsNoYearIsRefusedQuietly)
 {
     auto* other = new TEdit(Form());
@@ -881,13 +901,14 @@ TEST_F(CompositeTest, TextThatIsNoYearIsRefusedQuietly)
         bool SelectAll;      // else the caret goes to the end of "2027"
         const char* Typed;
         bool Backspace;
+        const char* Shown;   // the spin's text before leaving
     };
     const Case cases[] = {
-        {"a fifth digit", false, "5", false},
-        {"zero", true, "0", false},
-        {"a minus", true, "-", false},
-        {"a negative year", true, "-3", false},
-        {"nothing", true, "", true},
+        {"a fifth digit", false, "5", false, "2027"},
+        {"zero", true, "0", false, "2027"},
+        {"a minus", true, "-", false, "-"},
+        {"a negative year", true, "-3", false, "2027"},
+        {"nothing", true, "", true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -904,7 +925,7 @@ TEST_F(CompositeTest, TextThatIsNoYearIsRefusedQuietly)
         }
         if (c.Backspace)
             PressKey(VK_BACK);
-        EXPECT_EQ(spin->Text(), "2027");
+        EXPECT_EQ(spin->Text(), c.Shown);
         EXPECT_EQ(Cal().Date(), EncodeDate(2027, 3, 10));
         EXPECT_EQ(Changes, 0);
         ClickAt(other, 5, 5);

@@ -160,7 +160,7 @@ TEST_F(SpinEditTest, TextThatIsNoNumberReadsAsMinValue)
     EXPECT_EQ(FSpin->Text(), "11");
 }
 
-TEST_F(SpinEditTest, LeavingBringsATypedValueIntoTheRange)
+TEST_F(SpinEditTest, LeavingBringsATypedValueIntoTheRangeAndAnEmptiedOneBack)
 {
     FSpin->SetMinValue(10);
     FSpin->SetMaxValue(20);
@@ -179,6 +179,12 @@ TEST_F(SpinEditTest, LeavingBringsATypedValueIntoTheRange)
         EXPECT_EQ(FSpin->Text(), c.Left) << c.Typed;
         EXPECT_EQ(textOnExit, c.Left) << "already in range when OnExit runs";
     }
+    FSpin->SetValue(17);
+    FSpin->SetFocus();
+    PressKey(VK_BACK);   // emptied to type anew, then left: the number shown last, not MinValue
+    EXPECT_EQ(FSpin->Text(), "");
+    Form()->SetActiveControl(nullptr);
+    EXPECT_EQ(FSpin->Text(), "17");
 }
 
 TEST_F(SpinEditTest, OnlyDigitsAndSignsCanBeTyped)
