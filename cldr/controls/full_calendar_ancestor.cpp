@@ -525,6 +525,8 @@ void TFullCalendarAncestor::MoveGrid(int Year, int Month, int Day)
 void TFullCalendarAncestor::Edit1Exit(TObject* Sender)
 {
     DetachChangeHandlers();
+    if (!dynamic_cast<TEdit*>(Sender))
+        FDateEmpty = false;   // every other sender moves to a date
     auto* arrow = dynamic_cast<TButPanel*>(Sender);
     if (arrow)
         StepByArrow(*arrow);
@@ -597,6 +599,14 @@ bool TFullCalendarAncestor::ReadTypedDate()
 {
     try {
         const std::string text = FDateEdit->Text();
+        if (FCommittingText && Trim(text).empty() && EmptyDateAllowed()) {
+            FTypedDateRejected = false;
+            FDateEmpty = true;
+            FDate = std::floor(Now());
+            DateShow();
+            LoseFocus(FDateEdit);
+            return true;
+        }
         int code = 0;
         FTypedDateRejected = true;
         FDate = CorrectString_toDate(FDate, text, code);
@@ -606,6 +616,7 @@ bool TFullCalendarAncestor::ReadTypedDate()
         const TDateParts typed = DecodeDate(FDate);
         const int year = typed.Year < 1910 ? typed.Year + 100 : typed.Year;
         FDate = EncodeDate(year, typed.Month, typed.Day);
+        FDateEmpty = false;
         MoveGrid(year, typed.Month, typed.Day);
         FMonthCombo->SetItemIndex(typed.Month - 1);
         FMonthCombo->SetText(FMonthCombo->Items()->Strings(typed.Month - 1));
@@ -707,6 +718,7 @@ void TFullCalendarAncestor::DateShow()
     SetSpinYear(shown.Year);
     WriteDateText(FDate);
     FCalendar->SetCalendarDate(FDate);
+    FCalendar->SetDaySelected(!FDateEmpty);
     if (FOnChange && FInitialChangeDone == 0 && !ComponentState().Contains(csDesigning)) {
         FInitialChangeDone = -1;
         Change();   // the one initial OnChange
@@ -717,11 +729,22 @@ void TFullCalendarAncestor::DateShow()
 // A date read from a form is the one a person set and stored: it is kept.
 void TFullCalendarAncestor::SetDate(TDateTime Value)
 {
-    const bool differs = Value != FDate;
+    const bool differs = Value != FDate || FDateEmpty;
     FDate = Value;
+    FDateEmpty = false;
     FDateStored = true;
     DateShow();
     if (differs)
+        Change();
+}
+
+void TFullCalendarAncestor::ClearDate()
+{
+    const bool wasEmpty = FDateEmpty;
+    FDateEmpty = true;
+    FDate = std::floor(Now());
+    DateShow();
+    if (!wasEmpty)
         Change();
 }
 
@@ -778,7 +801,7 @@ void TFullCalendarAncestor::DateTexts(TDateTime Date)
 
 void TFullCalendarAncestor::WriteDateText(TDateTime Date)
 {
-    FDateEdit->SetText(DateToStr(Date));
+    FDateEdit->SetText(FDateEmpty ? std::string() : DateToStr(Date));
     if (FRefusedText) {
         FRefusedText.reset();
         FDateEdit->Font()->SetColor(Font()->Color());
@@ -788,7 +811,14 @@ void TFullCalendarAncestor::WriteDateText(TDateTime Date)
 // Enter again, or leaving after Enter, with the same refused text tells nothing new.
 void TFullCalendarAncestor::CommitTypedDate()
 {
-    Edit1Exit(FDateEdit);
+    FCommittingText = true;
+    try {
+        Edit1Exit(FDateEdit);
+    } catch (...) {
+        FCommittingText = false;
+        throw;
+    }
+    FCommittingText = false;
     const std::string text = FDateEdit->Text();
     if (!FTypedDateRejected || FRefusedText == text)
         return;

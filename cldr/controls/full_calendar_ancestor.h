@@ -73,6 +73,12 @@ public:
     // date before. From then on a form stores the date.
     void SetDate(vcl::TDateTime Value);
     bool DateStored() const { return FDateStored; }
+    // No date: the edit empty, the grid on today's month with no day
+    // chosen, Date today at midnight. Any move of the date (SetDate, a
+    // click, an arrow, the year, the month, a typed date) ends it.
+    bool DateEmpty() const { return FDateEmpty; }
+    // Empties the date; fires OnChange when it was not empty.
+    void ClearDate();
     // Years on each side of this year that the spin edit offers.
     uint16_t YearRange() const { return FYearRange; }
     void SetYearRange(uint16_t Value);
@@ -138,7 +144,7 @@ public:
     void CldrDateDoubleClick(vcl::TObject* Sender, vcl::TDateTime CldrDate);
     // OnDateDblClick with Sender and the composite's date; bound to nothing here.
     void CldrDoubleClick(vcl::TObject* Sender);
-    // The edit's OnKeyPress: Enter reads the typed date.
+    // The edit's OnKeyPress: Enter reads the typed date, as leaving the edit does.
     virtual void EditKeyPress(vcl::TObject* Sender, char& Key);
     // The repeat timer's OnTimer; ticks arriving inside a tick are dropped.
     void AutoRep(vcl::TObject* Sender);
@@ -235,15 +241,21 @@ protected:
     // DateShow, the panel's painting, then OnPaint.
     void WMPaint(vcl::TMessage& Message) override;
 
+    // Whether a date edit left empty (Enter, or the focus leaving) empties
+    // the date; here it is refused as any text that is no date.
+    virtual bool EmptyDateAllowed() const { return false; }
+
     // Range of the spin edit: takes Year in, widening the range when it lies outside.
     void SetSpinYear(int Year);
     // The date's text into the edit and its month's name into the combo.
     void DateTexts(vcl::TDateTime Date);
-    // The date's text into the edit, in the font's own colour.
+    // The date's text (none for an empty date) into the edit, in the font's own colour.
     void WriteDateText(vcl::TDateTime Date);
-    // Enter or leaving the date edit: the typed text is read, and a text
-    // that is no date is shown as refused.
+    // Enter or leaving the date edit: the typed text is read (only then
+    // does an empty text empty the date), and a text that is no date is
+    // shown as refused.
     void CommitTypedDate();
+    bool FCommittingText = false;
 
     void DetachChangeHandlers();
     void AttachChangeHandlers();
@@ -287,6 +299,7 @@ protected:
     TCalendarLighted* FCalendar = nullptr;
     vcl::TDateTime FDate = 0;
     bool FDateStored = false;      // set by SetDate: a form stores Date
+    bool FDateEmpty = false;       // DateEmpty
     vcl::TComboBox* FMonthCombo = nullptr;
     uint16_t FYearRange = 5;
     uint16_t FAutoRepeat = 300;

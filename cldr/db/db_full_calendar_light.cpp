@@ -4,6 +4,7 @@
 
 #include "vcl/data/data_classes.h"
 #include "vcl/data/data_link_message.h"
+#include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format_settings.h"
 
 namespace cldr {
@@ -19,6 +20,19 @@ void RegisterAll()
         .Property("DataField", &C::DataField, &C::SetDataField, std::string())
         .Property("DataSource", &C::DataSource, &C::SetDataSource, static_cast<TDataSource*>(nullptr))
         .Property("ReadOnly", &C::ReadOnly, &C::SetReadOnly, false);
+}
+
+// The field's date; false for null and for a value that is no date.
+bool FieldDate(const TField& Field, TDateTime& Value)
+{
+    if (Field.IsNull())
+        return false;
+    try {
+        Value = Field.AsDateTime();
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -72,37 +86,47 @@ bool TDBFullCalendarLight::CanWrite() const
     return FDataLink && FDataLink->Field() && FDataLink->CanModify();
 }
 
-bool TDBFullCalendarLight::DatePending() const
+bool TDBFullCalendarLight::EmptyDateAllowed() const
 {
-    return CanWrite() && FDate != FFollowedDate && FDataLink->Field()->AsDateTime() != FDate;
+    return FDataLink->Field() != nullptr;
 }
 
-// An empty field shows today (midnight, as a typed or clicked day reads)
-// and counts as today until the date is moved, so browsing never fills
-// empty dates.
+bool TDBFullCalendarLight::DatePending() const
+{
+    if (!CanWrite() || (FDateEmpty == FFollowedEmpty && (FDateEmpty || FDate == FFollowedDate)))
+        return false;
+    TDateTime stored = 0;
+    const bool holdsDate = FieldDate(*FDataLink->Field(), stored);
+    return FDateEmpty ? holdsDate : !holdsDate || stored != FDate;
+}
+
+// A null field, or one whose value is no date, shows an empty date and
+// stays as it is until the date is moved, so browsing never writes.
 void TDBFullCalendarLight::DataChange(TObject*)
 {
     TField* field = FDataLink->Field();
     if (field && !FSelfChange) {
         FFollowing = true;
         try {
-            if (field->IsNull()) {
-                const TDateTime today = std::floor(Now());
-                if (FDate != today)
-                    SetDate(today);
-            } else if (field->AsDateTime() != std::floor(FDate)) {
-                SetDate(FDataLink->Field()->AsDateTime());
+            TDateTime stored = 0;
+            if (!FieldDate(*field, stored)) {
+                if (!FDateEmpty)
+                    ClearDate();
+            } else if (FDateEmpty || stored != std::floor(FDate)) {
+                SetDate(stored);
             }
         } catch (...) {
             FFollowing = false;
             FSelfChange = false;
             FFollowedDate = FDate;
+            FFollowedEmpty = FDateEmpty;
             throw;
         }
         FFollowing = false;
     }
     FSelfChange = false;
     FFollowedDate = FDate;
+    FFollowedEmpty = FDateEmpty;
 }
 
 void TDBFullCalendarLight::UpdateData(TObject*)
@@ -129,8 +153,12 @@ void TDBFullCalendarLight::WriteField(TWrite Mode)
             FDataLink->Edit();
             FDataLink->Modified();
         }
-        if (TField* field = FDataLink->Field())
-            field->SetAsDateTime(FDate);
+        if (TField* field = FDataLink->Field()) {
+            if (FDateEmpty)
+                field->Clear();
+            else
+                field->SetAsDateTime(FDate);
+        }
     } catch (...) {
         FSelfChange = false;   // the next record's notice must move the calendar
         FDataLink->Reset();
@@ -183,9 +211,7 @@ void TDBFullCalendarLight::CMExit(TMessage& Message)
         // that notice would put the field's old date back before the write.
         FSelfChange = true;
         try {
-            FDataLink->Edit();
-            FDataLink->Modified();
-            FDataLink->Field()->SetAsDateTime(FDate);
+            WriteField(TWrite::EnterEditMode);
             FDataLink->UpdateRecord();
         } catch (...) {
             FSelfChange = false;

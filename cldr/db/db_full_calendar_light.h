@@ -4,8 +4,11 @@
 // moves it) and writes the field when its date is moved:
 //
 //   the record or the field changes  -> the calendar shows the field's date
-//                                       (an empty field: today, nothing written)
+//                                       (null, or a value that is no date:
+//                                       an empty date, nothing written)
 //   a person or SetDate moves it     -> edit mode, the date written at once
+//   the date edit emptied, then      -> edit mode, the field set to null
+//     Enter or leaving it
 //   Escape in the date edit          -> the field's date shown again
 //   a digit or the date separator    -> edit mode
 //   the focus leaves the calendar    -> a date still pending is written and
@@ -14,7 +17,8 @@
 // A read-only calendar, or one whose data set cannot be modified, follows
 // its field and writes nothing. A write that fails puts the field's date
 // back in the calendar and raises to whoever moved it; when the focus was
-// leaving, it comes back to the date edit.
+// leaving, by Tab or by a click on another control, it comes back to the
+// date edit (and the click goes no further).
 #include <cstdint>
 #include <string>
 
@@ -63,22 +67,26 @@ protected:
     // Writes a pending date and updates the record before the focus leaves.
     void CMExit(vcl::TMessage& Message) override;
 
+    // A bound field may be emptied from the date edit.
+    bool EmptyDateAllowed() const override;
     // The link has a field that this calendar may write.
     bool CanWrite() const;
-    // The calendar's date was moved since it last followed the field, and
-    // differs from the field's value.
+    // The calendar's date (or its empty date) was moved since it last
+    // followed the field, and differs from the field's value.
     bool DatePending() const;
-    // Stores FDate in the field, after asking for edit mode and marking the
-    // link modified (a change), or alone (the record asks for the value);
-    // on failure the field's date comes back and the exception goes on.
+    // Stores FDate in the field (null for an empty date), after asking for
+    // edit mode and marking the link modified (a change), or alone (the
+    // record asks for the value); on failure the field's date comes back
+    // and the exception goes on.
     enum class TWrite : uint8_t { EnterEditMode, FieldOnly };
     void WriteField(TWrite Mode);
 
     vcl::TFieldDataLink* FDataLink = nullptr;   // owned
     bool FSelfChange = false;
     // Where the last DataChange left the calendar: the date that stands
-    // for the field's value (today for an empty field).
+    // for the field's value, or an empty date.
     vcl::TDateTime FFollowedDate = 0;
+    bool FFollowedEmpty = false;
     bool FFollowing = false;   // inside DataChange's own move
 };
 

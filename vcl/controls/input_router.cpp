@@ -103,10 +103,11 @@ void TInputRouter::MouseDown(HWND Root, TPoint P, TMouseButton Button, TShiftSta
         return;
     if (TWindowEntry* root = FApp.WindowTable().Find(Root))
         FApp.SetActiveForm(dynamic_cast<TForm*>(root->Control));
-    FocusOnPress(target);
-    if (!FApp.WindowTable().Exists(target))
-        return;
     const TButtonMessages messages = MessagesOf(Button);
+    if (!FocusOnPress(target)) {
+        FRefusedButtons |= messages.Flag;
+        return;
+    }
     const uint64_t now = MonotonicMs();
     const bool doubleClick = IsDoubleClick(target, Button, P, now);
     // The press after a double click starts a new pair.
@@ -121,11 +122,14 @@ void TInputRouter::MouseUp(HWND Root, TPoint P, TMouseButton Button, TShiftState
 {
     FModifiers = Modifiers(Shift);
     const HWND target = Target(Root, P);
-    FButtons &= ~MessagesOf(Button).Flag;
+    const WPARAM flag = MessagesOf(Button).Flag;
+    FButtons &= ~flag;
     if (!FButtons)
         FCapture = 0;
     Hover(FApp.WindowTable().HitTest(Root, P));
-    if (target)
+    const bool refused = (FRefusedButtons & flag) != 0;
+    FRefusedButtons &= ~flag;
+    if (target && !refused)
         SendMouse(target, MessagesOf(Button).Up, P);
 }
 
@@ -204,13 +208,22 @@ void TInputRouter::Hover(HWND Wnd)
         FApp.Guard([&] { SendMessage(Wnd, CM_MOUSEENTER); });
 }
 
-// A press on a tab stop gives it the focus before it sees the press.
-void TInputRouter::FocusOnPress(HWND Wnd)
+// A press on a tab stop gives it the focus before it sees the press. When
+// a handler of that move keeps the focus elsewhere (an exit that refuses
+// to let go), the press must not reach the control, which would take the
+// focus anyway; so does a window that the move freed.
+bool TInputRouter::FocusOnPress(HWND Wnd)
 {
     const TWindowEntry* entry = FApp.WindowTable().Find(Wnd);
     TWinControl* control = entry ? entry->Control : nullptr;
-    if (control && control->TabStop() && !control->Focused() && control->CanFocus())
-        FApp.Guard([control] { control->SetFocus(); });
+    if (!control || !control->TabStop() || control->Focused() || !control->CanFocus())
+        return true;
+    FApp.Guard([control] { control->SetFocus(); });
+    if (!FApp.WindowTable().Exists(Wnd))
+        return false;
+    const TForm* form = GetParentForm(control);
+    const TWinControl* focused = form ? form->ActiveControl() : nullptr;
+    return focused && (focused == control || control->ContainsControl(focused));
 }
 
 bool TInputRouter::IsDoubleClick(HWND Wnd, TMouseButton Button, TPoint P, uint64_t Now) const

@@ -4,8 +4,9 @@
 // window that captured it from a press until the last button is released),
 // in that window's client coordinates; a second press of the same button
 // on the same window within the double-click time and 4 pixels arrives as
-// WM_xBUTTONDBLCLK; a press on a tab stop focuses it first; keys go to the
-// focus window:
+// WM_xBUTTONDBLCLK; a press on a tab stop focuses it first, and when a
+// handler of that focus move keeps the focus elsewhere, neither the press
+// nor its release is delivered; keys go to the focus window:
 //   key down -> WM_KEYDOWN, then WM_CHAR when the key types a character
 //               (not when the down moved the focus with Tab)
 //   key up   -> WM_KEYUP
@@ -49,7 +50,8 @@ public:
 private:
     HWND Target(HWND Root, TPoint P) const;
     void Hover(HWND Wnd);
-    void FocusOnPress(HWND Wnd);
+    // False when the press must not be delivered.
+    bool FocusOnPress(HWND Wnd);
     bool IsDoubleClick(HWND Wnd, TMouseButton Button, TPoint P, uint64_t Now) const;
     void SendMouse(HWND Wnd, UINT Msg, TPoint P);
     LRESULT SendKey(HWND Wnd, UINT Msg, WPARAM Key);
@@ -58,6 +60,7 @@ private:
     HWND FCapture = 0;
     HWND FHover = 0;
     WPARAM FButtons = 0;             // MK_ flags of the buttons held
+    WPARAM FRefusedButtons = 0;      // held, their press not delivered
     TShiftState FModifiers;          // ssShift, ssAlt, ssCtrl of the current input
     struct TPress {
         HWND Wnd = 0;

@@ -383,6 +383,33 @@ TDateTimeField::TDateTimeField(TDataSet* ADataSet, std::string AFieldName, TFiel
     : TField(ADataSet, std::move(AFieldName), ADataType, AIndex)
 {
 }
+namespace {
+
+constexpr double JulianDayOfSerialZero = 2415018.5;   // julianday('1899-12-30')
+constexpr double SerialOfUnixEpoch = 25569;           // 1970-01-01
+constexpr double SecondsPerDay = 86400;
+
+bool InDateRange(double Serial)
+{
+    return std::isfinite(Serial) && Serial >= EncodeDate(1, 1, 1) && Serial < EncodeDate(9999, 12, 31) + 1;
+}
+
+} // namespace
+
+TDateTime TDateTimeField::GetAsDateTime(const TDbValue& Value) const
+{
+    double serial = 0;
+    if (const auto* real = std::get_if<double>(&Value))
+        serial = *real - JulianDayOfSerialZero;
+    else if (const auto* seconds = std::get_if<int64_t>(&Value))
+        serial = static_cast<double>(*seconds) / SecondsPerDay + SerialOfUnixEpoch;
+    else
+        return TField::GetAsDateTime(Value);
+    if (!InDateRange(serial))
+        RaiseConversion("a date");
+    return serial;
+}
+
 std::string TDateTimeField::GetAsString(const TDbValue& Value) const
 {
     const TDateTime value = GetAsDateTime(Value);

@@ -11,8 +11,17 @@
 // the data set is in edit or insert mode and may be changed, and the field
 // is not read-only.
 //
-// Dates are ISO-8601 text in SQLite ("2001-12-01", "2001-12-01 14:30:00")
-// and date/timestamp values in PostgreSQL; AsDateTime gives the serial. A
+// Dates are written as ISO-8601 text in SQLite ("2001-12-01",
+// "2001-12-01 14:30:00") and as date/timestamp values in PostgreSQL;
+// AsDateTime gives the serial. A field of a column declared as a date, time
+// or timestamp reads what SQLite users store there:
+//   text      ISO-8601, with or without a time, 'T' or ' ' before it,
+//             seconds, fractions and a zone ("2001-12-01T14:30:00.250Z")
+//   REAL      a julian day number, as julianday() gives it
+//   INTEGER   seconds since 1970-01-01 00:00 UTC, as unixepoch() and
+//             strftime('%s') give them
+// Anything else (a text that does not parse, PostgreSQL's 'infinity', a
+// year outside 1..9999) is no date: AsDateTime raises EConvertError. A
 // null field reads as 0 through AsDateTime, AsInteger and AsFloat, as ""
 // through AsString, as false through AsBoolean; IsNull tells it apart.
 #include <memory>
@@ -141,6 +150,8 @@ public:
 
 protected:
     TDateTimeField(TDataSet* ADataSet, std::string AFieldName, TFieldType ADataType, int AIndex);
+    // Text, a julian day (REAL) or unix seconds (INTEGER); a serial outside the years 1..9999 raises.
+    TDateTime GetAsDateTime(const TDbValue& Value) const override;
     std::string GetAsString(const TDbValue& Value) const override;
     double GetAsFloat(const TDbValue& Value) const override;
     TDbValue ValueOfString(const std::string& Text) const override;

@@ -59,11 +59,20 @@ TCalendar::TCalendar(TComponent* AOwner) : TCustomControl(AOwner)
 void TCalendar::SetCalendarDate(TDateTime Value)
 {
     DecodeDate(Value);   // raises before anything changes
-    const bool changed = Value != FDate;
+    const bool changed = Value != FDate || !FDaySelected;
     FDate = Value;
+    FDaySelected = true;
     ShowMonth();
     if (changed)
         Change();
+}
+
+void TCalendar::SetDaySelected(bool Value)
+{
+    if (Value == FDaySelected)
+        return;
+    FDaySelected = Value;
+    Invalidate();
 }
 
 void TCalendar::ShowMonth()
@@ -288,10 +297,10 @@ TGridDrawState TCalendar::CellState(int ACol, int ARow, int SelectedDay) const
 
 void TCalendar::Paint()
 {
-    const int selectedDay = GetDateElement(DayElement);
+    const int selectedDay = FDaySelected ? GetDateElement(DayElement) : -1;   // -1: no cell's day
     for (int row = 0; row < RowCount; ++row)
         PaintRow(row, selectedDay);
-    if (Focused())
+    if (Focused() && FDaySelected)
         DrawSelectionFocus(selectedDay);
 }
 

@@ -42,6 +42,13 @@ public:
     TDateTime CalendarDate() const { return FDate; }
     void SetCalendarDate(TDateTime Value);
 
+    // Whether the current date's cell is shown selected. A grid that stands
+    // for no date clears it and shows its month with no day chosen; choosing
+    // a day (a click, a key, SetCalendarDate) selects again, and counts as a
+    // change even when it is the day already current.
+    bool DaySelected() const { return FDaySelected; }
+    void SetDaySelected(bool Value);
+
     // Element 1 is the year, 2 the month, 3 the day of the current date.
     // Setting one moves the current date there and keeps its time of day;
     // a day the month does not have (31 April, or April set while the day
@@ -126,6 +133,7 @@ private:
 
     TDateTime FDate = 0;
     int FStartOfWeek = 0;
+    bool FDaySelected = true;
     TDateTime FMonthStart = 0;   // the first day of the shown month
     int FMonthOffset = 0;   // the day number shown in column 0 of row 1 (1 or less)
     int FDaysInMonth = 31;
