@@ -394,6 +394,18 @@ bool InDateRange(double Serial)
     return std::isfinite(Serial) && Serial >= EncodeDate(1, 1, 1) && Serial < EncodeDate(9999, 12, 31) + 1;
 }
 
+// A julian day at noon is a whole number, which a date column's numeric
+// affinity stores as an INTEGER: whole numbers that are julian days of the
+// years 1..9999 are read as such, the rest as unix seconds (so the seconds
+// of 20 January to 4 March 1970 cannot be told apart, and read as julian days).
+TDateTime SerialOfInteger(int64_t Value)
+{
+    const double julian = static_cast<double>(Value) - JulianDayOfSerialZero;
+    if (InDateRange(julian))
+        return julian;
+    return static_cast<double>(Value) / SecondsPerDay + SerialOfUnixEpoch;
+}
+
 } // namespace
 
 TDateTime TDateTimeField::GetAsDateTime(const TDbValue& Value) const
@@ -401,8 +413,8 @@ TDateTime TDateTimeField::GetAsDateTime(const TDbValue& Value) const
     double serial = 0;
     if (const auto* real = std::get_if<double>(&Value))
         serial = *real - JulianDayOfSerialZero;
-    else if (const auto* seconds = std::get_if<int64_t>(&Value))
-        serial = static_cast<double>(*seconds) / SecondsPerDay + SerialOfUnixEpoch;
+    else if (const auto* integer = std::get_if<int64_t>(&Value))
+        serial = SerialOfInteger(*integer);
     else
         return TField::GetAsDateTime(Value);
     if (!InDateRange(serial))

@@ -19,7 +19,9 @@
 //             seconds, fractions and a zone ("2001-12-01T14:30:00.250Z")
 //   REAL      a julian day number, as julianday() gives it
 //   INTEGER   seconds since 1970-01-01 00:00 UTC, as unixepoch() and
-//             strftime('%s') give them
+//             strftime('%s') give them; but a julian day of the years
+//             1..9999 (julianday() at noon, which the column's numeric
+//             affinity stores as an INTEGER) is read as that day's noon
 // Anything else (a text that does not parse, PostgreSQL's 'infinity', a
 // year outside 1..9999) is no date: AsDateTime raises EConvertError. A
 // null field reads as 0 through AsDateTime, AsInteger and AsFloat, as ""
@@ -150,7 +152,7 @@ public:
 
 protected:
     TDateTimeField(TDataSet* ADataSet, std::string AFieldName, TFieldType ADataType, int AIndex);
-    // Text, a julian day (REAL) or unix seconds (INTEGER); a serial outside the years 1..9999 raises.
+    // Text, a julian day or unix seconds; a serial outside the years 1..9999 raises.
     TDateTime GetAsDateTime(const TDbValue& Value) const override;
     std::string GetAsString(const TDbValue& Value) const override;
     double GetAsFloat(const TDbValue& Value) const override;

@@ -2,7 +2,11 @@
 // data set scrolled, days clicked, dates typed, Escape pressed, the focus
 // moved away.
 #include <cmath>
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cldr/db/db_full_calendar_light.h"
 #include "tests/cldr/db/db_calendar_fixture.h"
@@ -16,6 +20,25 @@ using cldr::TDBFullCalendarLight;
 namespace {
 
 TDateTime Day(int Year, int Month, int DayOfMonth) { return EncodeDate(Year, Month, DayOfMonth); }
+
+// Whether the grid paints any day of its month as the selected one.
+bool ShowsASelectedDay(TForm& Form, cldr::TFullCalendarAncestor& Calendar)
+{
+    TBitmap shot;
+    Form.PaintTo(shot);
+    const TCalendar& grid = *Calendar.Calendar();
+    const TPoint origin = grid.ClientOrigin(), form = Form.ClientOrigin();
+    for (int row = 1; row <= 6; ++row) {
+        for (int col = 0; col < 7; ++col) {
+            const TRect cell = grid.CellRect(col, row);
+            const int x = origin.X - form.X + cell.Left + 2, y = origin.Y - form.Y + cell.Top + 2;
+            if (PixelToColor(shot.Surface().At(x, y)) ==
+                ColorToRGB(clHighlight))
+                return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -128,6 +151,108 @@ TEST_P(DBCalendarTest, AnEmptyFieldShowsTodayAndIsWrittenOnlyWhenThePersonMovesT
     EXPECT_EQ(Orders()->FieldByName("shipdate")->AsDateTime(), Day(2024, 5, 16));
 }
 
+// A null field is no date: the edit shows none and the grid today's month
+// with no day chosen. Entering and leaving writes nothing; an emptied edit
+// confirmed by Enter or by leaving it sets the field to null.
+TEST_P(DBCalendarTest, ANullFieldIsAnEmptyDateAndAnEmptiedEditWritesNull)
+{
+    MakeOrders({"", "2001-12-17", "2001-12-24"});
+    OpenOrders();
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(260, 8, 100, 24);
+    auto* calendar = MakeCalendar<TDBFullCalendarLight>();
+    EXPECT_EQ(calendar->DateEdit()->Text(), "");
+    EXPECT_EQ(calendar->MonthCombo()->Text(), "May");   // the fixture's today
+    EXPECT_EQ(calendar->YearSpin()->Text(), "2024");
+    EXPECT_FALSE(ShowsASelectedDay(*Form(), *calendar));
+    ClickAt(calendar->DateEdit(), 5, 5);
+    PressKey(VK_RETURN);
+    ClickAt(other, 5, 5);
+    EXPECT_EQ(Orders()->State(), dsBrowse);
+    Orders()->Next();
+    EXPECT_EQ(calendar->DateEdit()->Text(), "12/17/2001");
+    EXPECT_TRUE(ShowsASelectedDay(*Form(), *calendar));
+    Orders()->First();
+    EXPECT_EQ(calendar->DateEdit()->Text(), "");
+    EXPECT_FALSE(ShowsASelectedDay(*Form(), *calendar));
+
+    // On each dated row: the edit emptied by keys, then confirmed.
+    struct TConfirm {
+        const char* Name;
+        std::function<void()> Act;
+    };
+    const TConfirm confirms[] = {
+        {"Enter", [&] { PressKey(VK_RETURN); }},
+        {"leaving", [&] { ClickAt(other, 5, 5); }},
+    };
+    for (const TConfirm& confirm : confirms) {
+        SCOPED_TRACE(confirm.Name);
+        Orders()->Next();
+        ASSERT_FALSE(Orders()->FieldByName("shipdate")->IsNull());
+        ClickAt(calendar->DateEdit(), 5, 5);
+        PressKey(VK_HOME);
+        PressKey(VK_END, {ssShift});
+        PressKey(VK_DELETE);
+        EXPECT_FALSE(Orders()->FieldByName("shipdate")->IsNull());   // typing the text away is no write yet
+        confirm.Act();
+        EXPECT_TRUE(Orders()->FieldByName("shipdate")->IsNull());
+        EXPECT_EQ(calendar->DateEdit()->Text(), "");
+        EXPECT_FALSE(ShowsASelectedDay(*Form(), *calendar));
+        Orders()->Post();
+    }
+    EXPECT_EQ(ReadBack("select count(*) from orders where shipdate is null"), "3");
+
+    ClickDay(calendar, 15);   // today's day, not chosen until clicked
+    EXPECT_EQ(Orders()->FieldByName("shipdate")->AsDateTime(), Day(2024, 5, 15));
+    Orders()->Post();
+    EXPECT_EQ(ReadBack("select count(*) from orders where shipdate = '2024-05-15'"), "1");
+}
+
+// Values a date column holds that are no date (a text that does not parse,
+// PostgreSQL's infinity, a year beyond 9999) show an empty date: binding
+// and browsing raise nothing, entering and leaving leaves the value alone,
+// and a moved date is written over it. A julian day and unix seconds are dates.
+TEST_P(DBCalendarTest, AValueThatIsNoDateShowsEmptyAndAMovedDateIsWrittenOverIt)
+{
+    const std::vector<std::pair<std::string, std::string>> values =
+        IsSQLite() ? std::vector<std::pair<std::string, std::string>>{{"'soon'", ""},
+                                                                       {"'2001-02-30'", ""},
+                                                                       {"julianday('2001-12-24')", "12/24/2001"},
+                                                                       {"unixepoch('2001-12-24')", "12/24/2001"}}
+                   : std::vector<std::pair<std::string, std::string>>{{"'infinity'", ""}, {"'10000-01-01'", ""}};
+    MakeOrders(std::vector<std::string>(values.size(), "2001-12-17"));
+    for (size_t i = 0; i < values.size(); ++i)
+        Exec("update orders set shipdate = " + values[i].first + " where note = 'n" + std::to_string(i + 1) + "'");
+    std::string caught;
+    Application()->SetOnException([&](TObject*, const std::exception& E) { caught += E.what(); });
+    OpenOrders();
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(260, 8, 100, 24);
+    auto* calendar = MakeCalendar<TDBFullCalendarLight>();
+    for (const auto& [value, shown] : values) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(calendar->DateEdit()->Text(), shown);
+        EXPECT_EQ(ShowsASelectedDay(*Form(), *calendar), !shown.empty());
+        ClickAt(calendar->DateEdit(), 5, 5);
+        ClickAt(other, 5, 5);
+        EXPECT_EQ(Orders()->State(), dsBrowse);
+        Orders()->Next();
+    }
+    EXPECT_EQ(caught, "");
+    EXPECT_EQ(ReadBack("select count(*) from orders where shipdate is null or shipdate between '2024-01-01' and "
+                       "'2024-12-31'"),
+              "0");   // neither null nor today written
+
+    Orders()->First();
+    ClickDay(calendar, 20);
+    EXPECT_EQ(caught, "");
+    EXPECT_EQ(Orders()->FieldByName("shipdate")->AsDateTime(), Day(2024, 5, 20));
+    Orders()->Next();   // posts
+    EXPECT_EQ(ReadBack("select shipdate from orders where note = 'n1'"), "2024-05-20");
+}
+
 TEST_P(DBCalendarTest, AReadOnlyCalendarOrDataSetFollowsAndNeverWrites)
 {
     MakeOrders({"2001-12-17", "2001-12-24"});
@@ -199,14 +324,27 @@ TEST_P(DBCalendarTest, LeavingWritesATypedDateAndAFailureBringsTheFocusBack)
     Source()->SetAutoEdit(false);
     std::string caught;
     Application()->SetOnException([&](TObject*, const std::exception& E) { caught = E.what(); });
-    ClickAt(calendar->DateEdit(), 5, 5);
-    calendar->DateEdit()->SetText("");
-    TypeText("12/25/2001");
-    PressKey(VK_TAB);   // (a click on the other edit would take the focus again after the exit)
-    EXPECT_FALSE(caught.empty());
-    EXPECT_TRUE(calendar->DateEdit()->Focused());
-    EXPECT_EQ(calendar->Date(), Day(2001, 12, 21));
-    EXPECT_EQ(ReadBack("select shipdate from orders"), "2001-12-21");
+    struct TLeave {
+        const char* Name;
+        std::function<void()> Act;
+    };
+    const TLeave leaves[] = {
+        {"Tab", [&] { PressKey(VK_TAB); }},
+        {"a click on another control", [&] { ClickAt(other, 5, 5); }},
+    };
+    for (const TLeave& leave : leaves) {
+        SCOPED_TRACE(leave.Name);
+        caught.clear();
+        ClickAt(calendar->DateEdit(), 5, 5);
+        calendar->DateEdit()->SetText("");
+        TypeText("12/25/2001");
+        leave.Act();
+        EXPECT_FALSE(caught.empty());
+        EXPECT_TRUE(calendar->DateEdit()->Focused());
+        EXPECT_EQ(calendar->Date(), Day(2001, 12, 21));
+        EXPECT_EQ(ReadBack("select shipdate from orders"), "2001-12-21");
+        Clock().Advance(1000);   // the next click is no double click
+    }
 }
 
 // A date moved while the calendar could not write is pending: the exit

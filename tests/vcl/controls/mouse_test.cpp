@@ -199,6 +199,40 @@ TEST_F(MouseTest, PressFocusesATabStopOnly)
     EXPECT_LT(setFocus, press);
 }
 
+// An exit that keeps the focus where it was (by moving it back, with or
+// without raising) refuses the press's focus move: the pressed control
+// sees neither the press nor its release, so it cannot take the focus anyway.
+TEST_F(MouseTest, APressWhoseFocusMoveIsRefusedIsNotDelivered)
+{
+    auto* keeper = new TProbe(Form(), Bounds(240, 30, 50, 20), "Keeper");
+    keeper->SetTabStop(true);
+    FInner->SetTabStop(true);
+    std::string caught;
+    Application()->SetOnException([&](TObject*, const std::exception& E) { caught = E.what(); });
+    for (const bool raises : {false, true}) {
+        SCOPED_TRACE(raises ? "the exit raises" : "the exit moves the focus back");
+        keeper->SetFocus();
+        keeper->SetOnExit([&](TObject*) {
+            keeper->SetFocus();
+            if (raises)
+                throw EInvalidOperation("not now");
+        });
+        FInner->Received.clear();
+        Application()->Click(FInner, 5, 5);
+        EXPECT_EQ(Form()->ActiveControl(), keeper);
+        EXPECT_EQ(FInner->Count(WM_LBUTTONDOWN), 0);
+        EXPECT_EQ(FInner->Count(WM_LBUTTONUP), 0);
+        EXPECT_EQ(caught, raises ? "not now" : "");
+
+        keeper->SetOnExit(nullptr);   // the focus may go: the next press is delivered whole
+        Application()->Click(FInner, 5, 5);
+        EXPECT_EQ(Form()->ActiveControl(), FInner);
+        EXPECT_EQ(FInner->Count(WM_LBUTTONDOWN), 1);
+        EXPECT_EQ(FInner->Count(WM_LBUTTONUP), 1);
+        Clock().Advance(1000);   // the next press is no double click
+    }
+}
+
 TEST_F(MouseTest, WheelGoesUpToTheFirstControlThatUsesIt)
 {
     int outerDelta = 0;

@@ -251,6 +251,71 @@ TEST_P(TableTest, FieldsConvertWhereTheValueAllowsAndRaiseWhereNot)
     EXPECT_FALSE(table->Modified());
 }
 
+// What a date column may hold, as SQLite users and PostgreSQL store it:
+// each value is read as its moment, or is no date (AsDateTime raises, IsNull
+// stays false), and a date written over one that is none is on disk.
+TEST_P(TableTest, DateColumnsReadTheFormsStoredAndRefuseWhatIsNoDate)
+{
+    constexpr double NoDate = -1e9;
+    const TDateTime day = EncodeDate(2001, 12, 24);
+    struct TCase {
+        const char* Column;
+        const char* SQLite;       // nullptr: not a value of this engine
+        const char* PostgreSQL;
+        double Expected;
+    };
+    const TCase cases[] = {
+        {"shipdate", "'2001-12-24'", "date '2001-12-24'", day},
+        {"created", "'2001-12-24 08:15'", "timestamp '2001-12-24 08:15'", day + EncodeTime(8, 15, 0, 0)},
+        {"created", "'2001-12-24T08:15:30.250Z'", "timestamptz '2001-12-24 08:15:30.25+00'",
+         day + EncodeTime(8, 15, 30, 250)},
+        {"created", "julianday('2001-12-24 12:00')", nullptr, day + 0.5},   // a whole number: stored as INTEGER
+        {"shipdate", "julianday('2001-12-24')", nullptr, day},
+        {"created", "unixepoch('2001-12-24 06:00')", nullptr, day + 0.25},
+        {"shipdate", "cast(strftime('%s', '2001-12-24') as integer)", nullptr, day},
+        {"shipdate", "'soon'", "'infinity'", NoDate},
+        {"shipdate", "'2001-02-30'", "'10000-01-01'", NoDate},
+        {"created", "'24/12/2001'", "'0044-03-15 12:00 BC'", NoDate},
+        {"shipdate", "45000.5", nullptr, NoDate},   // a day serial, not a julian day
+        {"created", "1e15", nullptr, NoDate},        // unix seconds far beyond the year 9999
+    };
+    MakeOrders(0);
+    int rows = 0;
+    std::vector<const TCase*> stored;
+    std::string firstNoDate;   // the note of its row
+    for (const TCase& c : cases) {
+        const char* value = IsSQLite() ? c.SQLite : c.PostgreSQL;
+        if (!value)
+            continue;
+        const std::string note = "n" + std::to_string(++rows);
+        Exec("insert into orders (note, " + std::string(c.Column) + ") values ('" + note + "', " + value + ")");
+        stored.push_back(&c);
+        if (c.Expected == NoDate && firstNoDate.empty())
+            firstNoDate = note;
+    }
+    auto table = OpenOrders(Database());
+    for (const TCase* c : stored) {
+        SCOPED_TRACE(IsSQLite() ? c->SQLite : c->PostgreSQL);
+        TField* field = table->FieldByName(c->Column);
+        EXPECT_FALSE(field->IsNull());
+        if (c->Expected == NoDate)
+            EXPECT_THROW(field->AsDateTime(), EConvertError);
+        else
+            EXPECT_NEAR(field->AsDateTime(), c->Expected, 1e-8);   // a julian day's double carries no exact millisecond
+        table->Next();
+    }
+    // A date written over the first value that is none ('soon', 'infinity').
+    table->First();
+    while (!table->Eof() && table->FieldByName("note")->AsString() != firstNoDate)
+        table->Next();
+    table->Edit();
+    table->FieldByName("shipdate")->SetAsDateTime(day);
+    table->Post();
+    TSession second(nullptr);
+    second.SetSessionName("Second");
+    EXPECT_EQ(Scalar("select shipdate from orders where note = '" + firstNoDate + "'", second), "2001-12-24");
+}
+
 TEST_P(TableTest, APostIsOnDiskWhileAQueryOfTheSameDatabaseIsStillReading)
 {
     MakeOrders(50);
