@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "vcl/data/session.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
 #include "vcl/sysutils/file_io.h"
@@ -504,6 +505,66 @@ TEST_F(RealWindowTest, TheDateEditPastesFromAndCopiesToTheWindowSystemsClipboard
     gallery.Keys({"ctrl+a", "ctrl+c"});   // the edit keeps the focus after Enter
     const std::optional<std::string> copied = RunTool({"xclip", "-o", "-selection", "clipboard"}, FServer.Name());
     EXPECT_EQ(copied, std::optional<std::string>("7/4/25"));   // the edit shows it in the short date format
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+// The demo's orders, as a program other than the demo reads them: the
+// first column of the first row, as text ("" for none or null).
+std::string ReadOrders(const std::string& Sql)
+{
+    const std::string path = TGallery::DataFolder() + "/qorv-calendar/orders.db";
+    auto cursor = vcl::Session().Connection(path)->Open(Sql, {});
+    std::string text;
+    if (cursor->Next()) {
+        const vcl::TDbValue value = cursor->Value(0);
+        if (const auto* s = std::get_if<std::string>(&value))
+            text = *s;
+        else if (const auto* i = std::get_if<int64_t>(&value))
+            text = std::to_string(*i);
+    }
+    while (cursor->Next()) {
+    }
+    return text;
+}
+
+// Waits a few seconds at most for a query of the orders to give Expected.
+bool WaitForOrders(const std::string& Sql, const std::string& Expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    while (ReadOrders(Sql) != Expected) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// In the orders row, a person types a year into the ship date's year spin
+// edit and chooses the next order from the list: the typed year is on disk
+// with the order's month and day. One year lies inside the spin edit's
+// range, one far outside it.
+TEST_F(RealWindowTest, AYearTypedIntoTheShipDateIsOnDiskAfterTheNextOrderIsChosen)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    // The gallery starts on the first order that ships on or after its day.
+    int order = std::stoi(ReadOrders("select min(id) from orders where shipdate >= '2024-05-15'"));
+    for (const std::string year : {"2026", "1999"}) {
+        SCOPED_TRACE(year);
+        const std::string where = " from orders where id = " + std::to_string(order);
+        const std::string shipDate = ReadOrders("select shipdate" + where);
+        ASSERT_EQ(shipDate.size(), 10u) << "order " << order << " ships on '" << shipDate << "'";
+        gallery.Click("ShipCalendar.YearSpin");
+        gallery.Focus();
+        gallery.Keys({"Home", "shift+End"});
+        gallery.Type(year);
+        gallery.Click("OrderList");   // the list drops down
+        gallery.Keys({"Down", "Return"});
+        EXPECT_TRUE(WaitForOrders("select shipdate" + where, year + shipDate.substr(4)))
+            << "order " << order << " ships on " << ReadOrders("select shipdate" + where);
+        ++order;   // the order now chosen
+    }
     gallery.RequestClose();
     EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
 }
