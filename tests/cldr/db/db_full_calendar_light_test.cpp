@@ -21,6 +21,21 @@ namespace {
 
 TDateTime Day(int Year, int Month, int DayOfMonth) { return EncodeDate(Year, Month, DayOfMonth); }
 
+// An edit beside the calendar, for the focus to go to.
+TEdit* OtherEdit(TForm& Form)
+{
+    auto* other = new TEdit(&Form);   // owned: freed with the form
+    other->SetParent(&Form);
+    other->SetBounds(260, 8, 100, 24);
+    return other;
+}
+
+// One way a person does something, for a table of cases.
+struct TNamedAction {
+    const char* Name;
+    std::function<void()> Act;
+};
+
 // Whether the grid paints any day of its month as the selected one.
 bool ShowsASelectedDay(TForm& Form, cldr::TFullCalendarAncestor& Calendar)
 {
@@ -133,9 +148,7 @@ TEST_P(DBCalendarTest, AnEmptyFieldShowsTodayAndIsWrittenOnlyWhenThePersonMovesT
 {
     MakeOrders({"", "2001-12-17"});
     OpenOrders();
-    auto* other = new TEdit(Form());
-    other->SetParent(Form());
-    other->SetBounds(260, 8, 100, 24);
+    TEdit* other = OtherEdit(*Form());
     auto* calendar = MakeCalendar<TDBFullCalendarLight>();
     calendar->SetOnChange([](TObject*) {});   // the first paint's change writes nothing either
     ProcessMessages();
@@ -158,9 +171,7 @@ TEST_P(DBCalendarTest, ANullFieldIsAnEmptyDateAndAnEmptiedEditWritesNull)
 {
     MakeOrders({"", "2001-12-17", "2001-12-24"});
     OpenOrders();
-    auto* other = new TEdit(Form());
-    other->SetParent(Form());
-    other->SetBounds(260, 8, 100, 24);
+    TEdit* other = OtherEdit(*Form());
     auto* calendar = MakeCalendar<TDBFullCalendarLight>();
     EXPECT_EQ(calendar->DateEdit()->Text(), "");
     EXPECT_EQ(calendar->MonthCombo()->Text(), "May");   // the fixture's today
@@ -178,15 +189,11 @@ TEST_P(DBCalendarTest, ANullFieldIsAnEmptyDateAndAnEmptiedEditWritesNull)
     EXPECT_FALSE(ShowsASelectedDay(*Form(), *calendar));
 
     // On each dated row: the edit emptied by keys, then confirmed.
-    struct TConfirm {
-        const char* Name;
-        std::function<void()> Act;
-    };
-    const TConfirm confirms[] = {
+    const TNamedAction confirms[] = {
         {"Enter", [&] { PressKey(VK_RETURN); }},
         {"leaving", [&] { ClickAt(other, 5, 5); }},
     };
-    for (const TConfirm& confirm : confirms) {
+    for (const TNamedAction& confirm : confirms) {
         SCOPED_TRACE(confirm.Name);
         Orders()->Next();
         ASSERT_FALSE(Orders()->FieldByName("shipdate")->IsNull());
@@ -227,9 +234,7 @@ TEST_P(DBCalendarTest, AValueThatIsNoDateShowsEmptyAndAMovedDateIsWrittenOverIt)
     std::string caught;
     Application()->SetOnException([&](TObject*, const std::exception& E) { caught += E.what(); });
     OpenOrders();
-    auto* other = new TEdit(Form());
-    other->SetParent(Form());
-    other->SetBounds(260, 8, 100, 24);
+    TEdit* other = OtherEdit(*Form());
     auto* calendar = MakeCalendar<TDBFullCalendarLight>();
     for (const auto& [value, shown] : values) {
         SCOPED_TRACE(value);
@@ -309,9 +314,7 @@ TEST_P(DBCalendarTest, LeavingWritesATypedDateAndAFailureBringsTheFocusBack)
 {
     MakeOrders({"2001-12-17"});
     OpenOrders();
-    auto* other = new TEdit(Form());
-    other->SetParent(Form());
-    other->SetBounds(260, 8, 100, 24);
+    TEdit* other = OtherEdit(*Form());
     auto* calendar = MakeCalendar<TDBFullCalendarLight>();
     ClickAt(calendar->DateEdit(), 5, 5);
     calendar->DateEdit()->SetText("");
@@ -324,15 +327,11 @@ TEST_P(DBCalendarTest, LeavingWritesATypedDateAndAFailureBringsTheFocusBack)
     Source()->SetAutoEdit(false);
     std::string caught;
     Application()->SetOnException([&](TObject*, const std::exception& E) { caught = E.what(); });
-    struct TLeave {
-        const char* Name;
-        std::function<void()> Act;
-    };
-    const TLeave leaves[] = {
+    const TNamedAction leaves[] = {
         {"Tab", [&] { PressKey(VK_TAB); }},
         {"a click on another control", [&] { ClickAt(other, 5, 5); }},
     };
-    for (const TLeave& leave : leaves) {
+    for (const TNamedAction& leave : leaves) {
         SCOPED_TRACE(leave.Name);
         caught.clear();
         ClickAt(calendar->DateEdit(), 5, 5);
