@@ -211,11 +211,13 @@ void TInputRouter::Hover(HWND Wnd)
 // A press on a tab stop gives it the focus before it sees the press. When
 // a handler of that move keeps the focus elsewhere (an exit that refuses
 // to let go), the press must not reach the control, which would take the
-// focus anyway; so does a window that the move freed.
+// focus anyway; nor must it reach a window that the move freed.
 bool TInputRouter::FocusOnPress(HWND Wnd)
 {
     const TWindowEntry* entry = FApp.WindowTable().Find(Wnd);
-    TWinControl* control = entry ? entry->Control : nullptr;
+    if (!entry)
+        return false;
+    TWinControl* control = entry->Control;
     if (!control || !control->TabStop() || control->Focused() || !control->CanFocus())
         return true;
     FApp.Guard([control] { control->SetFocus(); });

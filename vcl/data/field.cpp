@@ -383,6 +383,7 @@ TDateTimeField::TDateTimeField(TDataSet* ADataSet, std::string AFieldName, TFiel
     : TField(ADataSet, std::move(AFieldName), ADataType, AIndex)
 {
 }
+
 namespace {
 
 constexpr double JulianDayOfSerialZero = 2415018.5;   // julianday('1899-12-30')

@@ -2,7 +2,8 @@
 // TCalendar: one month as a grid of 7 columns by 7 rows. Row 0 names the
 // days of the week, beginning at StartOfWeek; rows 1..6 hold the days of
 // the shown month, day 1 in the first of them under its weekday, the cells
-// before and after the month empty. The current date is selected.
+// before and after the month empty. The current date is selected (unless
+// DaySelected is cleared).
 //
 //   click on a day        -> selects it (left button)
 //   Left / Right          -> a day back / on     Up / Down -> a week
