@@ -599,7 +599,8 @@ bool TFullCalendarAncestor::ReadTypedDate()
 {
     try {
         const std::string text = FDateEdit->Text();
-        if (FCommittingText && Trim(text).empty() && EmptyDateAllowed()) {
+        // An empty text stands for an empty date, or empties the date when committed and allowed.
+        if (Trim(text).empty() && (FDateEmpty || (FCommittingText && EmptyDateAllowed()))) {
             FTypedDateRejected = false;
             FDateEmpty = true;
             FDate = std::floor(Now());

@@ -242,7 +242,8 @@ protected:
     void WMPaint(vcl::TMessage& Message) override;
 
     // Whether a date edit left empty (Enter, or the focus leaving) empties
-    // the date; here it is refused as any text that is no date.
+    // the date; here it is refused as any text that is no date (while the
+    // date is empty, the empty text is what it shows, and is taken).
     virtual bool EmptyDateAllowed() const { return false; }
 
     // Range of the spin edit: takes Year in, widening the range when it lies outside.

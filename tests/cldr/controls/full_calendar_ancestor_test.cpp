@@ -1269,4 +1269,56 @@ TEST_F(CompositeTest, PicturesAt209And300By260WithLitDays)
     }
 }
 
+// ClearDate shows no date: an empty edit, today's month and year with no
+// day chosen, also after a paint. Each way a person moves the date ends it
+// with OnChange; an edit emptied on a calendar that takes no empty date is
+// refused, and the date stays.
+TEST_F(CompositeTest, AnEmptyDateEndsWithAnyMoveAndAnEmptiedEditIsRefused)
+{
+    const TDateTime today = EncodeDate(2024, 5, 15);
+    struct TMove {
+        const char* Name;
+        std::function<void()> Act;
+        TDateTime Shows;
+    };
+    const TMove moves[] = {
+        {"the next-day arrow", [&] { ClickArrow(1); }, today + 1},
+        {"the next-year arrow", [&] { ClickArrow(5); }, EncodeDate(2025, 5, 15)},
+        {"today's day in the grid",
+         [&] {
+             const TRect cell = Cal().Calendar()->CellRect(2, 3);   // weeks from Monday: Wednesday the 15th
+             ClickAt(Cal().Calendar(), cell.Left + 3, cell.Top + 3);
+         },
+         today},
+        {"a typed date", [&] { TypeInto(Cal().DateEdit(), "6/1/2024"); PressKey(VK_RETURN); }, EncodeDate(2024, 6, 1)},
+        {"the month list", [&] { PickMonth(7); }, EncodeDate(2024, 7, 15)},
+        {"SetDate of today", [&] { Cal().SetDate(today); }, today},
+    };
+    for (const TMove& move : moves) {
+        SCOPED_TRACE(move.Name);
+        Show(EncodeDate(2001, 12, 17));
+        Cal().ClearDate();
+        ProcessMessages();
+        EXPECT_EQ(Changes, 1);
+        EXPECT_TRUE(Cal().DateEmpty());
+        EXPECT_EQ(Cal().DateEdit()->Text(), "");
+        EXPECT_EQ(Cal().MonthCombo()->Text(), "May");
+        EXPECT_EQ(Cal().YearSpin()->Text(), "2024");
+        EXPECT_FALSE(Cal().Calendar()->DaySelected());
+        Changes = 0;
+        move.Act();
+        ProcessMessages();
+        EXPECT_FALSE(Cal().DateEmpty());
+        ExpectShows(move.Shows);
+        EXPECT_GE(Changes, 1);
+    }
+
+    Show(EncodeDate(2001, 12, 17));
+    TypeInto(Cal().DateEdit(), "");
+    PressKey(VK_BACK);
+    PressKey(VK_RETURN);
+    EXPECT_FALSE(Cal().DateEmpty());
+    EXPECT_EQ(Cal().Date(), EncodeDate(2001, 12, 17));
+}
+
 } // namespace
