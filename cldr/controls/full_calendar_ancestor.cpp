@@ -525,8 +525,6 @@ void TFullCalendarAncestor::MoveGrid(int Year, int Month, int Day)
 void TFullCalendarAncestor::Edit1Exit(TObject* Sender)
 {
     DetachChangeHandlers();
-    if (!dynamic_cast<TEdit*>(Sender))
-        FDateEmpty = false;   // every other sender moves to a date
     auto* arrow = dynamic_cast<TButPanel*>(Sender);
     if (arrow)
         StepByArrow(*arrow);
@@ -617,7 +615,6 @@ bool TFullCalendarAncestor::ReadTypedDate()
         const TDateParts typed = DecodeDate(FDate);
         const int year = typed.Year < 1910 ? typed.Year + 100 : typed.Year;
         FDate = EncodeDate(year, typed.Month, typed.Day);
-        FDateEmpty = false;
         MoveGrid(year, typed.Month, typed.Day);
         FMonthCombo->SetItemIndex(typed.Month - 1);
         FMonthCombo->SetText(FMonthCombo->Items()->Strings(typed.Month - 1));
@@ -793,6 +790,7 @@ void TFullCalendarAncestor::WidenSpinRange(int Year)
 
 void TFullCalendarAncestor::DateTexts(TDateTime Date)
 {
+    FDateEmpty = false;
     WriteDateText(Date);
     try {
         FMonthCombo->SetText(LongMonthNames(DecodeDate(Date).Month));

@@ -248,7 +248,8 @@ protected:
 
     // Range of the spin edit: takes Year in, widening the range when it lies outside.
     void SetSpinYear(int Year);
-    // The date's text into the edit and its month's name into the combo.
+    // The date's text into the edit and its month's name into the combo:
+    // every move shows its date here, which ends an empty date.
     void DateTexts(vcl::TDateTime Date);
     // The date's text (none for an empty date) into the edit, in the font's own colour.
     void WriteDateText(vcl::TDateTime Date);

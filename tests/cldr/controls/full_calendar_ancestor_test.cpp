@@ -1313,6 +1313,18 @@ TEST_F(CompositeTest, AnEmptyDateEndsWithAnyMoveAndAnEmptiedEditIsRefused)
         EXPECT_GE(Changes, 1);
     }
 
+    // A year spin edit emptied and left is no move: the date stays empty.
+    Cal().ClearDate();
+    ProcessMessages();
+    Changes = 0;
+    TypeInto(Cal().YearSpin(), "");
+    PressKey(VK_BACK);
+    PressKey(VK_TAB);
+    ProcessMessages();
+    EXPECT_TRUE(Cal().DateEmpty());
+    EXPECT_EQ(Cal().DateEdit()->Text(), "");
+    EXPECT_EQ(Changes, 0);
+
     Show(EncodeDate(2001, 12, 17));
     TypeInto(Cal().DateEdit(), "");
     PressKey(VK_BACK);
