@@ -193,6 +193,8 @@ bool TPgConnection::AwaitReadable(std::chrono::steady_clock::time_point Deadline
         if (left <= 0)
             return false;
         pollfd socket{PQsocket(FConn), POLLIN, 0};
+        if (socket.fd < 0)
+            return true;   // no connection left: libpq says so
         const int ready = ::poll(&socket, 1, static_cast<int>(left));
         if (ready > 0 || (ready < 0 && errno != EINTR))
             return true;   // a failed poll is left to libpq to report
