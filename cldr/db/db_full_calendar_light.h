@@ -15,6 +15,12 @@
 // its field and writes nothing. A write that fails puts the field's date
 // back in the calendar and raises to whoever moved it; when the focus was
 // leaving, it comes back to the date edit.
+//
+// Two people on one record: when the row changed since this calendar's data
+// set read it, the post fails with "the record was changed by another user"
+// and the calendar goes on showing its moved date, still in edit mode; a
+// Cancel then shows the date now on disk, a Refresh and a post again writes
+// the moved date over it.
 #include <cstdint>
 #include <string>
 
