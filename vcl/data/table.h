@@ -4,8 +4,10 @@
 // window of them at a time, so a table of a million rows opens at once and
 // scrolls to its end holding one window; no read lock of the engine is held
 // between moves. Post, Insert and Delete write through statements whose
-// values are bound parameters and whose row is found by its key; a posted
-// record has been committed when Post returns.
+// values are bound parameters and whose row is found by its key (and, as
+// UpdateMode says, by the values it was read with); a posted record has been
+// committed when Post returns. Rows whose primary key holds null (SQLite
+// allows it) are told apart, and written one by one, by their rowid.
 //
 // TableName is written as it is in the database (quoted in every statement,
 // so any name works); in PostgreSQL, where a quoted name keeps its case, a
