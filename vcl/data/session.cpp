@@ -23,7 +23,9 @@ std::string PercentDecoded(std::string_view Text)
 {
     std::string decoded;
     for (size_t i = 0; i < Text.size(); ++i) {
-        const auto hex = [&](size_t At) { return At < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[At])); };
+        const auto hex = [&](size_t At) {
+            return At < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[At]));
+        };
         if (Text[i] == '%' && hex(i + 1) && hex(i + 2)) {
             decoded += static_cast<char>(std::stoi(std::string(Text.substr(i + 1, 2)), nullptr, 16));
             i += 2;

@@ -174,14 +174,24 @@ std::string TTable::NullableKeyCondition(std::string_view Operator, int FirstPar
     return Operator.size() == 2 ? "not " + condition : condition;
 }
 
-std::vector<TDataSet::TRecord> TTable::ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params) const
+std::vector<TDataSet::TRecord> TTable::ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params,
+                                                size_t Expected) const
 {
     std::unique_ptr<TDbCursor> cursor = FConnection->Open(Sql, Params);
     std::vector<TRecord> rows;
-    rows.reserve(WindowSize);
+    rows.reserve(Expected);
     while (cursor->Next())
         rows.push_back(ReadRow(*cursor));
     return rows;
+}
+
+std::optional<TDataSet::TRecord> TTable::ReadByKey(const std::vector<TDbValue>& Key) const
+{
+    std::vector<TRecord> rows =
+        ReadRows("select " + FSelectList + " from " + FQuotedTable + " where " + KeyCondition("=", 1), Key, 1);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 bool TTable::Fetch(TSeek Seek, const std::vector<TDbValue>& Key)
@@ -198,7 +208,7 @@ bool TTable::Fetch(TSeek Seek, const std::vector<TDbValue>& Key)
     }
     sql += " order by " + (backward ? FKeyListDesc : FKeyList) + " limit " + std::to_string(WindowSize);
     const bool keyed = Seek == TSeek::After || Seek == TSeek::Before || Seek == TSeek::AtOrAfter;
-    std::vector<TRecord> rows = ReadRows(sql, keyed ? Key : std::vector<TDbValue>{});
+    std::vector<TRecord> rows = ReadRows(sql, keyed ? Key : std::vector<TDbValue>{}, WindowSize);
     if (rows.empty())
         return false;
     const bool complete = rows.size() < static_cast<size_t>(WindowSize);
@@ -233,7 +243,7 @@ bool TTable::FetchByPlace(TSeek Seek)
             return false;
     }
     std::vector<TRecord> rows = ReadRows("select " + FSelectList + " from " + FQuotedTable + " limit " +
-                                         std::to_string(count) + " offset " + std::to_string(offset), {});
+                                         std::to_string(count) + " offset " + std::to_string(offset), {}, count);
     if (rows.empty())
         return false;
     const bool backward = Seek == TSeek::Last || Seek == TSeek::Before;
@@ -349,7 +359,7 @@ void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::v
         sql += UnchangedCondition(Original, Assigned, params);
     }
     sql += " returning " + FSelectList;
-    std::vector<TRecord> written = ReadRows(sql, params);   // read to its end, which commits it
+    std::vector<TRecord> written = ReadRows(sql, params, 1);   // read to its end, which commits it
     if (written.empty())
         RaiseNotWritten(Record.Key);
     Record = std::move(written.front());
@@ -379,7 +389,7 @@ std::string TTable::UnchangedCondition(const TRecord& Original, const std::vecto
         return {};
     std::string condition;
     for (size_t i = 0; i < FColumnNames.size(); ++i) {
-        const bool inKey = std::find(FKeyColumns.begin(), FKeyColumns.end(), static_cast<int>(i)) != FKeyColumns.end();
+        const bool inKey = std::ranges::find(FKeyColumns, static_cast<int>(i)) != FKeyColumns.end();
         if (inKey || (UpdateMode() == upWhereChanged && !Assigned[i]))
             continue;
         const TDbValue& value = Original.Values[i];
@@ -388,7 +398,8 @@ std::string TTable::UnchangedCondition(const TRecord& Original, const std::vecto
             continue;
         }
         Params.push_back(value);
-        condition += " and " + FColumnNames[i] + " = " + SqlPlaceholder(FConnection->Engine(), static_cast<int>(Params.size()));
+        const std::string marker = SqlPlaceholder(FConnection->Engine(), static_cast<int>(Params.size()));
+        condition += " and " + FColumnNames[i] + " = " + marker;
     }
     return condition;
 }
@@ -396,8 +407,7 @@ std::string TTable::UnchangedCondition(const TRecord& Original, const std::vecto
 // A write that reached no row: the row changed since it was read, or is gone.
 void TTable::RaiseNotWritten(const std::vector<TDbValue>& Key) const
 {
-    const bool there = !ReadRows("select " + FSelectList + " from " + FQuotedTable + " where " + KeyCondition("=", 1), Key).empty();
-    if (there)
+    if (ReadByKey(Key))
         DatabaseError("the record was changed by another user");
     RecordNotFound();
 }
@@ -406,12 +416,11 @@ bool TTable::InternalRefresh(TRecord& Record)
 {
     if (FWindow.empty() || FKeyNames.empty())
         return false;
-    std::vector<TRecord> rows = ReadRows(
-        "select " + FSelectList + " from " + FQuotedTable + " where " + KeyCondition("=", 1), FWindow[FPos].Key);
-    if (rows.empty())
+    std::optional<TRecord> row = ReadByKey(FWindow[FPos].Key);
+    if (!row)
         return false;
-    FWindow[FPos] = rows.front();
-    Record = std::move(rows.front());
+    FWindow[FPos] = *row;
+    Record = std::move(*row);
     return true;
 }
 

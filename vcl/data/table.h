@@ -16,6 +16,7 @@
 // so can a SQLite table where nothing finds a row again (no primary key, and
 // columns named rowid, _rowid_ and oid), read in the engine's order.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -65,7 +66,9 @@ private:
     bool Current(TRecord& Record) const;
     // A record from the current row of a cursor over SelectList().
     TRecord ReadRow(const TDbCursor& Cursor) const;
-    std::vector<TRecord> ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params) const;
+    std::vector<TRecord> ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params, size_t Expected) const;
+    // The row of Key as it is now; nullopt when it is gone.
+    std::optional<TRecord> ReadByKey(const std::vector<TDbValue>& Key) const;
     // The key compared (=, <, >, <=, >=) with parameters from FirstParam on.
     std::string KeyCondition(std::string_view Operator, int FirstParam) const;
     std::string NullableKeyCondition(std::string_view Operator, int FirstParam) const;

@@ -122,8 +122,9 @@ TEST(SilentServer, AStatementTheServerNeverAnswersFailsAfterTheSessionsStatement
     TSession session(nullptr);
     session.SetStatementTimeout(300);
     // Connecting sets the connection's date style: the first statement, never answered.
-    const std::string message = ConnectError(session, "postgresql://nobody@127.0.0.1:" + std::to_string(listener.Port()) +
-                                                          "/none?sslmode=disable&gssencmode=disable");
+    const std::string address = "postgresql://nobody@127.0.0.1:" + std::to_string(listener.Port()) +
+                                "/none?sslmode=disable&gssencmode=disable";
+    const std::string message = ConnectError(session, address);
     EXPECT_NE(message.find("did not answer within 300 ms"), std::string::npos) << message;
     server.join();   // the connection given up has hung up on the silent server
 }
