@@ -215,6 +215,13 @@ TEST_P(TwoUsersTest, ARefreshAfterARefusedPostTakesTheOtherUsersRowAndPostsOverI
     EXPECT_EQ((*row)[1], TDbValue(std::string("A")));
     EXPECT_EQ((*row)[2], TDbValue(0.25));
 
+    // Browsing, a refresh shows what another user posted since (B first
+    // takes in A's post, which B's own next post would otherwise refuse).
+    b->Refresh();
+    Write(*b, "note", std::string("B"));
+    a->Refresh();
+    EXPECT_EQ(a->FieldByName("note")->AsString(), "B");
+
     // A row gone meanwhile cannot be refreshed; the edit stays.
     a->Edit();
     a->FieldByName("note")->SetAsString("again");
