@@ -30,8 +30,8 @@ struct TColumnInfo {
 struct TTableInfo {
     std::string Name;
     std::vector<TColumnInfo> Columns;
-    // The engine's own name for a row, which keys a table without a primary
-    // key: SQLite's rowid under whichever of rowid, _rowid_ and oid no column
+    // The engine's own name for a row, where a table's primary key is not
+    // enough to find one (there is none, or it may hold null): SQLite's rowid under whichever of rowid, _rowid_ and oid no column
     // takes, PostgreSQL's ctid; empty when there is none (a SQLite table
     // without rowid, or with columns of all three names).
     std::string RowId;

@@ -254,13 +254,17 @@ std::optional<TTableInfo> TSQLiteConnection::DescribeTable(const std::string& Ta
     }
     if (columns.empty())
         return std::nullopt;
-    // Views and tables made without rowid have none to key by.
+    // The rowid matters only where the primary key cannot find a row alone;
+    // views and tables made without rowid have none.
+    const bool keyMayBeNull = nullableKey && !(keyColumns == 1 && integerKey);
+    if (keyColumns > 0 && !keyMayBeNull)
+        return info;
     TStatement kind(FDb, "select type = 'table' and not wr from pragma_table_list(?1)");
     kind.Bind({Table});
-    const bool hasRowId = kind.Step() == SQLITE_ROW && sqlite3_column_int(kind.Handle(), 0) != 0;
-    if (hasRowId)
+    if (kind.Step() == SQLITE_ROW && sqlite3_column_int(kind.Handle(), 0) != 0) {
         info.RowId = FreeRowIdName(columns);
-    info.KeyMayBeNull = hasRowId && nullableKey && !(keyColumns == 1 && integerKey);
+        info.KeyMayBeNull = keyMayBeNull;
+    }
     return info;
 }
 
