@@ -25,6 +25,7 @@ struct TColumnInfo {
     std::string Name;
     TFieldType DataType = ftString;
     int KeyPosition = 0;   // tables: 1-based place in the primary key, 0 outside it
+    bool Comparable = true;   // tables: the engine has "=" for its values (PostgreSQL's json has none)
 };
 
 struct TTableInfo {

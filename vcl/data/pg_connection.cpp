@@ -33,6 +33,12 @@ TFieldType FieldTypeOfOid(Oid Type)
     }
 }
 
+// Built-in types with no "=" operator: json, xml, point, polygon.
+bool HasEquality(Oid Type)
+{
+    return Type != 114 && Type != 142 && Type != 600 && Type != 604;
+}
+
 std::string Trimmed(const char* Text)
 {
     return Trim(Text ? Text : "");
@@ -260,10 +266,11 @@ std::optional<TTableInfo> TPgConnection::DescribeTable(const std::string& Table)
     TResult result(Run(columns, {oid}));
     // A row's ctid changes whenever the row is written: it keys browsing only.
     TTableInfo info{PQgetvalue(table.Handle, 0, 1), {}, "ctid", false};
-    for (int i = 0; i < PQntuples(result.Handle); ++i)
-        info.Columns.push_back({PQgetvalue(result.Handle, i, 0),
-                        FieldTypeOfOid(static_cast<Oid>(std::strtoul(PQgetvalue(result.Handle, i, 1), nullptr, 10))),
-                        std::atoi(PQgetvalue(result.Handle, i, 2))});
+    for (int i = 0; i < PQntuples(result.Handle); ++i) {
+        const auto type = static_cast<Oid>(std::strtoul(PQgetvalue(result.Handle, i, 1), nullptr, 10));
+        info.Columns.push_back({PQgetvalue(result.Handle, i, 0), FieldTypeOfOid(type),
+                                std::atoi(PQgetvalue(result.Handle, i, 2)), HasEquality(type)});
+    }
     return info;
 }
 

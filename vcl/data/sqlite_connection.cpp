@@ -245,7 +245,7 @@ std::optional<TTableInfo> TSQLiteConnection::DescribeTable(const std::string& Ta
         const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         const int keyPosition = sqlite3_column_int(stmt, 3);
         TFieldType type = FieldTypeOfDeclared(declared);
-        columns.push_back({name ? name : "", type == ftUnknown ? ftString : type, keyPosition});
+        columns.push_back({name ? name : "", type == ftUnknown ? ftString : type, keyPosition, true});
         if (keyPosition > 0) {
             ++keyColumns;
             nullableKey = nullableKey || sqlite3_column_int(stmt, 2) == 0;

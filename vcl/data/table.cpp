@@ -71,11 +71,13 @@ std::vector<TColumnInfo> TTable::InternalOpen()
     FConnection = std::move(connection);
     FQuotedTable = QuoteName(info->Name);
     FColumnNames.clear();
+    FComparable.clear();
     FKeyNames.clear();
     FKeyColumns.clear();
     std::vector<std::pair<int, int>> keyed;   // place in key, column
     for (size_t i = 0; i < info->Columns.size(); ++i) {
         FColumnNames.push_back(QuoteName(info->Columns[i].Name));
+        FComparable.push_back(info->Columns[i].Comparable);
         if (info->Columns[i].KeyPosition > 0)
             keyed.emplace_back(info->Columns[i].KeyPosition, static_cast<int>(i));
     }
@@ -380,8 +382,9 @@ void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::v
 
 // Besides the key, what the row must still hold for the post to go through:
 // every column as this edit read it (upWhereAll), or the ones it wrote
-// (upWhereChanged). Null compares by "is null"; a value the engine gave
-// compares equal to itself, floats and date texts included.
+// (upWhereChanged), leaving out those the engine cannot compare. Null
+// compares by "is null"; a value the engine gave compares equal to itself,
+// floats and date texts included.
 std::string TTable::UnchangedCondition(const TRecord& Original, const std::vector<bool>& Assigned,
                                        std::vector<TDbValue>& Params) const
 {
@@ -390,7 +393,7 @@ std::string TTable::UnchangedCondition(const TRecord& Original, const std::vecto
     std::string condition;
     for (size_t i = 0; i < FColumnNames.size(); ++i) {
         const bool inKey = std::ranges::find(FKeyColumns, static_cast<int>(i)) != FKeyColumns.end();
-        if (inKey || (UpdateMode() == upWhereChanged && !Assigned[i]))
+        if (inKey || !FComparable[i] || (UpdateMode() == upWhereChanged && !Assigned[i]))
             continue;
         const TDbValue& value = Original.Values[i];
         if (IsNullValue(value)) {

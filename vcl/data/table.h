@@ -88,6 +88,7 @@ private:
     std::string FKeyList;                 // the key's columns, quoted, for ORDER BY
     std::string FKeyListDesc;
     std::vector<std::string> FColumnNames;
+    std::vector<bool> FComparable;        // by column: compared by a post (UpdateMode)
     std::vector<std::string> FKeyNames;   // quoted
     std::vector<int> FKeyColumns;         // place of each key column in the row; -1: the implicit key
     bool FStableKey = true;

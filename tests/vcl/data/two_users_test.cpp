@@ -232,3 +232,18 @@ TEST_P(TwoUsersTest, ARefreshAfterARefusedPostTakesTheOtherUsersRowAndPostsOverI
     EXPECT_EQ(PostOutcome(*a), TOutcome::Gone);
     EXPECT_EQ(RowCount(), "1");
 }
+
+TEST_P(TwoUsersTest, ColumnsTheEngineCannotCompareDoNotStopAPost)
+{
+    // PostgreSQL has no "=" for json, xml, point and polygon.
+    Exec("create table docs (id integer primary key, doc json, spot point, shape polygon, note text)");
+    Exec("insert into docs values (1, '{\"a\": 1}', '(1,2)', '((0,0),(1,0),(0,1))', 'n1')");
+    auto table = std::make_unique<TTable>(nullptr);
+    table->SetDatabaseName(Database());
+    table->SetTableName("docs");
+    table->Open();
+    table->Edit();
+    table->FieldByName("note")->SetAsString("kept");
+    table->Post();
+    EXPECT_EQ(Scalar("select note from docs", Session()), "kept");
+}
