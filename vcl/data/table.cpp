@@ -401,8 +401,14 @@ std::string TTable::UnchangedCondition(const TRecord& Original, const std::vecto
             continue;
         }
         Params.push_back(value);
+        const std::string& column = FColumnNames[i];
         const std::string marker = SqlPlaceholder(FConnection->Engine(), static_cast<int>(Params.size()));
-        condition += " and " + FColumnNames[i] + " = " + marker;
+        // A PostgreSQL numeric of more digits than a double holds was read as
+        // its nearest double, and is found by it.
+        if (FConnection->Engine() == enPostgreSQL && std::holds_alternative<double>(value))
+            condition += " and (" + column + " = " + marker + " or " + column + "::float8 = " + marker + "::float8)";
+        else
+            condition += " and " + column + " = " + marker;
     }
     return condition;
 }

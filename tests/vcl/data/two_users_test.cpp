@@ -19,7 +19,7 @@ using namespace vcl;
 
 namespace {
 
-using TRow = std::vector<TDbValue>;   // id, note, amount, price, shipdate, created
+using TRow = std::vector<TDbValue>;   // id, note, amount, price, ratio, shipdate, created
 
 enum class TOutcome { Posted, Changed, Gone };
 
@@ -85,15 +85,15 @@ protected:
         TDbTest::TearDown();
     }
 
-    // Two rows; row 1 has a null timestamp, a float and a numeric that no
-    // binary fraction holds exactly.
+    // Two rows; row 1 has a null timestamp, a float and numerics that no
+    // binary fraction holds exactly, one of more digits than a double holds.
     void MakeRecords()
     {
         Exec("drop table if exists rec");
         Exec("create table rec (id integer primary key, note text, amount double precision, price numeric(8,2), "
-             "shipdate date, created timestamp)");
-        Exec("insert into rec values (1, 'n1', 0.1, 0.30, '2001-12-01', null), "
-             "(2, 'n2', 0.2, 0.60, '2001-12-02', '2001-12-02 10:00:00')");
+             "ratio numeric(30,20), shipdate date, created timestamp)");
+        Exec("insert into rec values (1, 'n1', 0.1, 0.30, 0.12345678901234567890, '2001-12-01', null), "
+             "(2, 'n2', 0.2, 0.60, 0.5, '2001-12-02', '2001-12-02 10:00:00')");
     }
     std::unique_ptr<TTable> Open(const char* SessionName, TUpdateMode Mode = upWhereAll)
     {
