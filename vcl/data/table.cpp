@@ -441,11 +441,21 @@ bool TTable::InternalDelete(TRecord& Record)
     if (deleted == 0)
         RecordNotFound();
     FRecordCount = -1;
-    if (Fetch(TSeek::After, key) || Fetch(TSeek::Before, key))
-        return Current(Record);
-    FWindow.clear();
-    FPos = 0;
-    return false;
+    // The delete has committed: failing to read the rows around it (another
+    // writer's lock, a server gone) takes the one beside it in the window.
+    try {
+        if (Fetch(TSeek::After, key) || Fetch(TSeek::Before, key))
+            return Current(Record);
+        FWindow.clear();
+        FPos = 0;
+        return false;
+    } catch (const EDatabaseError&) {
+    }
+    FWindow.erase(FWindow.begin() + static_cast<std::ptrdiff_t>(FPos));
+    if (FWindow.empty())
+        return false;
+    FPos = std::min(FPos, FWindow.size() - 1);
+    return Current(Record);
 }
 
 } // namespace vcl

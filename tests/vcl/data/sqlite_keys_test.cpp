@@ -110,10 +110,10 @@ TEST_P(SQLiteKeysTest, NullsInATextPrimaryKeyAreReachedAndWrittenOneByOne)
     EXPECT_EQ(Scalar("select count(*) from codes", Session()), std::to_string(nulls + 39));
 }
 
-// Another connection takes the write lock between the post's commit and the
-// table's reading of its rows again, which then fails with "database is
-// locked": the post has committed all the same, and says so.
-TEST_P(SQLiteKeysTest, APostThatCommittedSucceedsWhenReadingItsRowsAgainMeetsALock)
+// Another connection takes the write lock between the commit of a post (or
+// a delete) and the table's reading of its rows again, which then fails with
+// "database is locked": the write has committed all the same, and says so.
+TEST_P(SQLiteKeysTest, AWriteThatCommittedSucceedsWhenReadingItsRowsAgainMeetsALock)
 {
     Exec("create table notes (id integer primary key, note text)");
     Exec("insert into notes (note) values ('first')");
@@ -123,18 +123,23 @@ TEST_P(SQLiteKeysTest, APostThatCommittedSucceedsWhenReadingItsRowsAgainMeetsALo
     TSession other(nullptr);
     other.SetSessionName("Other");
     const auto locker = other.Connection(Database());
-
-    for (const bool inserting : {true, false}) {
-        SCOPED_TRACE(inserting ? "insert" : "edit");
-        auto table = Open("notes", "Writer");
-        bool wrote = false, locked = false;
-        writer.Connection(Database())->SetTrace([&](const std::string& Sql) {
-            wrote = wrote || Sql.starts_with("insert") || Sql.starts_with("update");
+    bool locked = false;
+    // The first select after a statement that writes takes the lock away.
+    const auto lockAfterTheWrite = [&] {
+        locked = false;
+        writer.Connection(Database())->SetTrace([&, wrote = false](const std::string& Sql) mutable {
+            wrote = wrote || !Sql.starts_with("select");
             if (wrote && !locked && Sql.starts_with("select")) {
                 locker->Execute("begin exclusive");
                 locked = true;
             }
         });
+    };
+
+    for (const bool inserting : {true, false}) {
+        SCOPED_TRACE(inserting ? "insert" : "edit");
+        auto table = Open("notes", "Writer");
+        lockAfterTheWrite();
         if (inserting)
             table->Append();
         else
@@ -152,4 +157,14 @@ TEST_P(SQLiteKeysTest, APostThatCommittedSucceedsWhenReadingItsRowsAgainMeetsALo
         table->First();   // reads its rows again once the lock is gone
         EXPECT_EQ(WalkBothWays(*table), 2);
     }
+
+    auto table = Open("notes", "Writer");
+    table->Last();
+    lockAfterTheWrite();
+    table->Delete();
+    writer.Connection(Database())->SetTrace(nullptr);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(table->FieldByName("note")->AsString(), "edited");   // the row before the one deleted
+    locker->Execute("commit");
+    EXPECT_EQ(Scalar("select count(*) from notes", other), "1");
 }
