@@ -32,9 +32,10 @@ struct TTableInfo {
     std::string Name;
     std::vector<TColumnInfo> Columns;
     // The engine's own name for a row, where a table's primary key is not
-    // enough to find one (there is none, or it may hold null): SQLite's rowid under whichever of rowid, _rowid_ and oid no column
-    // takes, PostgreSQL's ctid; empty when there is none (a SQLite table
-    // without rowid, or with columns of all three names).
+    // enough to find one (there is none, or it may hold null): SQLite's
+    // rowid under whichever of rowid, _rowid_ and oid no column takes,
+    // PostgreSQL's ctid; empty when there is none (a view, a SQLite table
+    // without rowid, or one with columns of all three names).
     std::string RowId;
     // The primary key may hold null (SQLite allows it outside an INTEGER key).
     bool KeyMayBeNull = false;

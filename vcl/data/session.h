@@ -90,9 +90,9 @@ TSession* FindSession(const std::string& SessionName);
 // True for the addresses that name a PostgreSQL server.
 bool IsPostgreSQLAddress(const std::string& DatabaseName);
 // A DatabaseName fit for a message: a password in a postgresql:// address
-// (user:password@host, or a password=... parameter) is shown as "***". Passwords are better kept out of
-// the name altogether, which a form file stores: libpq also reads them from
-// ~/.pgpass (or the file PGPASSFILE names).
+// (user:password@host, or a password=... parameter) is shown as "***".
+// Passwords are better kept out of the name altogether, which a form file
+// stores: libpq also reads them from ~/.pgpass (or the file PGPASSFILE names).
 std::string DatabaseNameForDisplay(const std::string& DatabaseName);
 
 } // namespace vcl
