@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -221,8 +220,9 @@ void MakeSampleOrders(const std::string& Path, TDateTime Today)
 {
     if (std::filesystem::exists(Path))
         return;
-    std::ofstream(Path, std::ios::binary).flush();   // SQLite takes an empty file for an empty database
-    const auto connection = Session().Connection(Path);
+    TSession maker(nullptr);   // the default session never creates a file; this one is asked to
+    maker.SetMissingFile(mfCreate);
+    const auto connection = maker.Connection(Path);
     connection->Execute("create table orders (id integer primary key, customer text, shipdate date)");
     const char* customers[] = {"Abel", "Brandt", "Chen", "Dumont", "Eriksen", "Fabre", "Gallo", "Haas"};
     const int today = static_cast<int>(std::floor(Today));

@@ -19,6 +19,12 @@
 // back in the calendar and raises to whoever moved it; when the focus was
 // leaving, by Tab or by a click on another control, it comes back to the
 // date edit (and the click goes no further).
+//
+// Two people on one record: when the row changed since this calendar's data
+// set read it, the post fails with "the record was changed by another user"
+// and the calendar goes on showing its moved date, still in edit mode; a
+// Cancel then shows the date now on disk, a Refresh and a post again writes
+// the moved date over it.
 #include <cstdint>
 #include <string>
 

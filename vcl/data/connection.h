@@ -25,11 +25,20 @@ struct TColumnInfo {
     std::string Name;
     TFieldType DataType = ftString;
     int KeyPosition = 0;   // tables: 1-based place in the primary key, 0 outside it
+    bool Comparable = true;   // tables: the engine has "=" for its values (PostgreSQL's json has none)
 };
 
 struct TTableInfo {
     std::string Name;
     std::vector<TColumnInfo> Columns;
+    // The engine's own name for a row, where a table's primary key is not
+    // enough to find one (there is none, or it may hold null): SQLite's
+    // rowid under whichever of rowid, _rowid_ and oid no column takes,
+    // PostgreSQL's ctid; empty when there is none (a view, a SQLite table
+    // without rowid, or one with columns of all three names).
+    std::string RowId;
+    // The primary key may hold null (SQLite allows it outside an INTEGER key).
+    bool KeyMayBeNull = false;
 };
 
 // The rows of one statement, read one at a time.
@@ -63,9 +72,6 @@ public:
     // A table by its name: its name as the engine spells it, and its
     // columns in their order; nullopt when there is no such table.
     virtual std::optional<TTableInfo> DescribeTable(const std::string& Table) = 0;
-    // A column that keys rows when the table declares no primary key
-    // ("rowid" in SQLite); empty when the engine has none to offer.
-    virtual std::string ImplicitKey() const = 0;
 
     // Hears every statement the engine starts, with its text (SQLite: the
     // engine's own trace, statements the data layer runs for itself
@@ -83,11 +89,25 @@ protected:
 // NUL character, which no engine can quote.
 std::string QuoteName(std::string_view Name);
 
-// SQLite: opens an existing file (never creates one); raises EDatabaseError
-// naming the path when it does not exist or is no database. BusyTimeout:
-// how long a statement waits for another connection's lock, in milliseconds.
-std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int BusyTimeout);
+// What opening a SQLite file that is not there does.
+enum class TMissingFile : uint8_t {
+    mfRefuse,   // raise EDatabaseError naming the path
+    mfCreate,   // create an empty database there (its folder must exist)
+};
+using enum TMissingFile;
+
+// SQLite: opens a file; raises EDatabaseError naming the path when it is no
+// database, or is missing and Missing is mfRefuse. BusyTimeout: how long a
+// statement waits for another connection's lock, in milliseconds.
+std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int BusyTimeout,
+                                                    TMissingFile Missing = mfRefuse);
+
 // PostgreSQL: a postgresql:// (or postgres://) address in libpq's form.
-std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address);
+// Connecting gives up after the address's connect_timeout (libpq's, in
+// seconds), else PGCONNECT_TIMEOUT, else DefaultConnectTimeout seconds. A
+// statement whose answer does not come within AnswerTimeout milliseconds
+// fails, and the connection is made again for the next one.
+constexpr int DefaultConnectTimeout = 10;
+std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address, int AnswerTimeout);
 
 } // namespace vcl

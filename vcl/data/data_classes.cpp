@@ -13,6 +13,13 @@ const TTypeInfo* TTypeInfoOf<TDataChangeEvent>::Get()
     return &info;
 }
 
+const TTypeInfo* TTypeInfoOf<TUpdateMode>::Get()
+{
+    static const TTypeInfo info =
+        TTypeInfo::Enumeration("TUpdateMode", {"upWhereAll", "upWhereChanged", "upWhereKeyOnly"});
+    return &info;
+}
+
 namespace {
 
 TStrings* PublishedSQL(TQuery& Query)
@@ -31,6 +38,7 @@ void RegisterOnce()
         .Property("SessionName", &TTable::SessionName, &TTable::SetSessionName, std::string())
         .Property("TableName", &TTable::TableName, &TTable::SetTableName, std::string())
         .Property("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly, false)
+        .Property("UpdateMode", &TTable::UpdateMode, &TTable::SetUpdateMode, upWhereAll)
         .Property("Active", &TTable::Active, &TTable::SetActive, false);
     RegisterClass<TQuery, TDataSet>("TQuery")
         .Property("DatabaseName", &TQuery::DatabaseName, &TQuery::SetDatabaseName, std::string())

@@ -12,6 +12,10 @@ template <>
 struct TTypeInfoOf<TDataChangeEvent> {
     static const TTypeInfo* Get();
 };
+template <>
+struct TTypeInfoOf<TUpdateMode> {
+    static const TTypeInfo* Get();
+};
 
 // Registers TSession, TDataSet, TTable, TQuery and TDataSource once (after
 // the layers below); later calls do nothing.

@@ -30,6 +30,11 @@ void TDataSet::DatabaseError(const std::string& Message) const
     throw EDatabaseError(Message + ": " + DisplayName());
 }
 
+void TDataSet::RecordNotFound() const
+{
+    DatabaseError("the record was not found again: another user deleted it or changed its key");
+}
+
 void TDataSet::SetActive(bool Value)
 {
     if (ComponentState().Contains(csLoading)) {
@@ -288,6 +293,7 @@ void TDataSet::Edit()
     FSavedEmpty = false;
     FAssigned.assign(FRecord.Values.size(), false);
     FModified = false;
+    FPostFailed = false;
     SetState(dsEdit);
     DataEvent(deRecordChange);
 }
@@ -303,6 +309,7 @@ void TDataSet::Insert()
     FRecord.Values.assign(static_cast<size_t>(FieldCount()), std::monostate());
     FAssigned.assign(FRecord.Values.size(), false);
     FModified = false;
+    FPostFailed = false;
     SetState(dsInsert);
     DataEvent(deDataSetChange);
 }
@@ -329,7 +336,12 @@ void TDataSet::Post()
     if (FModified || inserting) {
         // On failure the state and the values stay, for another try.
         TRecord record = FRecord;
-        InternalPost(record, FAssigned, inserting);
+        try {
+            InternalPost(record, FSaved, FAssigned, inserting);
+        } catch (...) {
+            FPostFailed = true;
+            throw;
+        }
         FRecord = std::move(record);
         FEmpty = false;
         if (inserting)
@@ -347,6 +359,8 @@ void TDataSet::Cancel()
         return;
     if (FState == dsInsert)
         FEmpty = FSavedEmpty;
+    if (FState == dsEdit && FPostFailed)
+        ReadSavedAgain();
     FRecord = std::move(FSaved);
     FSaved = {};
     if (FRecord.Values.empty())
@@ -354,6 +368,42 @@ void TDataSet::Cancel()
     FModified = false;
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
+}
+
+// After a failed post the row may have been changed by another user: the
+// edit given up shows it as it is now, or as it was read when it cannot be
+// read again (gone, or the engine unreachable).
+void TDataSet::ReadSavedAgain()
+{
+    try {
+        if (InternalRefresh(FScratch))
+            std::swap(FSaved, FScratch);
+    } catch (const EDatabaseError&) {
+    }
+}
+
+void TDataSet::Refresh()
+{
+    CheckActive();
+    if (FState == dsInsert || FEmpty)
+        return;   // no row read yet to read again
+    TRecord& record = FScratch;
+    if (!InternalRefresh(record))
+        RecordNotFound();
+    if (FState == dsBrowse) {
+        std::swap(FRecord, record);
+        DataEvent(deDataSetChange);
+        return;
+    }
+    // Edit mode: the values this edit wrote over the row as it is now.
+    for (size_t i = 0; i < record.Values.size(); ++i) {
+        if (!FAssigned[i])
+            FRecord.Values[i] = record.Values[i];
+    }
+    FRecord.Key = record.Key;
+    std::swap(FSaved, record);
+    FPostFailed = false;
+    DataEvent(deRecordChange);
 }
 
 void TDataSet::CheckBrowseMode()
@@ -394,9 +444,14 @@ void TDataSet::Delete()
     DataEvent(deDataSetChange);
 }
 
-void TDataSet::InternalPost(TRecord&, const std::vector<bool>&, bool)
+void TDataSet::InternalPost(TRecord&, const TRecord&, const std::vector<bool>&, bool)
 {
     DatabaseError("cannot modify a read-only data set");
+}
+
+bool TDataSet::InternalRefresh(TRecord&)
+{
+    DatabaseError("this data set cannot read a record again");
 }
 
 bool TDataSet::InternalDelete(TRecord&)

@@ -23,7 +23,15 @@
 //   Cancel          state change (dsBrowse), data set change
 //   Delete          state change (dsBrowse) when it was editing, data set change
 // A Post whose write fails raises EDatabaseError and leaves the state and
-// the record's values as they were, so the user can try again.
+// the record's values as they were, so the user can try again. A post that
+// has committed succeeds, whatever happens after the commit.
+//
+// Two users on one record: UpdateMode (db_types.h) decides what a post
+// compares. A row that another user changed or deleted since it was read
+// fails the post with EDatabaseError "the record was changed by another
+// user" (or "... not found again ...") and keeps the edit; Cancel then shows
+// the row as it is now, and Refresh takes it as the row this edit started
+// from, so that posting again is a deliberate overwrite.
 // Close in edit or insert mode gives up the change, as Cancel does.
 //
 // A data set destroyed while data sources point at it leaves them unbound
@@ -91,6 +99,14 @@ public:
     // A field was written since the record entered edit or insert mode.
     bool Modified() const { return FModified; }
 
+    TUpdateMode UpdateMode() const { return FUpdateMode; }
+    void SetUpdateMode(TUpdateMode Value) { FUpdateMode = Value; }
+    // Reads the current record again from the engine. In edit mode the
+    // values this edit wrote stay, the others show the row as it is now, and
+    // the next post compares with it. Raises EDatabaseError when the row is
+    // gone; in edit mode the edit then stays.
+    void Refresh();
+
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool Value);
     // Open, not read-only, and the data set kind allows writing.
@@ -120,9 +136,13 @@ protected:
     // The number of the current record when moves alone cannot tell it.
     virtual int InternalRecNo() { return 0; }
     virtual bool InternalCanModify() const { return false; }
-    // Writes Record (Assigned: the fields written) and updates it from the
-    // engine (defaults, key). The new record becomes the current one.
-    virtual void InternalPost(TRecord& Record, const std::vector<bool>& Assigned, bool Inserting);
+    // Writes Record (Assigned: the fields written; Original: the row as it
+    // was read, compared as UpdateMode says) and updates it from the engine
+    // (defaults, key). The new record becomes the current one.
+    virtual void InternalPost(TRecord& Record, const TRecord& Original, const std::vector<bool>& Assigned,
+                              bool Inserting);
+    // Reads the current record again into Record; false when its row is gone.
+    virtual bool InternalRefresh(TRecord& Record);
     // Deletes the current record; puts the one that takes its place into
     // Record, false when none is left.
     virtual bool InternalDelete(TRecord& Record);
@@ -132,6 +152,8 @@ protected:
     void CloseForDestroy();
     // Raises EDatabaseError "<what>: <name>" naming the data set.
     [[noreturn]] void DatabaseError(const std::string& Message) const;
+    // Raises the error of a row that another user deleted or gave a new key.
+    [[noreturn]] void RecordNotFound() const;
     std::string DisplayName() const;
 
 private:
@@ -146,6 +168,7 @@ private:
     void CheckCanModify() const;
     // A move's result becomes the current record.
     bool Moved(bool Found, TRecord& Record);
+    void ReadSavedAgain();
     const TDbValue& FieldValue(int Index) const;
     void SetFieldValue(TField* Field, TDbValue Value);
     void AddDataSource(TDataSource* Source);
@@ -159,6 +182,8 @@ private:
     bool FSavedEmpty = false;
     std::vector<bool> FAssigned;     // fields written since Edit or Insert
     bool FModified = false;
+    bool FPostFailed = false;        // a post of this edit failed: Cancel reads the row again
+    TUpdateMode FUpdateMode = upWhereAll;
     bool FBof = true;
     bool FEof = true;
     bool FEmpty = true;

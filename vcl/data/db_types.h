@@ -19,6 +19,15 @@ using TDbValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 inline bool IsNullValue(const TDbValue& Value) { return std::holds_alternative<std::monostate>(Value); }
 
+// What a post of a changed record compares with the row as it was read, so
+// that another user's change since then is never overwritten unseen:
+//   upWhereAll      every column: the post fails when any of them changed
+//   upWhereChanged  the columns this edit wrote: another user's change to
+//                   other columns survives the post
+//   upWhereKeyOnly  the key alone: the last writer wins
+enum class TUpdateMode : uint8_t { upWhereAll, upWhereChanged, upWhereKeyOnly };
+using enum TUpdateMode;
+
 enum class TDataSetState : uint8_t { dsInactive, dsBrowse, dsEdit, dsInsert };
 using enum TDataSetState;
 

@@ -3,8 +3,11 @@
 // stands, and results are turned into integers, doubles and ISO texts by
 // their column types.
 #include <libpq-fe.h>
+#include <poll.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +31,12 @@ TFieldType FieldTypeOfOid(Oid Type)
     case 1114: case 1184: return ftDateTime;               // timestamp, timestamptz
     default: return ftString;
     }
+}
+
+// Built-in types with no "=" operator: json, xml, point, polygon.
+bool HasEquality(Oid Type)
+{
+    return Type != 114 && Type != 142 && Type != 600 && Type != 604;
 }
 
 std::string Trimmed(const char* Text)
@@ -78,7 +87,7 @@ private:
 
 class TPgConnection : public TDbConnection {
 public:
-    explicit TPgConnection(const std::string& Address);
+    TPgConnection(const std::string& Address, int AnswerTimeout);
     ~TPgConnection() override { PQfinish(FConn); }
 
     TEngine Engine() const override { return enPostgreSQL; }
@@ -94,20 +103,25 @@ public:
         return count && *count ? std::strtoll(count, nullptr, 10) : 0;
     }
     std::optional<TTableInfo> DescribeTable(const std::string& Table) override;
-    // Browsing only: a row's ctid changes whenever the row is written.
-    std::string ImplicitKey() const override { return "ctid"; }
 
 private:
     // Runs a statement and gives its successful result; raises with the
     // server's message (or libpq's, when the connection failed).
     PGresult* Run(const std::string& Sql, const std::vector<TDbValue>& Params);
+    // The result of the statement sent last, within the answer timeout.
+    PGresult* AwaitResult();
+    // Waits for the server to send something; false when the time is up.
+    bool AwaitReadable(std::chrono::steady_clock::time_point Deadline) const;
+    [[noreturn]] void RaiseFailure(PGresult* Result);
     void Connect();
 
     std::string FAddress;
+    int FAnswerTimeout;
     PGconn* FConn = nullptr;
 };
 
-TPgConnection::TPgConnection(const std::string& Address) : FAddress(Address)
+TPgConnection::TPgConnection(const std::string& Address, int AnswerTimeout)
+    : FAddress(Address), FAnswerTimeout(AnswerTimeout)
 {
     try {
         Connect();
@@ -119,10 +133,18 @@ TPgConnection::TPgConnection(const std::string& Address) : FAddress(Address)
 
 void TPgConnection::Connect()
 {
-    if (FConn)
+    if (FConn) {
         PQreset(FConn);
-    else
-        FConn = PQconnectdb(FAddress.c_str());
+    } else {
+        // A connect_timeout of our own, placed before the address so that
+        // the address's own (and else PGCONNECT_TIMEOUT, read for an empty
+        // value) wins: a server that takes the connection and never answers
+        // fails the connect in bounded time.
+        const std::string timeout = std::getenv("PGCONNECT_TIMEOUT") ? "" : std::to_string(DefaultConnectTimeout);
+        const char* const keywords[] = {"connect_timeout", "dbname", nullptr};
+        const char* const values[] = {timeout.c_str(), FAddress.c_str(), nullptr};
+        FConn = PQconnectdbParams(keywords, values, 1);
+    }
     if (!FConn)
         throw EDatabaseError("cannot connect to the PostgreSQL server: out of memory");
     if (PQstatus(FConn) != CONNECTION_OK)
@@ -131,15 +153,14 @@ void TPgConnection::Connect()
     // written to the program's standard error.
     PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
     // ISO dates ("2001-12-01") whatever the server's own settings say.
-    TResult settings(PQexec(FConn, "SET DateStyle = ISO; SET client_encoding = 'UTF8'"));
-    if (PQresultStatus(settings.Handle) != PGRES_COMMAND_OK)
-        throw EDatabaseError(Trimmed(PQerrorMessage(FConn)));
+    TResult dates(Run("SET DateStyle = ISO", {}));
+    TResult encoding(Run("SET client_encoding = 'UTF8'", {}));
 }
 
 PGresult* TPgConnection::Run(const std::string& Sql, const std::vector<TDbValue>& Params)
 {
     // A connection that broke (a server restarted) is tried once more.
-    if (PQstatus(FConn) != CONNECTION_OK)
+    if (!FConn || PQstatus(FConn) != CONNECTION_OK)
         Connect();
     std::vector<std::string> texts(Params.size());
     std::vector<const char*> values(Params.size(), nullptr);
@@ -150,28 +171,78 @@ PGresult* TPgConnection::Run(const std::string& Sql, const std::vector<TDbValue>
         if (const auto* integer = std::get_if<int64_t>(&value))
             texts[i] = std::to_string(*integer);
         else if (const auto* real = std::get_if<double>(&value)) {
+            // The shortest text that reads back as the same double, which a
+            // real or numeric column also reads as the value it gave.
             char text[32];
-            std::snprintf(text, sizeof text, "%.17g", *real);
-            texts[i] = text;
+            texts[i].assign(text, std::to_chars(text, text + sizeof text, *real).ptr);
         } else
             texts[i] = std::get<std::string>(value);
         values[i] = texts[i].c_str();
     }
     if (FTrace)
         FTrace(Sql);
-    PGresult* result = PQexecParams(FConn, Sql.c_str(), static_cast<int>(Params.size()), nullptr, values.data(),
-                                    nullptr, nullptr, 0);
+    if (!PQsendQueryParams(FConn, Sql.c_str(), static_cast<int>(Params.size()), nullptr, values.data(), nullptr,
+                           nullptr, 0))
+        RaiseFailure(nullptr);
+    PGresult* result = AwaitResult();
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
+    RaiseFailure(result);
+}
+
+bool TPgConnection::AwaitReadable(std::chrono::steady_clock::time_point Deadline) const
+{
+    using namespace std::chrono;
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(Deadline - steady_clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd socket{PQsocket(FConn), POLLIN, 0};
+        if (socket.fd < 0)
+            return true;   // no connection left: libpq says so
+        const int ready = ::poll(&socket, 1, static_cast<int>(left));
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return true;   // a failed poll is left to libpq to report
+    }
+}
+
+PGresult* TPgConnection::AwaitResult()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(FAnswerTimeout);
+    PGresult* result = nullptr;
+    for (;;) {
+        while (PQisBusy(FConn)) {
+            if (!AwaitReadable(deadline)) {
+                // An answer that comes later would be taken for the next
+                // statement's: the connection is given up, made again next time.
+                PQclear(result);
+                PQfinish(FConn);
+                FConn = nullptr;
+                throw EDatabaseError("the PostgreSQL server did not answer within " +
+                                     std::to_string(FAnswerTimeout) + " ms");
+            }
+            if (!PQconsumeInput(FConn))
+                break;
+        }
+        PGresult* next = PQgetResult(FConn);
+        if (!next)
+            return result;
+        PQclear(result);
+        result = next;
+    }
+}
+
+void TPgConnection::RaiseFailure(PGresult* Result)
+{
     std::string message;
-    if (result && PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) && PQstatus(FConn) == CONNECTION_OK)
-        message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (Result && PQresultErrorField(Result, PG_DIAG_MESSAGE_PRIMARY) && PQstatus(FConn) == CONNECTION_OK)
+        message = PQresultErrorField(Result, PG_DIAG_MESSAGE_PRIMARY);
     else
         message = Trimmed(PQerrorMessage(FConn));
     if (message.empty())
         message = "the PostgreSQL server gave no result";
-    PQclear(result);
+    PQclear(Result);
     throw EDatabaseError(message);
 }
 
@@ -193,19 +264,21 @@ std::optional<TTableInfo> TPgConnection::DescribeTable(const std::string& Table)
         "as k(attnum, n) where i.indrelid = a.attrelid and i.indisprimary and k.attnum = a.attnum), 0) "
         "from pg_attribute a where a.attrelid = $1::oid and a.attnum > 0 and not a.attisdropped order by a.attnum";
     TResult result(Run(columns, {oid}));
-    TTableInfo info{PQgetvalue(table.Handle, 0, 1), {}};
-    for (int i = 0; i < PQntuples(result.Handle); ++i)
-        info.Columns.push_back({PQgetvalue(result.Handle, i, 0),
-                        FieldTypeOfOid(static_cast<Oid>(std::strtoul(PQgetvalue(result.Handle, i, 1), nullptr, 10))),
-                        std::atoi(PQgetvalue(result.Handle, i, 2))});
+    // A row's ctid changes whenever the row is written: it keys browsing only.
+    TTableInfo info{PQgetvalue(table.Handle, 0, 1), {}, "ctid", false};
+    for (int i = 0; i < PQntuples(result.Handle); ++i) {
+        const auto type = static_cast<Oid>(std::strtoul(PQgetvalue(result.Handle, i, 1), nullptr, 10));
+        info.Columns.push_back({PQgetvalue(result.Handle, i, 0), FieldTypeOfOid(type),
+                                std::atoi(PQgetvalue(result.Handle, i, 2)), HasEquality(type)});
+    }
     return info;
 }
 
 } // namespace
 
-std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address)
+std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address, int AnswerTimeout)
 {
-    return std::make_shared<TPgConnection>(Address);
+    return std::make_shared<TPgConnection>(Address, AnswerTimeout);
 }
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 #include "vcl/data/session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "vcl/classes/strings.h"
@@ -17,6 +18,67 @@ std::vector<TSession*>& AllSessions()
     return sessions;
 }
 
+// A URI's text with its %XX escapes decoded, as libpq reads parameter names.
+std::string PercentDecoded(std::string_view Text)
+{
+    std::string decoded;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const auto hex = [&](size_t At) {
+            return At < Text.size() && std::isxdigit(static_cast<unsigned char>(Text[At]));
+        };
+        if (Text[i] == '%' && hex(i + 1) && hex(i + 2)) {
+            decoded += static_cast<char>(std::stoi(std::string(Text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += Text[i];
+        }
+    }
+    return decoded;
+}
+
+// The value of every password=... parameter shown as "***".
+std::string MaskPasswordParameters(const std::string& Address)
+{
+    const size_t query = Address.find('?');
+    if (query == std::string::npos)
+        return Address;
+    std::string shown = Address.substr(0, query + 1);
+    size_t begin = query + 1;
+    for (;;) {
+        const size_t end = std::min(Address.find('&', begin), Address.size());
+        const std::string_view parameter = std::string_view(Address).substr(begin, end - begin);
+        const size_t equals = parameter.find('=');
+        if (equals != std::string_view::npos && PercentDecoded(parameter.substr(0, equals)) == "password")
+            shown += std::string(parameter.substr(0, equals + 1)) + "***";
+        else
+            shown += parameter;
+        if (end == Address.size())
+            return shown;
+        shown += '&';
+        begin = end + 1;
+    }
+}
+
+// The password of user:password@host shown as "***".
+std::string MaskUserPassword(const std::string& DatabaseName)
+{
+    // libpq takes what comes before an '@' ahead of the first '/' for
+    // user:password, whatever it holds ('?' included); from the first ':'
+    // to the last such '@' is hidden.
+    const size_t start = DatabaseName.find("://") + 3;
+    const size_t end = DatabaseName.find('/', start);
+    const std::string_view authority =
+        std::string_view(DatabaseName).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t atInAuthority = authority.rfind('@');
+    if (atInAuthority == std::string_view::npos)
+        return DatabaseName;
+    const size_t at = start + atInAuthority;
+    const size_t colon = DatabaseName.find(':', start);
+    if (colon == std::string::npos || colon > at)
+        return DatabaseName;
+    return DatabaseName.substr(0, colon + 1) + "***" + DatabaseName.substr(at);
+}
+
 } // namespace
 
 bool IsPostgreSQLAddress(const std::string& DatabaseName)
@@ -28,20 +90,7 @@ std::string DatabaseNameForDisplay(const std::string& DatabaseName)
 {
     if (!IsPostgreSQLAddress(DatabaseName))
         return DatabaseName;
-    // user:password@host ends where the path or the options begin; the last
-    // '@' in it ends the user part.
-    const size_t start = DatabaseName.find("://") + 3;
-    const size_t end = DatabaseName.find_first_of("/?", start);
-    const std::string_view authority =
-        std::string_view(DatabaseName).substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const size_t atInAuthority = authority.rfind('@');
-    if (atInAuthority == std::string_view::npos)
-        return DatabaseName;
-    const size_t at = start + atInAuthority;
-    const size_t colon = DatabaseName.find(':', start);
-    if (colon == std::string::npos || colon > at)
-        return DatabaseName;
-    return DatabaseName.substr(0, colon + 1) + "***" + DatabaseName.substr(at);
+    return MaskPasswordParameters(MaskUserPassword(DatabaseName));
 }
 
 TSession::TSession(TComponent* AOwner) : TComponent(AOwner)
@@ -102,8 +151,8 @@ std::shared_ptr<TDbConnection> TSession::Connection(const std::string& DatabaseN
     auto& connection = FConnections[target];
     if (!connection) {
         try {
-            connection = IsPostgreSQLAddress(target) ? OpenPostgreSQLConnection(target)
-                                                     : OpenSQLiteConnection(target, FBusyTimeout);
+            connection = IsPostgreSQLAddress(target) ? OpenPostgreSQLConnection(target, FStatementTimeout)
+                                                     : OpenSQLiteConnection(target, FBusyTimeout, FMissingFile);
         } catch (...) {
             FConnections.erase(target);
             throw;

@@ -4,7 +4,9 @@
 // set of the session that names the same database:
 //   an alias added with AddAlias        -> whatever the alias stands for
 //   postgresql://... or postgres://...  -> a PostgreSQL server (libpq's address form)
-//   anything else                       -> the path of an existing SQLite file
+//   anything else                       -> the path of a SQLite file; a file
+//                                          that is not there is refused, or
+//                                          created where MissingFile says so
 // The default session (Session()) is named "Default"; a data set with an
 // empty SessionName uses it. Each further session, named by SessionName,
 // holds connections of its own, so two sessions on one database are two
@@ -55,6 +57,15 @@ public:
     // connections opened afterwards.
     int BusyTimeout() const { return FBusyTimeout; }
     void SetBusyTimeout(int Value) { FBusyTimeout = Value; }
+    // How long a PostgreSQL statement waits for the server's answer before
+    // it fails, in milliseconds (connecting is bounded by connect_timeout,
+    // connection.h); taken by connections opened afterwards.
+    int StatementTimeout() const { return FStatementTimeout; }
+    void SetStatementTimeout(int Value) { FStatementTimeout = Value; }
+    // Whether opening a SQLite file that is not there creates it (mfCreate)
+    // or fails (mfRefuse, the default, so that a mistyped path is an error).
+    TMissingFile MissingFile() const { return FMissingFile; }
+    void SetMissingFile(TMissingFile Value) { FMissingFile = Value; }
 
 private:
     friend TSession& Session();
@@ -63,6 +74,8 @@ private:
     std::map<std::string, std::string> FAliases;   // upper-case name -> target
     std::map<std::string, std::shared_ptr<TDbConnection>> FConnections;   // by resolved target
     int FBusyTimeout = 5000;
+    int FStatementTimeout = 30000;
+    TMissingFile FMissingFile = mfRefuse;
 };
 
 // The default session, "Default", made on first use.
@@ -77,9 +90,9 @@ TSession* FindSession(const std::string& SessionName);
 // True for the addresses that name a PostgreSQL server.
 bool IsPostgreSQLAddress(const std::string& DatabaseName);
 // A DatabaseName fit for a message: a password in a postgresql:// address
-// (user:password@host) is shown as "***". Passwords are better kept out of
-// the name altogether, which a form file stores: libpq also reads them from
-// ~/.pgpass (or the file PGPASSFILE names).
+// (user:password@host, or a password=... parameter) is shown as "***".
+// Passwords are better kept out of the name altogether, which a form file
+// stores: libpq also reads them from ~/.pgpass (or the file PGPASSFILE names).
 std::string DatabaseNameForDisplay(const std::string& DatabaseName);
 
 } // namespace vcl

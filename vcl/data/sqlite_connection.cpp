@@ -3,8 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "vcl/data/connection.h"
 #include "vcl/sysutils/exceptions.h"
@@ -163,7 +165,7 @@ private:
 
 class TSQLiteConnection : public TDbConnection, public std::enable_shared_from_this<TSQLiteConnection> {
 public:
-    TSQLiteConnection(const std::string& Path, int BusyTimeout);
+    TSQLiteConnection(const std::string& Path, int BusyTimeout, TMissingFile Missing);
     ~TSQLiteConnection() override { sqlite3_close_v2(FDb); }
 
     TEngine Engine() const override { return enSQLite; }
@@ -180,24 +182,7 @@ public:
         }
         return sqlite3_changes64(FDb);
     }
-    std::optional<TTableInfo> DescribeTable(const std::string& Table) override
-    {
-        TStatement statement(FDb, "select name, type, pk from pragma_table_info(?1)");
-        statement.Bind({Table});
-        TTableInfo info{Table, {}};
-        std::vector<TColumnInfo>& columns = info.Columns;
-        while (statement.Step() == SQLITE_ROW) {
-            sqlite3_stmt* stmt = statement.Handle();
-            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            TFieldType type = FieldTypeOfDeclared(declared);
-            columns.push_back({name ? name : "", type == ftUnknown ? ftString : type, sqlite3_column_int(stmt, 2)});
-        }
-        if (columns.empty())
-            return std::nullopt;
-        return info;
-    }
-    std::string ImplicitKey() const override { return "rowid"; }
+    std::optional<TTableInfo> DescribeTable(const std::string& Table) override;
     void SetTrace(TStatementTrace Value) override
     {
         FTrace = std::move(Value);
@@ -225,15 +210,76 @@ private:
     sqlite3* FDb = nullptr;
 };
 
-TSQLiteConnection::TSQLiteConnection(const std::string& Path, int BusyTimeout) : FPath(Path)
+bool SameAsciiName(std::string_view A, std::string_view B)
 {
-    // Only a file that is there: opening never creates an empty database.
+    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) {
+               return std::tolower(static_cast<unsigned char>(X)) == std::tolower(static_cast<unsigned char>(Y));
+           });
+}
+
+// The first of SQLite's names for the rowid that no column takes (a column
+// of that name hides the rowid); empty when all three are taken.
+std::string FreeRowIdName(const std::vector<TColumnInfo>& Columns)
+{
+    for (const char* name : {"rowid", "_rowid_", "oid"}) {
+        const bool taken = std::any_of(Columns.begin(), Columns.end(),
+                                       [&](const TColumnInfo& Column) { return SameAsciiName(Column.Name, name); });
+        if (!taken)
+            return name;
+    }
+    return {};
+}
+
+std::optional<TTableInfo> TSQLiteConnection::DescribeTable(const std::string& Table)
+{
+    TStatement statement(FDb, "select name, type, \"notnull\", pk from pragma_table_info(?1)");
+    statement.Bind({Table});
+    TTableInfo info{Table, {}, {}, false};
+    std::vector<TColumnInfo>& columns = info.Columns;
+    int keyColumns = 0;
+    bool nullableKey = false;
+    bool integerKey = false;   // INTEGER PRIMARY KEY: the rowid itself, never null
+    while (statement.Step() == SQLITE_ROW) {
+        sqlite3_stmt* stmt = statement.Handle();
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        const int keyPosition = sqlite3_column_int(stmt, 3);
+        TFieldType type = FieldTypeOfDeclared(declared);
+        columns.push_back({name ? name : "", type == ftUnknown ? ftString : type, keyPosition, true});
+        if (keyPosition > 0) {
+            ++keyColumns;
+            nullableKey = nullableKey || sqlite3_column_int(stmt, 2) == 0;
+            integerKey = SameAsciiName(declared ? declared : "", "integer");
+        }
+    }
+    if (columns.empty())
+        return std::nullopt;
+    // The rowid matters only where the primary key cannot find a row alone;
+    // views and tables made without rowid have none.
+    const bool keyMayBeNull = nullableKey && !(keyColumns == 1 && integerKey);
+    if (keyColumns > 0 && !keyMayBeNull)
+        return info;
+    TStatement kind(FDb, "select type = 'table' and not wr from pragma_table_list(?1)");
+    kind.Bind({Table});
+    if (kind.Step() == SQLITE_ROW && sqlite3_column_int(kind.Handle(), 0) != 0) {
+        info.RowId = FreeRowIdName(columns);
+        info.KeyMayBeNull = keyMayBeNull;
+    }
+    return info;
+}
+
+TSQLiteConnection::TSQLiteConnection(const std::string& Path, int BusyTimeout, TMissingFile Missing) : FPath(Path)
+{
+    // A missing file is created only when asked: a mistyped path otherwise
+    // became a new empty database.
     struct stat info {};
-    if (Path.empty() || ::stat(Path.c_str(), &info) != 0)
+    const bool missing = Path.empty() || ::stat(Path.c_str(), &info) != 0;
+    if (missing && (Missing == mfRefuse || Path.empty()))
         throw EDatabaseError("database file '" + Path + "' does not exist");
-    if (!S_ISREG(info.st_mode))
+    if (!missing && !S_ISREG(info.st_mode))
         throw EDatabaseError("'" + Path + "' is not a database file");
-    if (sqlite3_open_v2(Path.c_str(), &FDb, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    const int flags = SQLITE_OPEN_READWRITE | (missing ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(Path.c_str(), &FDb, flags, nullptr) != SQLITE_OK) {
         const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
         sqlite3_close_v2(FDb);
         throw EDatabaseError("cannot open database file '" + Path + "': " + message);
@@ -257,9 +303,9 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, int BusyTimeout) :
 
 } // namespace
 
-std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int BusyTimeout)
+std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int BusyTimeout, TMissingFile Missing)
 {
-    return std::make_shared<TSQLiteConnection>(Path, BusyTimeout);
+    return std::make_shared<TSQLiteConnection>(Path, BusyTimeout, Missing);
 }
 
 } // namespace vcl

@@ -71,28 +71,40 @@ std::vector<TColumnInfo> TTable::InternalOpen()
     FConnection = std::move(connection);
     FQuotedTable = QuoteName(info->Name);
     FColumnNames.clear();
+    FComparable.clear();
     FKeyNames.clear();
     FKeyColumns.clear();
     std::vector<std::pair<int, int>> keyed;   // place in key, column
     for (size_t i = 0; i < info->Columns.size(); ++i) {
         FColumnNames.push_back(QuoteName(info->Columns[i].Name));
+        FComparable.push_back(info->Columns[i].Comparable);
         if (info->Columns[i].KeyPosition > 0)
             keyed.emplace_back(info->Columns[i].KeyPosition, static_cast<int>(i));
     }
     std::sort(keyed.begin(), keyed.end());
     FSelectList = Join(FColumnNames, ", ");
     FStableKey = true;
-    if (keyed.empty()) {
-        const std::string implicit = FConnection->ImplicitKey();
-        FKeyNames.push_back(implicit);
+    FNullableKey = false;
+    const auto keyByRowId = [&] {
+        FKeyNames.push_back(info->RowId);
         FKeyColumns.push_back(-1);
-        FSelectList += ", " + implicit;
-        FStableKey = FConnection->Engine() == enSQLite;
-    } else {
+        FSelectList += ", " + info->RowId;
+    };
+    if (!keyed.empty() && !(info->KeyMayBeNull && info->RowId.empty())) {
         for (const auto& [place, column] : keyed) {
             FKeyNames.push_back(FColumnNames[static_cast<size_t>(column)]);
             FKeyColumns.push_back(column);
         }
+        // Rows whose key holds null are told apart by their rowid.
+        if (info->KeyMayBeNull) {
+            FNullableKey = true;
+            keyByRowId();
+        }
+    } else if (!info->RowId.empty()) {
+        keyByRowId();
+        FStableKey = FConnection->Engine() == enSQLite;
+    } else {
+        FStableKey = false;   // nothing finds a row again: read by place, never written
     }
     FKeyList = Join(FKeyNames, ", ");
     std::vector<std::string> descending;
@@ -124,19 +136,70 @@ TDataSet::TRecord TTable::ReadRow(const TDbCursor& Cursor) const
     return record;
 }
 
-std::string TTable::KeyCondition(const char* Operator, int FirstParam) const
+std::string TTable::KeyCondition(std::string_view Operator, int FirstParam) const
 {
+    if (FNullableKey)
+        return NullableKeyCondition(Operator, FirstParam);
     const TEngine engine = FConnection->Engine();
     if (FKeyNames.size() == 1)
-        return FKeyNames[0] + " " + Operator + " " + SqlPlaceholder(engine, FirstParam);
+        return FKeyNames[0] + " " + std::string(Operator) + " " + SqlPlaceholder(engine, FirstParam);
     std::vector<std::string> params;
     for (size_t i = 0; i < FKeyNames.size(); ++i)
         params.push_back(SqlPlaceholder(engine, FirstParam + static_cast<int>(i)));
-    return "(" + FKeyList + ") " + Operator + " (" + Join(params, ", ") + ")";
+    return "(" + FKeyList + ") " + std::string(Operator) + " (" + Join(params, ", ") + ")";
+}
+
+// The key compared with the parameters from FirstParam on, in the key's
+// order, where a key column may hold null (SQLite, where null sorts first).
+// Every term is true or false, never null, so that a negation holds too.
+std::string TTable::NullableKeyCondition(std::string_view Operator, int FirstParam) const
+{
+    const auto param = [&](size_t I) { return SqlPlaceholder(enSQLite, FirstParam + static_cast<int>(I)); };
+    const auto equal = [&](size_t I) { return FKeyNames[I] + " is " + param(I); };
+    if (Operator == "=") {
+        std::vector<std::string> equals;
+        for (size_t i = 0; i < FKeyNames.size(); ++i)
+            equals.push_back(equal(i));
+        return Join(equals, " and ");
+    }
+    // ">" after, "<=" not after; "<" before, ">=" not before.
+    const bool after = Operator == ">" || Operator == "<=";
+    const auto beyond = [&](size_t I) {
+        const std::string& column = FKeyNames[I];
+        const std::string value = param(I);
+        return after ? "(" + column + " is not null and (" + value + " is null or " + column + " > " + value + "))"
+                     : "(" + value + " is not null and (" + column + " is null or " + column + " < " + value + "))";
+    };
+    std::string condition = beyond(FKeyNames.size() - 1);
+    for (size_t i = FKeyNames.size() - 1; i-- > 0;)
+        condition = "(" + beyond(i) + " or (" + equal(i) + " and " + condition + "))";
+    return Operator.size() == 2 ? "not " + condition : condition;
+}
+
+std::vector<TDataSet::TRecord> TTable::ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params,
+                                                size_t Expected) const
+{
+    std::unique_ptr<TDbCursor> cursor = FConnection->Open(Sql, Params);
+    std::vector<TRecord> rows;
+    rows.reserve(Expected);
+    while (cursor->Next())
+        rows.push_back(ReadRow(*cursor));
+    return rows;
+}
+
+std::optional<TDataSet::TRecord> TTable::ReadByKey(const std::vector<TDbValue>& Key) const
+{
+    std::vector<TRecord> rows =
+        ReadRows("select " + FSelectList + " from " + FQuotedTable + " where " + KeyCondition("=", 1), Key, 1);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 bool TTable::Fetch(TSeek Seek, const std::vector<TDbValue>& Key)
 {
+    if (FKeyNames.empty())
+        return FetchByPlace(Seek);
     const bool backward = Seek == TSeek::Last || Seek == TSeek::Before;
     std::string sql = "select " + FSelectList + " from " + FQuotedTable;
     switch (Seek) {
@@ -147,11 +210,7 @@ bool TTable::Fetch(TSeek Seek, const std::vector<TDbValue>& Key)
     }
     sql += " order by " + (backward ? FKeyListDesc : FKeyList) + " limit " + std::to_string(WindowSize);
     const bool keyed = Seek == TSeek::After || Seek == TSeek::Before || Seek == TSeek::AtOrAfter;
-    std::unique_ptr<TDbCursor> cursor = FConnection->Open(sql, keyed ? Key : std::vector<TDbValue>{});
-    std::vector<TRecord> rows;
-    rows.reserve(WindowSize);
-    while (cursor->Next())
-        rows.push_back(ReadRow(*cursor));
+    std::vector<TRecord> rows = ReadRows(sql, keyed ? Key : std::vector<TDbValue>{}, WindowSize);
     if (rows.empty())
         return false;
     const bool complete = rows.size() < static_cast<size_t>(WindowSize);
@@ -163,6 +222,36 @@ bool TTable::Fetch(TSeek Seek, const std::vector<TDbValue>& Key)
         FWindowReachesEnd = complete;
         FWindowReachesStart = Seek == TSeek::First;
     }
+    FWindow = std::move(rows);
+    FPos = backward ? FWindow.size() - 1 : 0;
+    return true;
+}
+
+// A table with nothing that finds a row again is read a window at an offset,
+// in the engine's own order (a plain scan, the same while nobody writes).
+bool TTable::FetchByPlace(TSeek Seek)
+{
+    size_t offset = 0;
+    size_t count = WindowSize;
+    if (Seek == TSeek::Last) {
+        const auto rows = static_cast<size_t>(InternalRecordCount());
+        offset = rows > count ? rows - count : 0;
+    } else if (Seek == TSeek::After) {
+        offset = FWindowOffset + FWindow.size();
+    } else if (Seek == TSeek::Before) {
+        offset = FWindowOffset > count ? FWindowOffset - count : 0;
+        count = FWindowOffset - offset;
+        if (count == 0)
+            return false;
+    }
+    std::vector<TRecord> rows = ReadRows("select " + FSelectList + " from " + FQuotedTable + " limit " +
+                                         std::to_string(count) + " offset " + std::to_string(offset), {}, count);
+    if (rows.empty())
+        return false;
+    const bool backward = Seek == TSeek::Last || Seek == TSeek::Before;
+    FWindowReachesStart = offset == 0;
+    FWindowReachesEnd = !backward && rows.size() < count;
+    FWindowOffset = offset;
     FWindow = std::move(rows);
     FPos = backward ? FWindow.size() - 1 : 0;
     return true;
@@ -225,6 +314,8 @@ int TTable::InternalRecNo()
 {
     if (FWindow.empty())
         return 0;
+    if (FKeyNames.empty())
+        return static_cast<int>(FWindowOffset + FPos) + 1;
     std::unique_ptr<TDbCursor> cursor =
         FConnection->Open("select count(*) from " + FQuotedTable + " where " + KeyCondition("<=", 1), FWindow[FPos].Key);
     const int number = cursor->Next() ? static_cast<int>(std::get<int64_t>(cursor->Value(0))) : 0;
@@ -238,7 +329,8 @@ bool TTable::InternalCanModify() const
     return FConnection && FStableKey;
 }
 
-void TTable::InternalPost(TRecord& Record, const std::vector<bool>& Assigned, bool Inserting)
+void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::vector<bool>& Assigned,
+                          bool Inserting)
 {
     const TEngine engine = FConnection->Engine();
     std::vector<TDbValue> params;
@@ -266,23 +358,79 @@ void TTable::InternalPost(TRecord& Record, const std::vector<bool>& Assigned, bo
         sql = "update " + FQuotedTable + " set " + Join(sets, ", ") + " where " +
               KeyCondition("=", static_cast<int>(names.size()) + 1);
         params.insert(params.end(), Record.Key.begin(), Record.Key.end());
+        sql += UnchangedCondition(Original, Assigned, params);
     }
     sql += " returning " + FSelectList;
-    std::unique_ptr<TDbCursor> cursor = FConnection->Open(sql, params);
-    const bool found = cursor->Next();
-    if (found)
-        Record = ReadRow(*cursor);
-    while (cursor->Next()) {   // runs the statement to its end, which commits it
-    }
-    if (!found)
-        DatabaseError("the record was not found again: another user deleted it or changed its key");
+    std::vector<TRecord> written = ReadRows(sql, params, 1);   // read to its end, which commits it
+    if (written.empty())
+        RaiseNotWritten(Record.Key);
+    Record = std::move(written.front());
     if (Inserting)
         FRecordCount = -1;
     // The window now starts at the posted record, wherever its key put it.
-    if (!Fetch(TSeek::AtOrAfter, Record.Key)) {   // gone again at once: keep what was written
-        FWindow.assign(1, Record);
-        FPos = 0;
+    // The post has committed: failing to read the window (another writer's
+    // lock, a server gone) leaves the written record alone in it.
+    try {
+        if (Fetch(TSeek::AtOrAfter, Record.Key))
+            return;
+    } catch (const EDatabaseError&) {
     }
+    FWindow.assign(1, Record);
+    FPos = 0;
+    FWindowReachesStart = FWindowReachesEnd = false;
+}
+
+// Besides the key, what the row must still hold for the post to go through:
+// every column as this edit read it (upWhereAll), or the ones it wrote
+// (upWhereChanged), leaving out those the engine cannot compare. Null
+// compares by "is null"; a value the engine gave compares equal to itself,
+// floats and date texts included.
+std::string TTable::UnchangedCondition(const TRecord& Original, const std::vector<bool>& Assigned,
+                                       std::vector<TDbValue>& Params) const
+{
+    if (UpdateMode() == upWhereKeyOnly)
+        return {};
+    std::string condition;
+    for (size_t i = 0; i < FColumnNames.size(); ++i) {
+        const bool inKey = std::ranges::find(FKeyColumns, static_cast<int>(i)) != FKeyColumns.end();
+        if (inKey || !FComparable[i] || (UpdateMode() == upWhereChanged && !Assigned[i]))
+            continue;
+        const TDbValue& value = Original.Values[i];
+        if (IsNullValue(value)) {
+            condition += " and " + FColumnNames[i] + " is null";
+            continue;
+        }
+        Params.push_back(value);
+        const std::string& column = FColumnNames[i];
+        const std::string marker = SqlPlaceholder(FConnection->Engine(), static_cast<int>(Params.size()));
+        // A PostgreSQL numeric of more digits than a double holds was read as
+        // its nearest double, and is found by it.
+        if (FConnection->Engine() == enPostgreSQL && std::holds_alternative<double>(value))
+            condition += " and (" + column + " = " + marker + " or " + column + "::float8 = " + marker + "::float8)";
+        else
+            condition += " and " + column + " = " + marker;
+    }
+    return condition;
+}
+
+// A write that reached no row: the row changed since it was read, or is gone.
+void TTable::RaiseNotWritten(const std::vector<TDbValue>& Key) const
+{
+    if (ReadByKey(Key))
+        DatabaseError("the record was changed by another user");
+    RecordNotFound();
+}
+
+bool TTable::InternalRefresh(TRecord& Record)
+{
+    if (FWindow.empty() || FKeyNames.empty())
+        return false;
+    std::optional<TRecord> row = ReadByKey(FWindow[FPos].Key);
+    if (!row)
+        return false;
+    FWindow[FPos] = *row;
+    Record = std::move(*row);
+    return true;
 }
 
 bool TTable::InternalDelete(TRecord& Record)
@@ -291,13 +439,23 @@ bool TTable::InternalDelete(TRecord& Record)
     const int64_t deleted =
         FConnection->Execute("delete from " + FQuotedTable + " where " + KeyCondition("=", 1), key);
     if (deleted == 0)
-        DatabaseError("the record was not found again: another user deleted it or changed its key");
+        RecordNotFound();
     FRecordCount = -1;
-    if (Fetch(TSeek::After, key) || Fetch(TSeek::Before, key))
-        return Current(Record);
-    FWindow.clear();
-    FPos = 0;
-    return false;
+    // The delete has committed: failing to read the rows around it (another
+    // writer's lock, a server gone) takes the one beside it in the window.
+    try {
+        if (Fetch(TSeek::After, key) || Fetch(TSeek::Before, key))
+            return Current(Record);
+        FWindow.clear();
+        FPos = 0;
+        return false;
+    } catch (const EDatabaseError&) {
+    }
+    FWindow.erase(FWindow.begin() + static_cast<std::ptrdiff_t>(FPos));
+    if (FWindow.empty())
+        return false;
+    FPos = std::min(FPos, FWindow.size() - 1);
+    return Current(Record);
 }
 
 } // namespace vcl

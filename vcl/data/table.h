@@ -4,15 +4,21 @@
 // window of them at a time, so a table of a million rows opens at once and
 // scrolls to its end holding one window; no read lock of the engine is held
 // between moves. Post, Insert and Delete write through statements whose
-// values are bound parameters and whose row is found by its key; a posted
-// record has been committed when Post returns.
+// values are bound parameters and whose row is found by its key (and, as
+// UpdateMode says, by the values it was read with); a posted record has been
+// committed when Post returns. Rows whose primary key holds null (SQLite
+// allows it) are told apart, and written one by one, by their rowid.
 //
 // TableName is written as it is in the database (quoted in every statement,
 // so any name works); in PostgreSQL, where a quoted name keeps its case, a
 // name that matches one table only when case is ignored finds that table.
-// A PostgreSQL table without a primary key can be browsed and not changed.
+// A PostgreSQL table without a primary key can be browsed and not changed;
+// so can a SQLite table where nothing finds a row again (no primary key, and
+// columns named rowid, _rowid_ and oid), read in the engine's order.
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "vcl/data/connection.h"
 #include "vcl/data/dataset.h"
@@ -47,17 +53,28 @@ protected:
     int InternalRecordCount() override;
     int InternalRecNo() override;
     bool InternalCanModify() const override;
-    void InternalPost(TRecord& Record, const std::vector<bool>& Assigned, bool Inserting) override;
+    void InternalPost(TRecord& Record, const TRecord& Original, const std::vector<bool>& Assigned,
+                      bool Inserting) override;
+    bool InternalRefresh(TRecord& Record) override;
     bool InternalDelete(TRecord& Record) override;
 
 private:
     enum class TSeek { First, Last, After, Before, AtOrAfter };
     // Fills the window from the key in the direction of Seek; false when no row is there.
     bool Fetch(TSeek Seek, const std::vector<TDbValue>& Key);
+    bool FetchByPlace(TSeek Seek);
     bool Current(TRecord& Record) const;
     // A record from the current row of a cursor over SelectList().
     TRecord ReadRow(const TDbCursor& Cursor) const;
-    std::string KeyCondition(const char* Operator, int FirstParam) const;
+    std::vector<TRecord> ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params, size_t Expected) const;
+    // The row of Key as it is now; nullopt when it is gone.
+    std::optional<TRecord> ReadByKey(const std::vector<TDbValue>& Key) const;
+    // The key compared (=, <, >, <=, >=) with parameters from FirstParam on.
+    std::string KeyCondition(std::string_view Operator, int FirstParam) const;
+    std::string NullableKeyCondition(std::string_view Operator, int FirstParam) const;
+    std::string UnchangedCondition(const TRecord& Original, const std::vector<bool>& Assigned,
+                                   std::vector<TDbValue>& Params) const;
+    [[noreturn]] void RaiseNotWritten(const std::vector<TDbValue>& Key) const;
     void CheckInactive(const char* Property) const;
     TDbConnection& Connection() const { return *FConnection; }
 
@@ -71,11 +88,14 @@ private:
     std::string FKeyList;                 // the key's columns, quoted, for ORDER BY
     std::string FKeyListDesc;
     std::vector<std::string> FColumnNames;
+    std::vector<bool> FComparable;        // by column: compared by a post (UpdateMode)
     std::vector<std::string> FKeyNames;   // quoted
     std::vector<int> FKeyColumns;         // place of each key column in the row; -1: the implicit key
     bool FStableKey = true;
+    bool FNullableKey = false;            // a key column may hold null: compared null-safely
     std::vector<TRecord> FWindow;         // ascending by key
     size_t FPos = 0;
+    size_t FWindowOffset = 0;             // tables read by place: the window's first row
     bool FWindowReachesEnd = false;       // no row after the window's last
     bool FWindowReachesStart = false;     // no row before the window's first
     mutable int FRecordCount = -1;        // -1: count again

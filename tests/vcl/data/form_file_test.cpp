@@ -61,6 +61,7 @@ TEST_F(DataFormFileTest, ComponentsRoundTripAndTheSourceFindsItsDataSet)
     table->SetDatabaseName(FPath);
     table->SetTableName("orders");
     table->SetReadOnly(true);
+    table->SetUpdateMode(upWhereChanged);
     table->Open();
     source->SetDataSet(table);
     auto* query = new TQuery(&module);
@@ -82,6 +83,7 @@ TEST_F(DataFormFileTest, ComponentsRoundTripAndTheSourceFindsItsDataSet)
     EXPECT_FALSE(readSource->AutoEdit());
     EXPECT_TRUE(readTable->Active());   // opened once the whole text was read
     EXPECT_TRUE(readTable->ReadOnly());
+    EXPECT_EQ(readTable->UpdateMode(), upWhereChanged);
     EXPECT_EQ(readSource->State(), dsBrowse);
     EXPECT_EQ(readTable->FieldByName("shipdate")->AsString().empty(), false);
     EXPECT_EQ(readQuery->SQL()->Text(), query->SQL()->Text());

@@ -58,24 +58,36 @@ bool StopServer(const std::string& Folder)
 
 } // namespace
 
-TEST(PostgreSQLServerLoss, APostThatMeetsAStoppedServerFailsAndSucceedsOnceItIsBack)
-{
-    if (TestServerAddress().empty())
-        GTEST_SKIP() << "no PostgreSQL server for this run (QORV_TEST_PG_URL is unset; ./run test starts one)";
-    const std::string folder = MakeTempFolder();
-    chmod(folder.c_str(), 0755);   // the server's own account must reach its folder
-    const std::string server = folder + "/server";
-    const std::string address = RunScript("start", server);
-    ASSERT_FALSE(address.empty()) << "could not start a server of the test's own";
-    struct TStopAtEnd {
-        std::string Folder;
-        ~TStopAtEnd()
-        {
-            RunScript("stop", Folder + "/server");
-            RemoveFolder(Folder);
-        }
-    } stopAtEnd{folder};
+// A server of the test's own, stopped and removed at the end.
+class PostgreSQLServerLoss : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestServerAddress().empty())
+            GTEST_SKIP() << "no PostgreSQL server for this run (QORV_TEST_PG_URL is unset; ./run test starts one)";
+        FFolder = MakeTempFolder();
+        chmod(FFolder.c_str(), 0755);   // the server's own account must reach its folder
+        FAddress = RunScript("start", Server());
+        ASSERT_FALSE(FAddress.empty()) << "could not start a server of the test's own";
+    }
+    void TearDown() override
+    {
+        Session().CloseDatabases();
+        if (FFolder.empty())
+            return;
+        RunScript("stop", Server());
+        RemoveFolder(FFolder);
+    }
+    std::string Server() const { return FFolder + "/server"; }
 
+    std::string FFolder;
+    std::string FAddress;
+};
+
+TEST_F(PostgreSQLServerLoss, APostThatMeetsAStoppedServerFailsAndSucceedsOnceItIsBack)
+{
+    const std::string& address = FAddress;
+    const std::string server = Server();
     Session().Connection(address)->Execute("create table notes (id serial primary key, note text)");
     TTable table(nullptr);
     table.SetDatabaseName(address);
@@ -109,5 +121,35 @@ TEST(PostgreSQLServerLoss, APostThatMeetsAStoppedServerFailsAndSucceedsOnceItIsB
     EXPECT_EQ(std::get<int64_t>(cursor->Value(0)), 1);
     EXPECT_EQ(std::get<std::string>(cursor->Value(1)), "posted after");
     table.Close();
-    Session().CloseDatabases();
+}
+
+// The server stops after the insert has committed and before the table reads
+// its rows again: the post succeeds, so that posting once more cannot write
+// the row twice.
+TEST_F(PostgreSQLServerLoss, AnInsertThatCommittedSucceedsWhenTheServerStopsRightAfter)
+{
+    Session().Connection(FAddress)->Execute("create table notes (id serial primary key, note text)");
+    TTable table(nullptr);
+    table.SetDatabaseName(FAddress);
+    table.SetTableName("notes");
+    table.Open();
+    bool inserted = false, stopped = false;
+    Session().Connection(FAddress)->SetTrace([&](const std::string& Sql) {
+        inserted = inserted || Sql.starts_with("insert");
+        if (inserted && !stopped && Sql.starts_with("select"))
+            stopped = StopServer(Server());
+    });
+    table.Append();
+    table.FieldByName("note")->SetAsString("once");
+    table.Post();
+    Session().Connection(FAddress)->SetTrace(nullptr);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(table.State(), dsBrowse);
+    EXPECT_EQ(table.FieldByName("note")->AsString(), "once");
+
+    ASSERT_NE(RunScript("restart", Server()), "");
+    TSession second(nullptr);
+    second.SetSessionName("Second");
+    EXPECT_EQ(ScalarText(*second.Connection(FAddress), "select count(*) from notes"), "1");
+    table.Close();
 }

@@ -71,6 +71,26 @@ TEST_F(SessionTest, AMissingFileIsNamedInTheErrorAndNeverCreated)
     EXPECT_FALSE(table.Active());
 }
 
+TEST_F(SessionTest, ASessionAskedToCreateMakesAMissingFileAnEmptyDatabase)
+{
+    TSession maker(nullptr);
+    maker.SetMissingFile(mfCreate);
+    const std::string path = FFolder + "/new.db";
+    maker.Connection(path)->Execute("create table notes (note text)");
+    maker.CloseDatabases();
+    EXPECT_EQ(ScalarText(*Session().Connection(path), "select count(*) from notes"), "0");
+
+    // A folder that is not there is no place for a file: the path is named.
+    const std::string nowhere = FFolder + "/no/such/folder/new.db";
+    try {
+        maker.Connection(nowhere);
+        FAIL() << "opened a file in a folder that does not exist";
+    } catch (const EDatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find(nowhere), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
 TEST_F(SessionTest, AFileThatIsNoDatabaseIsRefused)
 {
     const std::string path = FFolder + "/notes.txt";
@@ -84,7 +104,7 @@ TEST_F(SessionTest, AFileThatIsNoDatabaseIsRefused)
     }
 }
 
-TEST(DatabaseNameForDisplay, HidesThePasswordOfAnAddressOnly)
+TEST(DatabaseNameForDisplay, HidesThePasswordsOfAnAddressOnly)
 {
     struct Case {
         const char* Name;
@@ -96,6 +116,14 @@ TEST(DatabaseNameForDisplay, HidesThePasswordOfAnAddressOnly)
         {"postgresql://ann@db:5432/shop", "postgresql://ann@db:5432/shop"},
         {"postgresql://db:5432/shop?user=ann", "postgresql://db:5432/shop?user=ann"},
         {"/data/user:pw@x.db", "/data/user:pw@x.db"},
+        // Every form libpq reads a password from.
+        {"postgresql://db/shop?user=ann&password=secret", "postgresql://db/shop?user=ann&password=***"},
+        {"postgresql://db/shop?password=secret&user=ann", "postgresql://db/shop?password=***&user=ann"},
+        {"postgres://db?%70assword=secret", "postgres://db?%70assword=***"},
+        {"postgresql://ann:se?cret@db/shop", "postgresql://ann:***@db/shop"},
+        {"postgresql://ann:a@db/shop?password=b&password=c", "postgresql://ann:***@db/shop?password=***&password=***"},
+        {"postgresql://db/shop?passfile=/home/ann/.pgpass", "postgresql://db/shop?passfile=/home/ann/.pgpass"},
+        {"/data/x.db?password=pw", "/data/x.db?password=pw"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DatabaseNameForDisplay(c.Name), c.Shown) << c.Name;
