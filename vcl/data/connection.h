@@ -67,6 +67,13 @@ public:
     // ("rowid" in SQLite); empty when the engine has none to offer.
     virtual std::string ImplicitKey() const = 0;
 
+    // A mark of what the database holds, to tell cheaply whether it may have
+    // changed since an earlier mark: an equal mark means nothing was
+    // committed in between, by this connection or any other; a different
+    // one that something may have been. Reads no table and takes no lock
+    // that a writer waits for.
+    virtual std::string DataVersion() = 0;
+
     // Hears every statement the engine starts, with its text (SQLite: the
     // engine's own trace, statements the data layer runs for itself
     // included; PostgreSQL: each text sent to the server). For diagnostics

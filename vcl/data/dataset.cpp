@@ -4,6 +4,7 @@
 
 #include "vcl/classes/strings.h"
 #include "vcl/data/data_source.h"
+#include "vcl/data/table_writes.h"
 #include "vcl/sysutils/exceptions.h"
 
 namespace vcl {
@@ -331,6 +332,7 @@ void TDataSet::Post()
         TRecord record = FRecord;
         InternalPost(record, FAssigned, inserting);
         FRecord = std::move(record);
+        AnnounceTableWrite(*this, inserting ? nullptr : &FSaved.Values, &FRecord.Values);
         FEmpty = false;
         if (inserting)
             FRecNo = -1;
@@ -382,7 +384,9 @@ void TDataSet::Delete()
         FModified = false;
     }
     TRecord record;
+    const std::vector<TDbValue> deleted = FRecord.Values;
     const bool left = InternalDelete(record);
+    AnnounceTableWrite(*this, &deleted, nullptr);
     FEmpty = !left;
     if (left)
         FRecord = std::move(record);
