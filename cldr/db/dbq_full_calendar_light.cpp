@@ -357,22 +357,29 @@ TDBQFullCalendarLight::TRun TDBQFullCalendarLight::RunQuery(TDateTime Start, TDa
     return run;
 }
 
-// Every value is lit as it is; a value outside the month has no flag to set.
 void TDBQFullCalendarLight::LightRows(TDateTime Start, TDayFlags& Days)
 {
     while (!FQuery->Eof()) {
-        const TField* value = FQuery->Fields(0);
-        TDateTime day = 0;
-        if (!value->IsNull() && !ReadDate(*value, day))
-            ++FUnreadableCount;
-        else if (!value->IsNull()) {
-            AddDate(day);
-            const int index = DayIndex(day, Start);
-            if (index >= 1 && index <= 31)
-                Days[static_cast<size_t>(index - 1)] = 1;
-        }
+        LightValue(*FQuery->Fields(0), Start, Days);
         FQuery->Next();
     }
+}
+
+// Every value is lit as it is; a value outside the month has no flag to set,
+// and one that reads as no date is only counted.
+void TDBQFullCalendarLight::LightValue(const TField& Value, TDateTime Start, TDayFlags& Days)
+{
+    TDateTime day = 0;
+    if (Value.IsNull())
+        return;
+    if (!ReadDate(Value, day)) {
+        ++FUnreadableCount;
+        return;
+    }
+    AddDate(day);
+    const int index = DayIndex(day, Start);
+    if (index >= 1 && index <= 31)
+        Days[static_cast<size_t>(index - 1)] = 1;
 }
 
 void TDBQFullCalendarLight::ForgetMonth(TDateTime Date)

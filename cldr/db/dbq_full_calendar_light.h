@@ -96,6 +96,7 @@ private:
     // was not to be opened.
     bool OpenQuery(bool QuotedForm, std::string& Error);
     void LightRows(vcl::TDateTime Start, TDayFlags& Days);
+    void LightValue(const vcl::TField& Value, vcl::TDateTime Start, TDayFlags& Days);
     // Tells the application, once per visit of the month, that it stays unlit.
     void ReportFailure(const std::string& Error);
 
