@@ -70,8 +70,7 @@ public:
     // A mark of what the database holds, to tell cheaply whether it may have
     // changed since an earlier mark: an equal mark means nothing was
     // committed in between, by this connection or any other; a different
-    // one that something may have been. Reads no table and takes no lock
-    // that a writer waits for.
+    // one that something may have been. Reads no table's rows.
     virtual std::string DataVersion() = 0;
 
     // Hears every statement the engine starts, with its text (SQLite: the
