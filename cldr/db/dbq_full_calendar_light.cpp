@@ -80,6 +80,17 @@ bool ReadDate(const TField& Value, TDateTime& Date)
     }
 }
 
+// A value as a written row holds it (ISO text); false for one that reads as no date.
+bool ReadIsoDate(const std::string& Text, TDateTime& Date)
+{
+    try {
+        Date = IsoToDateTime(Text);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
 // Private to this class: the shown month is to be asked again.
 constexpr UINT CM_REQUERYMONTH = WM_USER + 1;
 
@@ -205,17 +216,17 @@ void TDBQFullCalendarLight::Change()
                 FFailureReported = false;   // a new visit
                 CreaQuery();
             } catch (...) {
-                ShowMonth(shown.Month, shown.Year);
+                RecordShownMonth(shown.Month, shown.Year);
                 throw;
             }
-            ShowMonth(shown.Month, shown.Year);
+            RecordShownMonth(shown.Month, shown.Year);
         }
     }
     TDBFullCalendarLight::Change();
     Invalidate();
 }
 
-void TDBQFullCalendarLight::ShowMonth(int Month, int Year)
+void TDBQFullCalendarLight::RecordShownMonth(int Month, int Year)
 {
     FShownMonth = Month;
     FShownYear = Year;
@@ -232,7 +243,7 @@ void TDBQFullCalendarLight::Redraw(TObject*)
         return;   // a run is in progress
     FFailureReported = false;
     CreaQuery();
-    ShowMonth(shown.Month, shown.Year);
+    RecordShownMonth(shown.Month, shown.Year);
 }
 
 void TDBQFullCalendarLight::Refresh()
@@ -369,9 +380,9 @@ void TDBQFullCalendarLight::LightRows(TDateTime Start, TDayFlags& Days)
 // and one that reads as no date is only counted.
 void TDBQFullCalendarLight::LightValue(const TField& Value, TDateTime Start, TDayFlags& Days)
 {
-    TDateTime day = 0;
     if (Value.IsNull())
         return;
+    TDateTime day = 0;
     if (!ReadDate(Value, day)) {
         ++FUnreadableCount;
         return;
@@ -424,14 +435,12 @@ void TDBQFullCalendarLight::ForgetMonthOfValue(const TDbValue& Value)
 {
     if (IsNullValue(Value))
         return;
-    if (const auto* text = std::get_if<std::string>(&Value)) {
-        try {
-            ForgetMonth(IsoToDateTime(*text));
-            return;
-        } catch (const EConvertError&) {   // no month to name: every one may have changed
-        }
-    }
-    ForgetAllMonths();
+    const auto* text = std::get_if<std::string>(&Value);
+    TDateTime date = 0;
+    if (text && ReadIsoDate(*text, date))
+        ForgetMonth(date);
+    else
+        ForgetAllMonths();   // no month to name: every one may have changed
 }
 
 // The version of the lookup table's database, as the month's query sees it;

@@ -114,7 +114,7 @@ private:
     // The AutoRefresh timer's tick.
     void CheckDataVersion();
     std::string DataVersion() const;
-    void ShowMonth(int Month, int Year);
+    void RecordShownMonth(int Month, int Year);
 
     int FFailCount = 0;
     bool FQuoted = false;
