@@ -57,6 +57,15 @@ bool TCacheMonths::DateState(vcl::TDateTime Date, TDayFlags& Days) const
     return true;
 }
 
+bool TCacheMonths::RemoveDate(vcl::TDateTime Date, TDayFlags& Days)
+{
+    if (!DateState(Date, Days))
+        return false;
+    const vcl::TDateTime start = MonthStartOf(Date);
+    std::erase_if(FMonths, [start](const TCachedMonth& m) { return m.MonthStart == start; });
+    return true;
+}
+
 void TCacheMonths::SortDates()
 {
     std::sort(FMonths.begin(), FMonths.end(),

@@ -20,7 +20,8 @@ struct TCachedMonth {
 };
 
 // The entries stay ascending by MonthStart, one per month; an entry never
-// changes once added.
+// changes once added, and goes only when the table it came from was
+// written (RemoveDate) or the whole cache is emptied.
 class TCacheMonths {
 public:
     int Count() const { return static_cast<int>(FMonths.size()); }
@@ -34,6 +35,9 @@ public:
     // Copies the flags of the month of the date into Days and gives true;
     // false with Days untouched when the month is not cached.
     bool DateState(vcl::TDateTime Date, TDayFlags& Days) const;
+    // Drops the month of the date, its flags copied into Days, and gives
+    // true; false with Days untouched when the month is not cached.
+    bool RemoveDate(vcl::TDateTime Date, TDayFlags& Days);
     void SortDates();
     void Clear() { FMonths.clear(); }
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "vcl/controls/application.h"
+#include "vcl/controls/winapi.h"
 #include "vcl/data/connection.h"
+#include "vcl/data/session.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format.h"
 #include "vcl/widgets/memo.h"
@@ -60,13 +63,45 @@ int DayIndex(TDateTime Value, TDateTime MonthStart)
     return static_cast<int>(std::floor(Value - MonthStart + 1.0001));
 }
 
+TDateTime MonthStartOf(TDateTime Date)
+{
+    const TDateParts parts = DecodeDate(Date);
+    return EncodeDate(parts.Year, parts.Month, 1);
+}
+
+// A value of the lookup field as a date; false for one that reads as none.
+bool ReadDate(const TField& Value, TDateTime& Date)
+{
+    try {
+        Date = Value.AsDateTime();
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// A value as a written row holds it (ISO text); false for one that reads as no date.
+bool ReadIsoDate(const std::string& Text, TDateTime& Date)
+{
+    try {
+        Date = IsoToDateTime(Text);
+        return true;
+    } catch (const EConvertError&) {
+        return false;
+    }
+}
+
+// Private to this class: the shown month is to be asked again.
+constexpr UINT CM_REQUERYMONTH = WM_USER + 1;
+
 void RegisterAll()
 {
     using C = TDBQFullCalendarLight;
     RegisterClass<C, TDBFullCalendarLight>("TDBQFullCalendarLight")
         .Property("LookUpTable", &C::LookUpTable, &C::SetLookUpTable, static_cast<TTable*>(nullptr))
         .Property("LookUpField", &C::LookUpField, &C::SetLookUpField, std::string())
-        .Property("Quoted", &C::Quoted, &C::SetQuoted, false);
+        .Property("Quoted", &C::Quoted, &C::SetQuoted, false)
+        .Property("AutoRefresh", &C::AutoRefresh, &C::SetAutoRefresh, 0);
 }
 
 } // namespace
@@ -84,11 +119,19 @@ TDBQFullCalendarLight::TDBQFullCalendarLight(TComponent* AOwner) : TDBFullCalend
     FRedrawTimer->SetInterval(2u * FAutoRepeat);   // taken once: later AutoRepeat values do not reach it
     FRedrawTimer->SetOnTimer([this](TObject* Sender) { Redraw(Sender); });
     FRedrawTimer->SetEnabled(true);
+    FRefreshTimer = new TTimer(this);
+    FRefreshTimer->SetEnabled(false);
+    FRefreshTimer->SetOnTimer([this](TObject*) { CheckDataVersion(); });
     FQuoted = false;
+    FWriteListener = std::make_unique<TTableWriteListener>([this](const TTableWrite& Write) { TableWritten(Write); });
 }
 
 TDBQFullCalendarLight::~TDBQFullCalendarLight()
 {
+    FWriteListener.reset();
+    FRefreshTimer->SetEnabled(false);
+    delete FRefreshTimer;
+    FRefreshTimer = nullptr;
     FRedrawTimer->SetEnabled(false);
     FRedrawTimer->SetOnTimer(nullptr);
     delete FRedrawTimer;
@@ -105,26 +148,37 @@ void TDBQFullCalendarLight::SetLookUpTable(TTable* Value)
         return;
     if (FLookUpTable)
         FLookUpTable->RemoveFreeNotification(this);
+    ForgetAllMonths();
     FLookUpTable = Value;
     if (Value)
         Value->FreeNotification(this);
-    FMonthCache.Clear();
+    PostRequery();
 }
 
 void TDBQFullCalendarLight::SetLookUpField(const std::string& Value)
 {
     if (Value == FLookUpField)
         return;
+    ForgetAllMonths();
     FLookUpField = Value;
-    FMonthCache.Clear();
+    PostRequery();
 }
 
 void TDBQFullCalendarLight::SetQuoted(bool Value)
 {
     if (Value == FQuoted)
         return;
+    ForgetAllMonths();
     FQuoted = Value;
-    FMonthCache.Clear();
+    PostRequery();
+}
+
+void TDBQFullCalendarLight::SetAutoRefresh(int Value)
+{
+    FAutoRefresh = std::max(0, Value);
+    FRefreshTimer->SetEnabled(false);
+    FRefreshTimer->SetInterval(static_cast<UINT>(FAutoRefresh));
+    FRefreshTimer->SetEnabled(FAutoRefresh > 0);
 }
 
 void TDBQFullCalendarLight::Notification(TComponent* AComponent, TOperation Operation)
@@ -134,6 +188,16 @@ void TDBQFullCalendarLight::Notification(TComponent* AComponent, TOperation Oper
         FLookUpTable = nullptr;
         FMonthCache.Clear();
     }
+}
+
+void TDBQFullCalendarLight::Dispatch(TMessage& Message)
+{
+    if (Message.Msg != CM_REQUERYMONTH) {
+        TDBFullCalendarLight::Dispatch(Message);
+        return;
+    }
+    FRequeryPosted = false;
+    CreaQuery();
 }
 
 void TDBQFullCalendarLight::Loaded()
@@ -149,18 +213,23 @@ void TDBQFullCalendarLight::Change()
         const TDateParts shown = DecodeDate(FDate);
         if (shown.Month != FShownMonth || shown.Year != FShownYear) {
             try {
+                FFailureReported = false;   // a new visit
                 CreaQuery();
             } catch (...) {
-                FShownMonth = shown.Month;
-                FShownYear = shown.Year;
+                RecordShownMonth(shown.Month, shown.Year);
                 throw;
             }
-            FShownMonth = shown.Month;
-            FShownYear = shown.Year;
+            RecordShownMonth(shown.Month, shown.Year);
         }
     }
     TDBFullCalendarLight::Change();
     Invalidate();
+}
+
+void TDBQFullCalendarLight::RecordShownMonth(int Month, int Year)
+{
+    FShownMonth = Month;
+    FShownYear = Year;
 }
 
 void TDBQFullCalendarLight::Redraw(TObject*)
@@ -172,9 +241,16 @@ void TDBQFullCalendarLight::Redraw(TObject*)
         return;
     if (FQuery->Active())
         return;   // a run is in progress
+    FFailureReported = false;
     CreaQuery();
-    FShownMonth = shown.Month;
-    FShownYear = shown.Year;
+    RecordShownMonth(shown.Month, shown.Year);
+}
+
+void TDBQFullCalendarLight::Refresh()
+{
+    ForgetAllMonths();
+    FFailureReported = false;   // asked for: a failure is told again
+    CreaQuery();
 }
 
 std::string TDBQFullCalendarLight::QueryText(bool QuotedForm) const
@@ -191,16 +267,20 @@ std::string TDBQFullCalendarLight::QueryText(bool QuotedForm) const
                   {field, table, field, shown.Month, 1, shown.Year, field, nextMonth, 1, nextYear});
 }
 
+bool TDBQFullCalendarLight::CanAsk() const
+{
+    return FLookUpTable && !FLookUpField.empty() && !ComponentState().Contains(csDesigning) &&
+           !ComponentState().Contains(csLoading) && IsUsableName(FLookUpField) &&
+           IsUsableName(FLookUpTable->TableName());
+}
+
 void TDBQFullCalendarLight::CreaQuery()
 {
     if (FQuery->Active())
         return;   // re-entered from a handler that the row loop called
     const TDateParts shown = DecodeDate(FDate);
     const TDateTime start = EncodeDate(shown.Year, shown.Month, 1);
-    if (!FLookUpTable || FLookUpField.empty() || ComponentState().Contains(csDesigning) ||
-        ComponentState().Contains(csLoading))
-        return;
-    if (!IsUsableName(FLookUpField) || !IsUsableName(FLookUpTable->TableName()))
+    if (!CanAsk())
         return;
     TDayFlags days{};
     if (FMonthCache.DateState(start, days)) {
@@ -211,33 +291,52 @@ void TDBQFullCalendarLight::CreaQuery()
         return;
     }
     days.fill(0);
-    if (RunQuery(start, days))
-        FMonthCache.AddDate(start, days);   // a month whose query did not run is asked again next time
+    std::string error;
+    switch (RunQuery(start, days, error)) {
+    case TRun::Ran: FMonthCache.AddDate(start, days); break;
+    case TRun::Failed: ReportFailure(error); break;   // not cached: asked again at the next visit
+    case TRun::NotAsked: break;
+    }
 }
 
-// Opening is the one step whose failure is caught: it flips the form for
-// the next month and counts.
-bool TDBQFullCalendarLight::OpenQuery(bool QuotedForm)
+void TDBQFullCalendarLight::ReportFailure(const std::string& Error)
+{
+    if (FFailureReported)
+        return;
+    FFailureReported = true;
+    Application()->HandleException(EDatabaseError("the days of field '" + FLookUpField + "' of table '" +
+                                                  FLookUpTable->TableName() + "' cannot be read: " + Error));
+}
+
+// Opening is the one step whose failure is caught: it counts, and the other
+// form is the one to try next.
+bool TDBQFullCalendarLight::OpenQuery(bool QuotedForm, std::string& Error)
 {
     if (FFailCount >= 3 && !FLookUpTable->Active())
         return false;
+    FQuery->Close();
+    FQuery->SQL()->Clear();
+    FQuery->SQL()->Add(QueryText(QuotedForm));
     try {
         FQuery->Open();
+        FQuoted = QuotedForm;
         return true;
-    } catch (const vcl::Exception&) {
+    } catch (const vcl::Exception& e) {
         ++FFailCount;
         FQuoted = !QuotedForm;
+        if (Error.empty())
+            Error = e.Message();
         return false;
     }
 }
 
-bool TDBQFullCalendarLight::RunQuery(TDateTime Start, TDayFlags& Days)
+TDBQFullCalendarLight::TRun TDBQFullCalendarLight::RunQuery(TDateTime Start, TDayFlags& Days, std::string& Error)
 {
     FQuery->Close();
     FQuery->SetDatabaseName(FLookUpTable->DatabaseName());
     FQuery->SetSessionName(FLookUpTable->SessionName());
-    FQuery->SQL()->Clear();
-    FQuery->SQL()->Add(QueryText(false));
+    if (FAutoRefresh > 0)
+        FSeenVersion = DataVersion();   // before the query: a write from now on is seen at the next look
     auto* memo = new TMemo(this);   // owned; freed before the run ends
     FMemo = memo;
     const auto dropMemo = [this, memo] {
@@ -246,7 +345,7 @@ bool TDBQFullCalendarLight::RunQuery(TDateTime Start, TDayFlags& Days)
         delete memo;
         FQuery->Close();
     };
-    bool ran = false;
+    TRun run = TRun::NotAsked;
     try {
         memo->SetText("");
         memo->SetTop(FCalendar->Top());
@@ -255,32 +354,116 @@ bool TDBQFullCalendarLight::RunQuery(TDateTime Start, TDayFlags& Days)
         memo->SetHeight(FCalendar->Height());
         memo->SetParent(this);
         memo->Show();
-        if (!FQuoted) {
-            ran = OpenQuery(false);
-        } else {
-            FQuery->Close();
-            FQuery->SQL()->Clear();
-            FQuery->SQL()->Add(QueryText(true));
-            ran = OpenQuery(true);
-        }
-        while (!FQuery->Eof()) {
-            TField* value = FQuery->Fields(0);
-            if (!value->IsNull()) {
-                const TDateTime day = value->AsDateTime();
-                const int index = DayIndex(day, Start);
-                if (index >= 1 && index <= 31) {   // nothing lit outside the month
-                    AddDate(day);
-                    Days[static_cast<size_t>(index - 1)] = 1;
-                }
-            }
-            FQuery->Next();
-        }
+        const bool first = FQuoted;   // the form that worked last; the other one at once if it fails
+        if (OpenQuery(first, Error) || OpenQuery(!first, Error))
+            run = TRun::Ran;
+        else if (!Error.empty())
+            run = TRun::Failed;
+        LightRows(Start, Days);
     } catch (...) {
         dropMemo();
         throw;
     }
     dropMemo();
-    return ran;
+    return run;
+}
+
+void TDBQFullCalendarLight::LightRows(TDateTime Start, TDayFlags& Days)
+{
+    while (!FQuery->Eof()) {
+        LightValue(*FQuery->Fields(0), Start, Days);
+        FQuery->Next();
+    }
+}
+
+// Every value is lit as it is; a value outside the month has no flag to set,
+// and one that reads as no date is only counted.
+void TDBQFullCalendarLight::LightValue(const TField& Value, TDateTime Start, TDayFlags& Days)
+{
+    if (Value.IsNull())
+        return;
+    TDateTime day = 0;
+    if (!ReadDate(Value, day)) {
+        ++FUnreadableCount;
+        return;
+    }
+    AddDate(day);
+    const int index = DayIndex(day, Start);
+    if (index >= 1 && index <= 31)
+        Days[static_cast<size_t>(index - 1)] = 1;
+}
+
+void TDBQFullCalendarLight::ForgetMonth(TDateTime Date)
+{
+    TDayFlags days{};
+    if (!FMonthCache.RemoveDate(Date, days))
+        return;
+    const TDateTime start = MonthStartOf(Date);
+    for (int day = 1; day <= 31; ++day) {
+        if (days[static_cast<size_t>(day - 1)])
+            RemoveDate(start + day - 1);
+    }
+}
+
+void TDBQFullCalendarLight::ForgetAllMonths()
+{
+    while (FMonthCache.Count() > 0)
+        ForgetMonth(FMonthCache.Items(0).MonthStart);
+}
+
+void TDBQFullCalendarLight::PostRequery()
+{
+    if (FRequeryPosted || ComponentState().Contains(csLoading) || ComponentState().Contains(csDestroying))
+        return;
+    FRequeryPosted = PostMessage(Handle(), CM_REQUERYMONTH);
+}
+
+void TDBQFullCalendarLight::TableWritten(const TTableWrite& Write)
+{
+    if (!FLookUpTable || FLookUpField.empty() || !Write.Reaches(*FLookUpTable))
+        return;
+    if (Write.HasColumn(FLookUpField)) {
+        ForgetMonthOfValue(Write.ValueBefore(FLookUpField));
+        ForgetMonthOfValue(Write.ValueAfter(FLookUpField));
+    } else {
+        ForgetAllMonths();
+    }
+    PostRequery();
+}
+
+void TDBQFullCalendarLight::ForgetMonthOfValue(const TDbValue& Value)
+{
+    if (IsNullValue(Value))
+        return;
+    const auto* text = std::get_if<std::string>(&Value);
+    TDateTime date = 0;
+    if (text && ReadIsoDate(*text, date))
+        ForgetMonth(date);
+    else
+        ForgetAllMonths();   // no month to name: every one may have changed
+}
+
+// The version of the lookup table's database, as the month's query sees it;
+// empty when it cannot be had (then the next look refreshes, and the query
+// tells what is wrong).
+std::string TDBQFullCalendarLight::DataVersion() const
+{
+    try {
+        return SessionByName(FLookUpTable->SessionName()).Connection(FLookUpTable->DatabaseName())->DataVersion();
+    } catch (const vcl::Exception&) {
+        return {};
+    }
+}
+
+void TDBQFullCalendarLight::CheckDataVersion()
+{
+    if (!CanAsk() || FQuery->Active())
+        return;
+    const std::string version = DataVersion();
+    if (!version.empty() && version == FSeenVersion)
+        return;
+    ForgetAllMonths();
+    CreaQuery();
 }
 
 } // namespace cldr

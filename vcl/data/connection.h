@@ -73,6 +73,12 @@ public:
     // columns in their order; nullopt when there is no such table.
     virtual std::optional<TTableInfo> DescribeTable(const std::string& Table) = 0;
 
+    // A mark of what the database holds, to tell cheaply whether it may have
+    // changed since an earlier mark: an equal mark means nothing was
+    // committed in between, by this connection or any other; a different
+    // one that something may have been. Reads no table's rows.
+    virtual std::string DataVersion() = 0;
+
     // Hears every statement the engine starts, with its text (SQLite: the
     // engine's own trace, statements the data layer runs for itself
     // included; PostgreSQL: each text sent to the server). For diagnostics

@@ -4,6 +4,7 @@
 
 #include "vcl/classes/strings.h"
 #include "vcl/data/data_source.h"
+#include "vcl/data/table_writes.h"
 #include "vcl/sysutils/exceptions.h"
 
 namespace vcl {
@@ -343,6 +344,7 @@ void TDataSet::Post()
             throw;
         }
         FRecord = std::move(record);
+        AnnounceTableWrite(*this, inserting ? nullptr : &FSaved.Values, &FRecord.Values);
         FEmpty = false;
         if (inserting)
             FRecNo = -1;
@@ -432,7 +434,9 @@ void TDataSet::Delete()
         FModified = false;
     }
     TRecord record;
+    const std::vector<TDbValue> deleted = FRecord.Values;
     const bool left = InternalDelete(record);
+    AnnounceTableWrite(*this, &deleted, nullptr);
     FEmpty = !left;
     if (left)
         FRecord = std::move(record);

@@ -103,6 +103,22 @@ public:
         return count && *count ? std::strtoll(count, nullptr, 10) : 0;
     }
     std::optional<TTableInfo> DescribeTable(const std::string& Table) override;
+    // The server's current snapshot (the transactions in progress and the
+    // next transaction number): one round trip that reads no table, takes no
+    // lock and starts no transaction number of its own. Every write needs a
+    // transaction number, which shows in the snapshot while it runs or as
+    // the next number moving on, so no committed change is missed. The price
+    // is that it follows the whole server: a write to any table, in any
+    // database, also reads as a change. PostgreSQL offers nothing cheaper
+    // per table: its statistics lag up to seconds behind commits, and the
+    // rows' own transaction marks are read only by scanning the table.
+    std::string DataVersion() override
+    {
+        const char* sql = PQserverVersion(FConn) >= 130000 ? "select pg_current_snapshot()::text"
+                                                           : "select txid_current_snapshot()::text";
+        TResult result(Run(sql, {}));
+        return PQntuples(result.Handle) == 1 ? PQgetvalue(result.Handle, 0, 0) : std::string();
+    }
 
 private:
     // Runs a statement and gives its successful result; raises with the

@@ -166,7 +166,11 @@ private:
 class TSQLiteConnection : public TDbConnection, public std::enable_shared_from_this<TSQLiteConnection> {
 public:
     TSQLiteConnection(const std::string& Path, int BusyTimeout, TMissingFile Missing);
-    ~TSQLiteConnection() override { sqlite3_close_v2(FDb); }
+    ~TSQLiteConnection() override
+    {
+        sqlite3_finalize(FVersion);
+        sqlite3_close_v2(FDb);
+    }
 
     TEngine Engine() const override { return enSQLite; }
     const std::string& Target() const override { return FPath; }
@@ -183,6 +187,20 @@ public:
         return sqlite3_changes64(FDb);
     }
     std::optional<TTableInfo> DescribeTable(const std::string& Table) override;
+    // PRAGMA data_version moves with every commit of another connection
+    // (of any process), the connection's own change count with each of its
+    // own writes; the statement is prepared once, as it runs often.
+    std::string DataVersion() override
+    {
+        if (!FVersion && sqlite3_prepare_v2(FDb, "PRAGMA data_version", -1, &FVersion, nullptr) != SQLITE_OK)
+            RaiseEngineError(FDb);
+        const int rc = sqlite3_step(FVersion);
+        const int64_t others = rc == SQLITE_ROW ? sqlite3_column_int64(FVersion, 0) : -1;
+        sqlite3_reset(FVersion);
+        if (rc != SQLITE_ROW)
+            RaiseEngineError(FDb);
+        return std::to_string(others) + ":" + std::to_string(sqlite3_total_changes64(FDb));
+    }
     void SetTrace(TStatementTrace Value) override
     {
         FTrace = std::move(Value);
@@ -208,6 +226,7 @@ private:
 
     std::string FPath;
     sqlite3* FDb = nullptr;
+    sqlite3_stmt* FVersion = nullptr;   // PRAGMA data_version, once needed
 };
 
 bool SameAsciiName(std::string_view A, std::string_view B)

@@ -8,6 +8,10 @@
 //    back and forth, each month replayed from its cache;
 //  - reference: the self-fitting calendar without a database, the same steps.
 // "step" is the time of one step (the 120 steps of an iteration divided).
+// And one AutoRefresh look of a calendar at the unchanged table (its timer's
+// tick: the database's data version read and found as it was), against the
+// data version read alone and against the shown month's query that an
+// unchanged version spares.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -148,5 +152,42 @@ void ReferenceMonthSteps(benchmark::State& State)
     PerStep(State);
 }
 BENCHMARK(ReferenceMonthSteps)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void AutoRefreshLookAtAnUnchangedTable(benchmark::State& State)
+{
+    TSetup setup = MakeForm();
+    auto* calendar = MakeCalendar<TDBQFullCalendarLight>(setup);
+    calendar->SetAutoRefresh(200);
+    calendar->Refresh();   // the version is taken with the month's query
+    int queries = 0;
+    Session().Connection(Database())->SetTrace([&queries](const std::string& Sql) {
+        queries += Sql.rfind("select distinct", 0) == 0;
+    });
+    TTimer* timer = calendar->RefreshTimer();
+    for (auto _ : State)
+        timer->OnTimer()(timer);
+    Session().Connection(Database())->SetTrace(nullptr);
+    if (queries != 0)
+        State.SkipWithError("an unchanged table was queried");
+}
+BENCHMARK(AutoRefreshLookAtAnUnchangedTable)->Unit(benchmark::kMicrosecond);
+
+void ReferenceDataVersion(benchmark::State& State)
+{
+    TSetup setup = MakeForm();
+    const auto connection = Session().Connection(Database());
+    for (auto _ : State)
+        benchmark::DoNotOptimize(connection->DataVersion());
+}
+BENCHMARK(ReferenceDataVersion)->Unit(benchmark::kMicrosecond);
+
+void ReferenceShownMonthQuery(benchmark::State& State)
+{
+    TSetup setup = MakeForm();
+    auto* calendar = MakeCalendar<TDBQFullCalendarLight>(setup);
+    for (auto _ : State)
+        calendar->Refresh();
+}
+BENCHMARK(ReferenceShownMonthQuery)->Unit(benchmark::kMicrosecond);
 
 } // namespace

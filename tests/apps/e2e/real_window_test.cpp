@@ -473,6 +473,52 @@ TEST_F(RealWindowTest, ClicksKeysAndTheCloseRequestDoWhatAPersonAsks)
     EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0)) << "the close request did not end the demo cleanly";
 }
 
+// The demo's two database calendars on one table agree once a person moves
+// an order: its ship date moved in the field-bound calendar (a click on a
+// day no order ships on) and posted (the next order chosen in the list, and
+// back), the query-highlighted calendar lights the new day, puts out the old
+// one when no other order ships then, and keeps that after going to the next
+// month and back. Both are checked against what a new run of the gallery
+// renders from the database on disk.
+TEST_F(RealWindowTest, TheDemosTwoDatabaseCalendarsAgreeAfterAShipDateIsMoved)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    const vcl::TPoint origin = gallery.Origin();
+    TBitmap before;
+    Reference("2024-05-15", FServer.Name(), before);
+    constexpr uint32_t Lighted = 0xFFFF00;   // clYellow, the lighted days' colour
+    int moveTo = 0;                          // a day after Today that no order ships on
+    for (int day = 16; day <= 31 && moveTo == 0; ++day) {
+        const TRect cell = gallery.Child("OrdersCalendar.MonthGrid.Day" + std::to_string(day));
+        if ((before.Surface().At(cell.Left + 3, cell.Top + 3) & 0xFFFFFF) != Lighted)
+            moveTo = day;
+    }
+    ASSERT_NE(moveTo, 0) << "every day after Today has orders";
+
+    gallery.Click("ShipCalendar.MonthGrid.Day" + std::to_string(moveTo));
+    gallery.Click("OrderList");   // opens its list ...
+    gallery.Focus();
+    gallery.Keys({"Escape", "Down", "Up"});   // ... closed; the next order (which posts the move), and back
+    gallery.Click("OrdersCalendar.NextMonth");
+    gallery.Click("OrdersCalendar.PrevMonth");
+
+    TBitmap after;
+    Reference("2024-05-15", FServer.Name(), after);
+    const std::vector<std::string> grids = {"OrdersCalendar.MonthGrid", "ShipCalendar.MonthGrid"};
+    EXPECT_NE(Differences(after, {0, 0}, before, gallery.Child(grids[0])), 0)
+        << "the move did not reach the database (see RealWindow.reference-2024-05-15.png)";
+    const bool agree = WaitForScreen(FServer.Connection(), "ship-date-moved", [&](const TBitmap& Shot) {
+        for (const std::string& grid : grids)
+            if (Differences(Shot, origin, after, gallery.Child(grid)) != 0)
+                return false;
+        return true;
+    });
+    EXPECT_TRUE(agree) << "the database calendars do not show what the table holds (see RealWindow.ship-date-moved.png)";
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
 // The date edit pastes from and copies to the X clipboard: a date put there
 // by another program (xclip) and pasted with Ctrl+V and Enter moves the
 // calendar; Ctrl+C then hands the edit's text back to the other program.

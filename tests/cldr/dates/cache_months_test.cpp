@@ -68,6 +68,34 @@ TEST(CacheMonths, KeepsMonthsAscendingAndTestsTheRangeFirst)
     EXPECT_FALSE(cache.DateIsInList(EncodeDate(2024, 3, 10)));
 }
 
+// Dropping the first, a middle or the last month keeps the others found,
+// and the range test follows the new ends.
+TEST(CacheMonths, RemovingAMonthGivesItsFlagsAndKeepsTheOthersFound)
+{
+    for (int dropped : {1, 3, 5}) {
+        SCOPED_TRACE(dropped);
+        TCacheMonths cache;
+        for (int month : {5, 1, 3})
+            cache.AddDate(EncodeDate(2024, month, 10), Lit({month}));
+        TDayFlags flags{};
+        ASSERT_TRUE(cache.RemoveDate(EncodeDate(2024, dropped, 28) + 0.5, flags));
+        EXPECT_EQ(flags, Lit({dropped}));
+        EXPECT_FALSE(cache.DateIsInList(EncodeDate(2024, dropped, 1)));
+        for (int month : {1, 3, 5}) {
+            if (month != dropped) {
+                EXPECT_TRUE(cache.DateState(EncodeDate(2024, month, 2), flags) && flags == Lit({month}));
+            }
+        }
+        TDayFlags untouched = Lit({9});
+        EXPECT_FALSE(cache.RemoveDate(EncodeDate(2024, dropped, 1), untouched));
+        EXPECT_EQ(untouched, Lit({9}));
+        EXPECT_EQ(cache.Count(), 2);
+        cache.AddDate(EncodeDate(2024, dropped, 1), Lit({20}));   // asked again: cached anew
+        EXPECT_TRUE(cache.DateState(EncodeDate(2024, dropped, 1), flags));
+        EXPECT_EQ(flags, Lit({20}));
+    }
+}
+
 TEST(CacheMonths, StoresFlagsOfDaysTheMonthLacks)
 {
     TCacheMonths cache;

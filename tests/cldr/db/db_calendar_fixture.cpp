@@ -73,9 +73,26 @@ void TDbCalendarTest::ClickDay(cldr::TFullCalendarAncestor* Calendar, int Day)
 
 void TDbCalendarTest::CountQueries()
 {
-    std::shared_ptr<int> count = FQueries;
-    Session().Connection(FDb.Name)->SetTrace([count](const std::string& Sql) {
+    std::shared_ptr<int> count = FQueries, others = FOthers;
+    Session().Connection(FDb.Name)->SetTrace([count, others](const std::string& Sql) {
         if (Sql.rfind("select distinct", 0) == 0)
             ++*count;
+        else if (Sql != "PRAGMA data_version")
+            ++*others;
     });
+}
+
+int TDbCalendarTest::TableScans(const std::string& Table)
+{
+    const auto connection = Session().Connection(FDb.Name);
+    connection->Execute("select pg_stat_force_next_flush()");   // flushed as the statement ends
+    return std::stoi(ScalarText(*connection, "select coalesce(seq_scan, 0) + coalesce(idx_scan, 0) from "
+                                             "pg_stat_user_tables where relid = '" + Table + "'::regclass"));
+}
+
+std::string TDbCalendarTest::ServerSnapshot()
+{
+    TSession probe(nullptr);
+    probe.SetSessionName("Snapshot");
+    return ScalarText(*probe.Connection(FDb.Name), "select pg_current_snapshot()::text");
 }

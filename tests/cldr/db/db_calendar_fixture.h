@@ -53,15 +53,25 @@ protected:
 
     // Clicks the cell of Day (of the shown month) in the calendar's grid.
     void ClickDay(cldr::TFullCalendarAncestor* Calendar, int Day);
-    // Counts the month queries (select distinct ...) the engine starts.
+    // Counts the month queries (select distinct ...) the engine starts, and
+    // apart from them every statement but the data-version check.
     void CountQueries();
     int Queries() const { return *FQueries; }
+    int OtherStatements() const { return *FOthers; }
+    // How often the server has read the table (its scans, sequential and by
+    // index), from PostgreSQL's own statistics; the default session's
+    // connection, the calendars' own, hands its figures in first.
+    int TableScans(const std::string& Table);
+    // The PostgreSQL server's current snapshot, read through a connection
+    // of its own: while it stands still, nothing was written anywhere.
+    std::string ServerSnapshot();
 
 private:
     TTestDatabase FDb;
     vcl::TTable* FOrders = nullptr;
     vcl::TDataSource* FSource = nullptr;
     std::shared_ptr<int> FQueries = std::make_shared<int>(0);
+    std::shared_ptr<int> FOthers = std::make_shared<int>(0);
 };
 
 #define QORV_DB_CALENDAR_SUITE(Suite)                                                                     \

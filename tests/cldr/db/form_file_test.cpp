@@ -61,10 +61,12 @@ TEST_F(DBCalendarFormFileTest, PropertiesAndReferencesRoundTripAndTheReadCalenda
     calendar->SetLookUpTable(table);
     calendar->SetLookUpField("shipdate");
     calendar->SetQuoted(true);
+    calendar->SetAutoRefresh(500);
 
     const std::string text = WriteComponentToText(&form);
     for (const char* line : {"DataSource = OrdersSource", "DataField = 'shipdate'", "ReadOnly = True",
-                             "LookUpTable = Orders", "LookUpField = 'shipdate'", "Quoted = True"})
+                             "LookUpTable = Orders", "LookUpField = 'shipdate'", "Quoted = True",
+                             "AutoRefresh = 500"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
     std::unique_ptr<TComponent> read = ReadComponentFromText(text);
@@ -74,6 +76,8 @@ TEST_F(DBCalendarFormFileTest, PropertiesAndReferencesRoundTripAndTheReadCalenda
     EXPECT_EQ(readCalendar->LookUpTable(), read->FindComponent("Orders"));
     EXPECT_TRUE(readCalendar->ReadOnly());
     EXPECT_TRUE(readCalendar->Quoted());
+    EXPECT_TRUE(readCalendar->RefreshTimer()->Enabled());   // the read calendar looks at its table
+    EXPECT_EQ(readCalendar->RefreshTimer()->Interval(), 500u);
     EXPECT_EQ(readCalendar->Date(), EncodeDate(2001, 12, 17));   // the first record's date, not today
     EXPECT_TRUE(readCalendar->DateIsInList(EncodeDate(2001, 12, 3)));
     EXPECT_TRUE(readCalendar->DateIsInList(EncodeDate(2001, 12, 17)));
