@@ -87,9 +87,11 @@ int CharOfKey(WORD Key, TShiftState Shift)
     }
 }
 
+// The capture holds within its own top-level window: input the application
+// sent on to a popup reaches the popup.
 HWND TInputRouter::Target(HWND Root, TPoint P) const
 {
-    if (FCapture && FApp.WindowTable().Exists(FCapture))
+    if (FCapture && FApp.WindowTable().Exists(FCapture) && FApp.WindowTable().Root(FCapture) == Root)
         return FCapture;
     return FApp.WindowTable().HitTest(Root, P);
 }
@@ -97,7 +99,7 @@ HWND TInputRouter::Target(HWND Root, TPoint P) const
 void TInputRouter::MouseDown(HWND Root, TPoint P, TMouseButton Button, TShiftState Shift)
 {
     FModifiers = Modifiers(Shift);
-    Hover(FApp.WindowTable().HitTest(Root, P));
+    Hover(Root, P);
     const HWND target = Target(Root, P);
     if (!target)
         return;
@@ -124,7 +126,7 @@ void TInputRouter::MouseUp(HWND Root, TPoint P, TMouseButton Button, TShiftState
     FButtons &= ~MessagesOf(Button).Flag;
     if (!FButtons)
         FCapture = 0;
-    Hover(FApp.WindowTable().HitTest(Root, P));
+    Hover(Root, P);
     if (target)
         SendMouse(target, MessagesOf(Button).Up, P);
 }
@@ -132,7 +134,7 @@ void TInputRouter::MouseUp(HWND Root, TPoint P, TMouseButton Button, TShiftState
 void TInputRouter::MouseMove(HWND Root, TPoint P, TShiftState Shift)
 {
     FModifiers = Modifiers(Shift);
-    Hover(FApp.WindowTable().HitTest(Root, P));
+    Hover(Root, P);
     if (const HWND target = Target(Root, P))
         SendMouse(target, WM_MOUSEMOVE, P);
 }
@@ -192,16 +194,20 @@ TShiftState TInputRouter::KeyboardState() const
     return FModifiers + KeysToShiftState(FButtons);
 }
 
-void TInputRouter::Hover(HWND Wnd)
+void TInputRouter::Hover(HWND Root, TPoint P)
 {
-    if (Wnd == FHover)
+    FPointerRoot = Root;
+    FPointerPos = P;
+    const HWND wnd = FApp.WindowTable().HitTest(Root, P);
+    if (wnd == FHover)
         return;
     const HWND old = FHover;
-    FHover = Wnd;
+    FHover = wnd;
     if (old)
         FApp.Guard([&] { SendMessage(old, CM_MOUSELEAVE); });
-    if (Wnd)
-        FApp.Guard([&] { SendMessage(Wnd, CM_MOUSEENTER); });
+    if (wnd)
+        FApp.Guard([&] { SendMessage(wnd, CM_MOUSEENTER); });
+    FApp.PointerOver(FHover);
 }
 
 // A press on a tab stop gives it the focus before it sees the press.

@@ -8,6 +8,7 @@
 
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
+#include "vcl/controls/popup_window.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
@@ -205,7 +206,9 @@ TEST_F(ComboTest, MoreItemsThanDropDownCountScrollWithKeysWheelAndScrollBar)
     EXPECT_EQ(openAndChoose([&] { PressKey(VK_PRIOR); }, 0), "August");
 }
 
-TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomBelow)
+// The list is a window of its own: above the form's other controls, past
+// the form's edge where the screen has room, above the combo where it has none.
+TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomOnTheScreen)
 {
     auto* panel = new TPanel(Form());    // created later, so above the combo
     panel->SetParent(Form());
@@ -215,9 +218,19 @@ TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomBelow)
     ClickRow(3);
     EXPECT_EQ(FCombo->Text(), "April");
 
+    const int listHeight = 8 * ItemHeight() + 2;
     FCombo->SetTop(Form()->ClientHeight() - FCombo->Height() - 5);
     ClickButton();
-    const int listHeight = 8 * ItemHeight() + 2;
+    ASSERT_EQ(Application()->Popups().size(), 1u);
+    TPopupWindow* list = Application()->Popups().back();
+    EXPECT_EQ(list->Top(), Form()->Top() + FCombo->Top() + FCombo->Height()) << "below, outside the form";
+    EXPECT_PIXEL(*list, 0, listHeight - 1, clWindowFrame);
+    Clock().Advance(1000);
+    ClickAt(list, 100, listHeight - 1 - ItemHeight() / 2);   // the last row shown
+    EXPECT_EQ(FCombo->Text(), "August");
+
+    Form()->SetTop(TBackend::DefaultScreen.Bottom - Form()->Height());
+    ClickButton();
     EXPECT_PIXEL(*Form(), FCombo->Left(), FCombo->Top() - listHeight, clWindowFrame);
     Clock().Advance(1000);
     ClickAt(Form(), FCombo->Left() + 100, FCombo->Top() - listHeight + 1 + ItemHeight() / 2);
