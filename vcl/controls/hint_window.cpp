@@ -32,13 +32,15 @@ std::string THintWindow::HintOf(const TControl* Control)
 
 void THintWindow::PointerOver(TControl* Control)
 {
-    if (Control == this || Control == FControl)
+    const std::string text = HintOf(Control);
+    if (Control == this || (Control == FControl && text == FHintText))
         return;
     const bool shown = Visible();
     KillTimer(Handle(), ShowTimer);
     KillTimer(Handle(), HideTimer);
     Hide();
-    SetHintControl(HintOf(Control).empty() ? nullptr : Control);
+    SetHintControl(text.empty() ? nullptr : Control);
+    FHintText = text;
     FCancelled = false;
     if (FControl)
         SetTimer(Handle(), ShowTimer, shown ? HintShortPause : HintPause);
@@ -88,7 +90,7 @@ void THintWindow::ShowHintNow()
     const TInputRouter& input = Application()->Input();
     if (!form || !form->HandleAllocated() || form->Handle() != input.PointerRoot())
         return;
-    SetText(HintOf(FControl));
+    SetText(FHintText);
     Font()->Assign(FControl->Font());
     const TSize text = Canvas()->TextExtent(Text());
     const TSize size{text.cx + 2 * Margin + 2, FontEngine().Metrics(*Font()).LineHeight() + 2 * Margin};

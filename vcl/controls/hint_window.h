@@ -3,8 +3,8 @@
 // shows the Hint of the control it rests on (or of the nearest parent with
 // one) while that control's ShowHint holds.
 //   the pointer comes to a control      -> the hint shows after HintPause
-//   the pointer moves on to another one while a hint shows
-//                                       -> its hint after HintShortPause
+//   the pointer moves on to another one (or its control's Hint changes
+//   under it) while a hint shows        -> that hint after HintShortPause
 //   shown                               -> hidden after HintHidePause
 //   a press, a key, the wheel           -> hidden, and shown again only once
 //                                          the pointer has left the control
@@ -25,7 +25,7 @@ public:
 
     // The text a hint over Control shows; empty when it shows none.
     static std::string HintOf(const TControl* Control);
-    // The pointer is now over Control (nullptr: over none of ours).
+    // The pointer moved, and is over Control (nullptr: over none of ours).
     void PointerOver(TControl* Control);
     void Cancel();
 
@@ -40,6 +40,7 @@ private:
     void ShowHintNow();
 
     TControl* FControl = nullptr;   // whose hint waits or shows
+    std::string FHintText;          // the hint it had then
     bool FCancelled = false;        // FControl's hint stays away until the pointer leaves it
 };
 

@@ -199,14 +199,14 @@ void TInputRouter::Hover(HWND Root, TPoint P)
     FPointerRoot = Root;
     FPointerPos = P;
     const HWND wnd = FApp.WindowTable().HitTest(Root, P);
-    if (wnd == FHover)
-        return;
-    const HWND old = FHover;
-    FHover = wnd;
-    if (old)
-        FApp.Guard([&] { SendMessage(old, CM_MOUSELEAVE); });
-    if (wnd)
-        FApp.Guard([&] { SendMessage(wnd, CM_MOUSEENTER); });
+    if (wnd != FHover) {
+        const HWND old = FHover;
+        FHover = wnd;
+        if (old)
+            FApp.Guard([&] { SendMessage(old, CM_MOUSELEAVE); });
+        if (wnd)
+            FApp.Guard([&] { SendMessage(wnd, CM_MOUSEENTER); });
+    }
     FApp.PointerOver(FHover);
 }
 
