@@ -174,11 +174,22 @@ void TApplication::PopupHidden(TPopupWindow* Popup)
 // One at a time from the newest: dismissing one may close others.
 void TApplication::DismissPopups(TPopupWindow* Keep)
 {
-    while (!FPopups.empty() && FPopups.back() != Keep) {
-        TPopupWindow* popup = FPopups.back();
-        Guard([popup] { popup->Dismiss(); });
-        PopupHidden(popup);   // a Dismiss that leaves it shown still loses it here
-    }
+    while (!FPopups.empty() && FPopups.back() != Keep)
+        Dismiss(FPopups.back());
+}
+
+void TApplication::DismissPopupsOf(const TForm* Form)
+{
+    const auto over = [Form](const TPopupWindow* Popup) { return Popup->OwnerForm() == Form; };
+    for (auto it = std::find_if(FPopups.rbegin(), FPopups.rend(), over); it != FPopups.rend();
+         it = std::find_if(FPopups.rbegin(), FPopups.rend(), over))
+        Dismiss(*it);
+}
+
+void TApplication::Dismiss(TPopupWindow* Popup)
+{
+    Guard([Popup] { Popup->Dismiss(); });
+    PopupHidden(Popup);   // a Dismiss that leaves it shown still loses it here
 }
 
 THintWindow& TApplication::Hint()

@@ -110,6 +110,8 @@ public:
     // Dismisses the popups opened after Keep, newest first; all of them
     // when Keep is none.
     void DismissPopups(TPopupWindow* Keep = nullptr);
+    // Dismisses the popups over Form: it is going out of sight.
+    void DismissPopupsOf(const TForm* Form);
     // The application's hint window (hint_window.h), made on first use.
     THintWindow& Hint();
     // The input router's word that the pointer is now over Wnd (0: none of ours).
@@ -142,6 +144,7 @@ private:
     // Where input for Form at P goes once popups have had their say.
     TForm* Retarget(TForm* Form, TPoint& P) const;
     TPopupWindow* KeyboardPopup() const;
+    void Dismiss(TPopupWindow* Popup);
     // A press, a key or the wheel ends the hint shown.
     void CancelHint();
 

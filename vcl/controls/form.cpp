@@ -181,6 +181,7 @@ void TForm::VisibleChanged()
         return;
     TApplication* app = Application();
     if (!Visible()) {
+        app->DismissPopupsOf(this);
         if (!Parent())
             app->Backend().FormHidden(*this);
         if (app->ActiveForm() == this)

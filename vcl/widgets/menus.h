@@ -23,7 +23,7 @@ namespace vcl {
 
 // A key with its modifiers, as the VCL stores a shortcut.
 using TShortCut = WORD;
-enum : TShortCut { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000 };
+constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 // "Ctrl+S", "Shift+F10", "Del"; empty for 0.
 std::string ShortCutToText(TShortCut ShortCut);
 
