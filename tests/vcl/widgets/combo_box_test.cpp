@@ -325,17 +325,21 @@ TEST_F(ComboTest, HeightFollowsTheFontOnly)
 
 TEST_F(ComboTest, ClosesWhenDisabledHiddenOrFreedWhileOpen)
 {
-    for (int way = 0; way < 2; ++way) {
+    for (int way = 0; way < 3; ++way) {
         FCombo->SetFocus();
         PressKey(VK_F4);
         ASSERT_TRUE(FCombo->DroppedDown());
         if (way == 0)
             FCombo->SetEnabled(false);
-        else
+        else if (way == 1)
             FCombo->Hide();
+        else
+            Form()->Hide();   // the list is a window of its own: it goes with the form
         EXPECT_FALSE(FCombo->DroppedDown());
+        EXPECT_TRUE(Application()->Popups().empty());
         FCombo->SetEnabled(true);
         FCombo->Show();
+        Form()->Show();
     }
     FCombo->SetFocus();
     PressKey(VK_F4);
