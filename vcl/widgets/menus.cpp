@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/classes/typinfo.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/popup_window.h"
 #include "vcl/graphics/font_engine.h"
@@ -129,6 +130,29 @@ void TMenuItem::Remove(TMenuItem* Item)
 void TMenuItem::Click()
 {
     CallEvent(FOnClick, this);
+}
+
+void TMenuItem::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+    for (TMenuItem* item : std::vector<TMenuItem*>(FItems)) {
+        if (item->Owner() == Root)
+            Proc(item);
+    }
+}
+
+TComponent* TMenuItem::GetParentComponent() const
+{
+    if (!FParent)
+        return nullptr;
+    return FParent->FMenu ? static_cast<TComponent*>(FParent->FMenu) : FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* Value)
+{
+    if (auto* item = dynamic_cast<TMenuItem*>(Value))
+        item->Add(this);
+    else if (auto* menu = dynamic_cast<TPopupMenu*>(Value))
+        menu->Items()->Add(this);
 }
 
 // ---- one open level of a menu
@@ -414,7 +438,16 @@ void TMenuWindow::PaintRow(TCanvas& Canvas, int Row)
 
 // ---- the popup menu
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TContextMenu(AOwner) {}
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TContextMenu(AOwner)
+{
+    FItems.FMenu = this;
+}
+
+void TPopupMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root)
+{
+    TContextMenu::GetChildren(Proc, Root);
+    FItems.GetChildren(Proc, Root);
+}
 
 TPopupMenu::~TPopupMenu()
 {
@@ -479,6 +512,24 @@ void TPopupMenu::CloseMenu()
 bool TPopupMenu::IsOpen() const
 {
     return FWindow && FWindow->Visible();
+}
+
+void RegisterMenuClasses()
+{
+    static const bool registered = [] {
+        RegisterClass<TMenuItem, TComponent>("TMenuItem")
+            .Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption, std::string())
+            .Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false)
+            .Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true)
+            .Property("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut, TShortCut{0})
+            .Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
+            .Property("OnClick", &TMenuItem::OnClick, &TMenuItem::SetOnClick);
+        RegisterClass<TPopupMenu, TComponent>("TPopupMenu")
+            .Property("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup, true)
+            .Property("OnPopup", &TPopupMenu::OnPopup, &TPopupMenu::SetOnPopup);
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace vcl

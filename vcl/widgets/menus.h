@@ -28,6 +28,7 @@ constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 std::string ShortCutToText(TShortCut ShortCut);
 
 class TMenuWindow;
+class TPopupMenu;
 
 class TMenuItem : public TComponent {
 public:
@@ -62,7 +63,14 @@ public:
     // Fires OnClick, as choosing the item does.
     virtual void Click();
 
+    // Form files: an item is written inside the item or menu it is in.
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
+    TComponent* GetParentComponent() const override;
+    void SetParentComponent(TComponent* Value) override;
+
 private:
+    friend class TPopupMenu;
+
     std::string FCaption;
     TShortCut FShortCut = 0;
     bool FChecked = false;
@@ -70,6 +78,7 @@ private:
     bool FVisible = true;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
+    TPopupMenu* FMenu = nullptr;   // the menu whose top level this item is
     TNotifyEvent FOnClick;
 };
 
@@ -97,6 +106,7 @@ public:
     void SetOnPopup(TNotifyEvent Value) { FOnPopup = std::move(Value); }
 
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
 private:
     void OpenOver(TControl& Control, TPoint P);
@@ -107,5 +117,8 @@ private:
     bool FAutoPopup = true;
     TNotifyEvent FOnPopup;
 };
+
+// Registers TMenuItem and TPopupMenu with their published properties once.
+void RegisterMenuClasses();
 
 } // namespace vcl

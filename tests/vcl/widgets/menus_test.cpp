@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "vcl/classes/form_reader.h"
+#include "vcl/classes/form_writer.h"
 #include "vcl/controls/popup_window.h"
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
+#include "vcl/widgets/widgets_classes.h"
 #include "tests/support/form_test.h"
 
 using namespace vcl;
@@ -200,6 +203,41 @@ TEST_F(MenuTest, HighlightAndCheckMarkArePainted)
     for (int x = origin.X + 6; x < origin.X + 14; ++x)
         tick = tick || (picture.Surface().At(x, origin.Y + row.Y) & 0xFFFFFF) == (ColorToPixel(clHighlightText) & 0xFFFFFF);
     EXPECT_TRUE(tick) << "a tick in the check column";
+}
+
+// The menu, its items nested as they are in one another, and the panel's
+// reference to it come back from a form file; the copy opens and runs.
+TEST_F(MenuTest, TravelsThroughAFormFileWithItsItemsNested)
+{
+    RegisterWidgetsClasses();
+    Form()->SetName("Form1");
+    FPanel->SetName("Panel1");
+    FInner->SetName("Inner");
+    FEdit->SetName("Edit1");
+    FMenu->SetName("PopupMenu1");
+    for (int i = 0; i < FMenu->Items()->Count(); ++i) {
+        TMenuItem* item = FMenu->Items()->Items(i);
+        item->SetName("Item" + std::to_string(i));
+        for (int j = 0; j < item->Count(); ++j)
+            item->Items(j)->SetName("Item" + std::to_string(i) + "_" + std::to_string(j));
+    }
+    const std::string text = WriteComponentToText(Form());
+    EXPECT_NE(text.find("ShortCut = 16463"), std::string::npos) << text;   // Ctrl+O
+
+    TForm copy(nullptr);
+    ReadComponentInto(&copy, text);
+    auto* menu = dynamic_cast<TPopupMenu*>(copy.FindComponent("PopupMenu1"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->Items()->Count(), 5);
+    EXPECT_EQ(menu->Items()->Items(3)->Caption(), "&More");
+    ASSERT_EQ(menu->Items()->Items(3)->Count(), 2);
+    EXPECT_EQ(menu->Items()->Items(3)->Items(1)->Caption(), "Second");
+    EXPECT_FALSE(menu->Items()->Items(2)->Enabled());
+    EXPECT_TRUE(menu->Items()->Items(4)->Checked());
+    auto* panel = dynamic_cast<TControl*>(copy.FindComponent("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->PopupMenu(), menu);
+    EXPECT_EQ(WriteComponentToText(&copy), text) << "written again, the same";
 }
 
 TEST(ShortCutText, NamesModifiersAndKeys)
