@@ -192,6 +192,11 @@ TEST_F(ComboTest, MoreItemsThanDropDownCountScrollWithKeysWheelAndScrollBar)
     EXPECT_EQ(openAndChoose([&] { Application()->MouseWheel(Form(), RowPoint(1).X, RowPoint(1).Y, -120); }, 0),
               "April");
     FCombo->SetItemIndex(0);
+    PressKey(VK_F4);
+    Application()->MouseWheel(Form(), RowPoint(1).X, RowPoint(1).Y, -120);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(FCombo->Text(), "May") << "the highlight stayed under the pointer as the items moved";
+    FCombo->SetItemIndex(0);
     const int barX = FCombo->Left() + FCombo->Width() - 8;
     EXPECT_EQ(openAndChoose([&] {
                   Clock().Advance(1000);
