@@ -92,7 +92,9 @@ void THintWindow::ShowHintNow()
         return;
     SetText(FHintText);
     Font()->Assign(FControl->Font());
-    const TSize text = Canvas()->TextExtent(Text());
+    TCanvas measure;   // the window's canvas takes the font only while it paints
+    measure.Font()->Assign(*Font());
+    const TSize text = measure.TextExtent(Text());
     const TSize size{text.cx + 2 * Margin + 2, FontEngine().Metrics(*Font()).LineHeight() + 2 * Margin};
     const TPoint at = FControl->ScreenToClient(input.PointerPos());   // the form's coordinates are its "screen"
     Popup(*FControl, Bounds(at.X, at.Y, 0, PointerHeight), size, psBelow);

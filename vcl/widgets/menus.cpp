@@ -219,7 +219,8 @@ void TMenuWindow::Open(TMenuItem& Item, TControl& Control, const TRect& Anchor, 
 
 TSize TMenuWindow::Layout()
 {
-    TCanvas& canvas = *Canvas();
+    TCanvas canvas;   // the window's canvas takes the font only while it paints
+    canvas.Font()->Assign(*Font());
     const int itemHeight = FontEngine().Metrics(*Font()).LineHeight() + 6;
     int shortCutWidth = 0;
     FCaptionWidth = 0;

@@ -74,6 +74,7 @@ TEST_F(PopupTest, HintShowsAfterThePauseAndGoesAfterTheHidePause)
 {
     TCustomControl* arrow = Child(10, 10, 30, 20);
     arrow->SetHint("Next month");
+    arrow->Font()->SetSize(20);   // the hint speaks in its control's font
     Form()->SetShowHint(true);
     Rest(arrow, 5, 5, THintWindow::HintPause - 1);
     EXPECT_FALSE(HintShows("Next month"));
@@ -83,7 +84,9 @@ TEST_F(PopupTest, HintShowsAfterThePauseAndGoesAfterTheHidePause)
     const TPoint pointer = ScreenPoint(*arrow, {6, 5});
     EXPECT_EQ(hint.Left(), pointer.X);
     EXPECT_GT(hint.Top(), pointer.Y);
-    EXPECT_GT(hint.Width(), hint.Canvas()->TextWidth("Next month"));
+    TCanvas text;
+    text.Font()->Assign(arrow->Font());
+    EXPECT_GT(hint.Width(), text.TextWidth("Next month")) << "the whole text fits";
     EXPECT_EQ(Application()->ActiveForm(), Form());
     Clock().Advance(THintWindow::HintHidePause);
     ProcessMessages();
