@@ -91,7 +91,6 @@ void THintWindow::ShowHintNow()
     if (!form || !form->HandleAllocated() || form->Handle() != input.PointerRoot())
         return;
     SetText(FHintText);
-    Font()->Assign(FControl->Font());
     TCanvas measure;   // the window's canvas takes the font only while it paints
     measure.Font()->Assign(*Font());
     const TSize text = measure.TextExtent(Text());

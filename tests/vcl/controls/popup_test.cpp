@@ -74,7 +74,7 @@ TEST_F(PopupTest, HintShowsAfterThePauseAndGoesAfterTheHidePause)
 {
     TCustomControl* arrow = Child(10, 10, 30, 20);
     arrow->SetHint("Next month");
-    arrow->Font()->SetSize(20);   // the hint speaks in its control's font
+    arrow->Font()->SetSize(20);   // the hint keeps its own font
     Form()->SetShowHint(true);
     Rest(arrow, 5, 5, THintWindow::HintPause - 1);
     EXPECT_FALSE(HintShows("Next month"));
@@ -85,8 +85,9 @@ TEST_F(PopupTest, HintShowsAfterThePauseAndGoesAfterTheHidePause)
     EXPECT_EQ(hint.Left(), pointer.X);
     EXPECT_GT(hint.Top(), pointer.Y);
     TCanvas text;
-    text.Font()->Assign(arrow->Font());
+    text.Font()->Assign(hint.Font());
     EXPECT_GT(hint.Width(), text.TextWidth("Next month")) << "the whole text fits";
+    EXPECT_LT(hint.Font()->Size(), arrow->Font()->Size());
     EXPECT_EQ(Application()->ActiveForm(), Form());
     Clock().Advance(THintWindow::HintHidePause);
     ProcessMessages();
