@@ -92,9 +92,14 @@ std::string ShortCutToText(TShortCut ShortCut)
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
+// An open menu that shows the item closes first: its windows keep no item that is gone.
 TMenuItem::~TMenuItem()
 {
     Destroying();
+    for (const TMenuItem* p = this; p; p = p->FParent) {
+        if (p->FMenu)
+            p->FMenu->CloseMenu();
+    }
     while (!FItems.empty())
         delete FItems.back();   // each leaves FItems as it goes
     if (FParent)
@@ -453,6 +458,7 @@ void TPopupMenu::GetChildren(const TGetChildProc& Proc, TComponent* Root)
 TPopupMenu::~TPopupMenu()
 {
     Destroying();
+    FItems.FMenu = nullptr;   // its items go after the menu's windows
     delete std::exchange(FWindow, nullptr);
     if (FPopupComponent)
         FPopupComponent->RemoveFreeNotification(this);

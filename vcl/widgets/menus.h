@@ -33,7 +33,8 @@ class TPopupMenu;
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
-    // Frees its subitems too, and leaves the item it is in.
+    // Frees its subitems too, and leaves the item it is in; an open menu
+    // that holds it closes.
     ~TMenuItem() override;
 
     const std::string& Caption() const { return FCaption; }

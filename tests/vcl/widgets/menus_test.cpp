@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "vcl/classes/form_reader.h"
@@ -129,6 +130,26 @@ TEST_F(MenuTest, PointerOnASubmenuItemOpensItBesideTheRow)
     ClickRow(submenu, {TextRow(), TextRow()}, 1);
     EXPECT_EQ(FLog, (std::vector<std::string>{"press", "Second"})) << "the right press, then the item";
     EXPECT_TRUE(Levels().empty());
+}
+
+// An item freed, or the control the menu opened over, while the menu shows
+// its level: the menu closes and the loop goes on.
+TEST_F(MenuTest, ClosesWhenAnItemItShowsOrItsControlGoes)
+{
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "an item of the open submenu" : "the control");
+        RightClick(FInner);
+        const TPoint more = RowPoint(TopRows(), 3);
+        Application()->MouseMove(Levels().front(), more.X, more.Y);
+        ASSERT_EQ(Levels().size(), 2u);
+        if (way == 0)
+            delete FMenu->Items()->Items(3)->Items(1);
+        else
+            delete std::exchange(FInner, nullptr);
+        EXPECT_FALSE(FMenu->IsOpen());
+        EXPECT_TRUE(Levels().empty());
+        ProcessMessages();
+    }
 }
 
 // The menu holds the keys while open: none of them reaches the edit.
