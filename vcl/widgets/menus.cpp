@@ -71,6 +71,20 @@ char AcceleratorOf(const std::string& Caption)
     return 0;
 }
 
+// Where the marked letter stands in the shown caption; npos when none is marked.
+size_t AcceleratorPlace(const std::string& Caption)
+{
+    size_t shown = 0;
+    for (size_t i = 0; i + 1 < Caption.size(); ++i, ++shown) {
+        if (Caption[i] != '&')
+            continue;
+        if (Caption[i + 1] != '&')
+            return shown;
+        ++i;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 std::string ShortCutToText(TShortCut ShortCut)
@@ -439,6 +453,12 @@ void TMenuWindow::PaintRow(TCanvas& Canvas, int Row)
         const int right = r.Right - ArrowWidth;
         Canvas.TextRect({left + FCaptionWidth, r.Top, right, r.Bottom}, right - Canvas.TextWidth(shortCut), top,
                         shortCut);
+    }
+    if (const size_t marked = AcceleratorPlace(item.Caption()); marked < caption.size()) {   // the item's key, underlined
+        const int x = left + Canvas.TextWidth(caption.substr(0, marked));
+        const int y = top + FontEngine().Metrics(*Canvas.Font()).Ascent + 1;
+        Canvas.Brush()->SetColor(ink);
+        Canvas.FillRect({x, y, x + Canvas.TextWidth(caption.substr(marked, 1)), y + 1});
     }
 }
 

@@ -209,7 +209,8 @@ TEST_F(MenuTest, OpensLeftAndAboveThePointerWithoutRoomOnTheScreen)
 }
 
 // Checked items carry a tick, the highlighted row the selection colour,
-// both in the form's picture where the menu lies over it.
+// shortcuts sit on the menu's colour, all in the form's picture where the
+// menu lies over it.
 TEST_F(MenuTest, HighlightAndCheckMarkArePainted)
 {
     RightClick(FPanel);
@@ -224,6 +225,8 @@ TEST_F(MenuTest, HighlightAndCheckMarkArePainted)
     for (int x = origin.X + 6; x < origin.X + 14; ++x)
         tick = tick || (picture.Surface().At(x, origin.Y + row.Y) & 0xFFFFFF) == (ColorToPixel(clHighlightText) & 0xFFFFFF);
     EXPECT_TRUE(tick) << "a tick in the check column";
+    const int firstRowTop = origin.Y + RowPoint(TopRows(), 0).Y - TextRow() / 2;
+    EXPECT_PIXEL(*Form(), origin.X + menu->Width() - 20, firstRowTop + 1, clMenu) << "the shortcut's background";
 }
 
 // The menu, its items nested as they are in one another, and the panel's
