@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/controls/application.h"
 #include "vcl/controls/controls_classes.h"
 #include "vcl/controls/form.h"
 #include "vcl/controls/popup_window.h"
@@ -151,7 +152,7 @@ public:
     int Highlight() const { return FHighlight; }
     // Clamped to the items and scrolled into view.
     void MoveHighlight(int Index);
-    int Rows() const { return std::max(1, std::min(Count(), FCombo.FDropDownCount)); }
+    int Rows() const { return std::max(1, std::min({Count(), FCombo.FDropDownCount, FFitRows})); }
     void ItemsChanged();
 
 protected:
@@ -183,11 +184,18 @@ private:
     int FTop = 0;
     int FHighlight = -1;
     int FThumbGrab = -1;   // while the thumb is dragged: where it was taken, from its top
+    int FFitRows = 1;      // the rows the screen has room for, above or below the combo
 };
 
+// As many rows as DropDownCount asks for and the screen has room for on
+// the roomier side of the combo; the others scroll.
 void TCustomComboBox::TDropList::Open()
 {
     Font()->Assign(FCombo.Font());
+    const TPoint top = ScreenPoint(FCombo, {0, 0});
+    const TRect screen = Application()->Backend().ScreenRect(top);
+    const int room = std::max(screen.Bottom - top.Y - FCombo.Height(), top.Y - screen.Top);
+    FFitRows = std::max(1, (room - 2) / ItemHeight());
     FTop = 0;
     FHighlight = -1;
     if (FCombo.FItemIndex >= 0)

@@ -242,6 +242,28 @@ TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomOnTheScreen)
     EXPECT_EQ(FCombo->Text(), "January");
 }
 
+// More rows than the screen holds: the list takes the room there is and
+// scrolls to the rest, the highlight kept in view.
+TEST_F(ComboTest, AListTallerThanTheScreenShowsWhatFitsAndScrolls)
+{
+    FCombo->Items()->Clear();
+    for (int i = 0; i < 200; ++i)
+        FCombo->Items()->Add("Item " + std::to_string(i));
+    FCombo->SetDropDownCount(200);
+    FCombo->SetStyle(csDropDownList);   // End reaches the last item
+    FCombo->SetFocus();
+    PressKey(VK_F4);
+    ASSERT_EQ(Application()->Popups().size(), 1u);
+    TPopupWindow* list = Application()->Popups().back();
+    const int below = TBackend::DefaultScreen.Bottom - (Form()->Top() + FCombo->Top() + FCombo->Height());
+    EXPECT_LE(list->Height(), below);
+    EXPECT_GT(list->Height(), below - ItemHeight() - 2) << "as many rows as fit";
+    PressKey(VK_END);
+    EXPECT_PIXEL(*list, 100, list->Height() - 2 - ItemHeight() / 2, clHighlight) << "the last item, in view at the bottom";
+    PressKey(VK_RETURN);
+    EXPECT_EQ(FCombo->Text(), "Item 199");
+}
+
 TEST_F(ComboTest, PressDraggedIntoTheListChoosesWhereItIsReleased)
 {
     FCombo->SetStyle(csDropDownList);
