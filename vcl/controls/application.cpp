@@ -385,8 +385,8 @@ void TApplication::WaitForEvent()
     FBackend->WaitEvent(timeout);
 }
 
-// A press outside every menu popup closes them all and goes no further;
-// one on a popup closes those opened after it.
+// A press outside every menu popup closes them all and goes no further (a
+// hint alone only closes); one on a popup closes those opened after it.
 void TApplication::InputMouseDown(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift)
 {
     if (!Form || !Form->HandleAllocated())

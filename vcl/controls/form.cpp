@@ -148,6 +148,12 @@ void TForm::PaintTo(TBitmap& Bitmap)
     Application()->PaintPending();
     Bitmap.SetSize(FBuffer.Width(), FBuffer.Height());
     Bitmap.Surface().Pixels() = FBuffer.Pixels();
+    DrawPopupsOver(Bitmap);
+}
+
+// Oldest first, as they lie on the screen; each clipped to the form.
+void TForm::DrawPopupsOver(TBitmap& Bitmap) const
+{
     TBackend& backend = Application()->Backend();
     const TPoint origin = backend.ScreenOrigin(*this);
     for (const TPopupWindow* popup : Application()->Popups()) {

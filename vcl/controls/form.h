@@ -81,6 +81,8 @@ private:
     friend class TWinControl;
 
     void SetFocusedControl(TWinControl* Control);
+    // Copies the open popups that lie over the form into its picture.
+    void DrawPopupsOver(TBitmap& Bitmap) const;
     // Gives the back buffer the form's size.
     void SizeBuffer();
     // The tab stops inside Parent that can take the focus, depth first in tab order.
