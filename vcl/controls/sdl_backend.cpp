@@ -481,19 +481,20 @@ TPoint TSdlBackend::ScreenOrigin(const TForm& Form)
     return p;
 }
 
+// The usable part of the display that holds At; the first display's when none does.
 TRect TSdlBackend::ScreenRect(TPoint At)
 {
-    const int displays = SDL_GetNumVideoDisplays();
-    SDL_Rect usable{0, 0, 0, 0};
-    for (int i = 0; i < displays; ++i) {
+    int display = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(i, &bounds) == 0 && At.X >= bounds.x && At.X < bounds.x + bounds.w &&
-            At.Y >= bounds.y && At.Y < bounds.y + bounds.h && SDL_GetDisplayUsableBounds(i, &usable) == 0)
+            At.Y >= bounds.y && At.Y < bounds.y + bounds.h) {
+            display = i;
             break;
-        if (i == 0)
-            SDL_GetDisplayUsableBounds(0, &usable);   // a point on no display goes by the first
+        }
     }
-    if (usable.w <= 0 || usable.h <= 0)
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
         return TBackend::ScreenRect(At);
     return Bounds(usable.x, usable.y, usable.w, usable.h);
 }
