@@ -127,6 +127,12 @@ TEST_F(MenuTest, PointerOnASubmenuItemOpensItBesideTheRow)
     TPopupWindow* submenu = Levels().back();
     EXPECT_EQ(submenu->Left(), menu->Left() + menu->Width());
     EXPECT_EQ(submenu->Top(), menu->Top() + RowPoint(TopRows(), 3).Y - TextRow() / 2 - 2);
+    const TPoint line = RowPoint(TopRows(), 1);
+    Clock().Advance(1000);
+    ClickAt(menu, line.X, line.Y);   // a press on the level above closes the submenu only
+    EXPECT_EQ(Levels(), std::vector<TPopupWindow*>{menu});
+    Application()->MouseMove(menu, more.X, more.Y);
+    ASSERT_EQ(Levels().size(), 2u);
     ClickRow(submenu, {TextRow(), TextRow()}, 1);
     EXPECT_EQ(FLog, (std::vector<std::string>{"press", "Second"})) << "the right press, then the item";
     EXPECT_TRUE(Levels().empty());
