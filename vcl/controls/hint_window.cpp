@@ -19,9 +19,10 @@ THintWindow::THintWindow(TComponent* AOwner) : TPopupWindow(AOwner, wkTooltip)
     SetColor(clInfoBk);
 }
 
+// A control on the designer's surface shows no hint: the person is building it.
 std::string THintWindow::HintOf(const TControl* Control)
 {
-    if (!Control || !Control->ShowHint())
+    if (!Control || !Control->ShowHint() || Control->ComponentState().Contains(csDesigning))
         return {};
     for (const TControl* c = Control; c; c = c->Parent()) {
         if (!c->Hint().empty())

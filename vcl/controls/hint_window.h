@@ -1,8 +1,8 @@
 #pragma once
 // THintWindow: the application's one hint, a tooltip under the pointer that
 // shows the Hint of the control it rests on (or of the nearest parent with
-// one) while that control's ShowHint holds, in the hint's own font (the
-// default one, whatever the control's).
+// one) while that control's ShowHint holds and it is not being designed,
+// in the hint's own font (the default one, whatever the control's).
 //   the pointer comes to a control      -> the hint shows after HintPause
 //   the pointer moves on to another one (or its control's Hint changes
 //   under it) while a hint shows        -> that hint after HintShortPause

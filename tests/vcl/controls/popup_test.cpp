@@ -123,7 +123,7 @@ TEST_F(PopupTest, APressOrAKeyEndsTheHintAndANeighboursFollowsAtOnce)
 }
 
 // Whether a hint shows follows ShowHint up the parents while ParentShowHint
-// holds; its text is the nearest Hint up the parents.
+// holds (never in the designer); its text is the nearest Hint up the parents.
 TEST_F(PopupTest, ShowHintAndTheTextComeFromTheParentsWhereTheControlHasNone)
 {
     TCustomControl* panel = Child(10, 10, 100, 100);
@@ -135,14 +135,16 @@ TEST_F(PopupTest, ShowHintAndTheTextComeFromTheParentsWhereTheControlHasNone)
         const char* Name;
         bool FormShows, InnerShows, InnerFollowsParent;
         const char* InnerHint;
+        bool Designing;
         const char* Shown;
     };
     const Case cases[] = {
-        {"the parents' ShowHint and Hint", true, false, true, "", "The panel"},
-        {"its own Hint", true, false, true, "Inner", "Inner"},
-        {"its own ShowHint off", true, false, false, "Inner", ""},
-        {"its own ShowHint on under parents without", false, true, false, "", "The panel"},
-        {"no ShowHint anywhere", false, false, true, "Inner", ""},
+        {"the parents' ShowHint and Hint", true, false, true, "", false, "The panel"},
+        {"its own Hint", true, false, true, "Inner", false, "Inner"},
+        {"its own ShowHint off", true, false, false, "Inner", false, ""},
+        {"its own ShowHint on under parents without", false, true, false, "", false, "The panel"},
+        {"no ShowHint anywhere", false, false, true, "Inner", false, ""},
+        {"in the designer", true, false, true, "Inner", true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -150,6 +152,7 @@ TEST_F(PopupTest, ShowHintAndTheTextComeFromTheParentsWhereTheControlHasNone)
         inner->SetShowHint(c.InnerShows);
         inner->SetParentShowHint(c.InnerFollowsParent);
         inner->SetHint(c.InnerHint);
+        inner->SetDesigning(c.Designing);
         EXPECT_EQ(THintWindow::HintOf(inner), c.Shown);
     }
 }
