@@ -13,6 +13,7 @@
 #include "vcl/sysutils/date_format.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/memo.h"
+#include "vcl/widgets/menus.h"
 
 namespace demo {
 
@@ -39,6 +40,8 @@ public:
     TGalleryForm(TDateTime Today, const std::string& OrdersDatabase) : TForm(nullptr)
     {
         SetCaption("Qorv Calendar gallery");
+        SetShowHint(true);
+        MakeCalendarMenu(Today);
         // Three columns; each calendar takes the width its font needs, so
         // the next column starts where it ends.
         constexpr int gap = 8, height = 330;
@@ -146,6 +149,7 @@ private:
     {
         auto* calendar = Child<TFullCalendarLight>(Name, Left, Top, Width, Height);
         NameParts(*calendar);
+        calendar->SetPopupMenu(FCalendarMenu);
         calendar->SetDate(Today);
         FShown[FCalendars.size()] = calendar->Date();
         const size_t index = FCalendars.size();
@@ -169,8 +173,37 @@ private:
         Calendar.MonthCombo()->SetName("MonthCombo");
         Calendar.YearSpin()->SetName("YearSpin");
         const char* arrows[] = {"NextDay", "PrevDay", "NextMonth", "PrevMonth", "NextYear", "PrevYear"};
-        for (int tag = 1; tag <= 6; ++tag)
+        const char* hints[] = {"Next day", "Previous day", "Next month", "Previous month", "Next year", "Previous year"};
+        for (int tag = 1; tag <= 6; ++tag) {
             Calendar.Arrow(tag)->SetName(arrows[tag - 1]);
+            Calendar.Arrow(tag)->SetHint(hints[tag - 1]);
+        }
+    }
+
+    // The calendars' right-click menu: back to today, hints on or off.
+    void MakeCalendarMenu(TDateTime Today)
+    {
+        FCalendarMenu = new TPopupMenu(this);   // owned: freed with the form
+        FCalendarMenu->SetName("CalendarMenu");
+        auto* today = new TMenuItem(this);
+        today->SetCaption("&Today");
+        today->SetOnClick([this, Today](TObject*) {
+            for (TFullCalendarLight* calendar : FCalendars) {
+                if (calendar->ContainsControl(FCalendarMenu->PopupComponent()))
+                    calendar->SetDate(Today);
+            }
+        });
+        auto* line = new TMenuItem(this);
+        line->SetCaption("-");
+        auto* hints = new TMenuItem(this);
+        hints->SetCaption("Show &hints");
+        hints->SetChecked(true);
+        hints->SetOnClick([this, hints](TObject*) {
+            hints->SetChecked(!hints->Checked());
+            SetShowHint(hints->Checked());
+        });
+        for (TMenuItem* item : {today, line, hints})
+            FCalendarMenu->Items()->Add(item);
     }
 
     template <class TLighted>
@@ -187,6 +220,7 @@ private:
     void Log(const std::string& Line) { FLog->Lines()->Add(Line); }
 
     std::vector<TFullCalendarLight*> FCalendars;
+    TPopupMenu* FCalendarMenu = nullptr;
     TDateTime FShown[3] = {};
     TCalendarLighted* FGrid = nullptr;
     TDateTime FGridShown = 0;

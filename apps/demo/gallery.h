@@ -22,6 +22,8 @@ namespace demo {
 //                   order chosen in OrderList (TDBFullCalendarLight)
 //   OrderList       the orders, one a line; the arrow keys step through them
 //   Orders, OrdersSource  the table of orders and its data source
+//   CalendarMenu    the calendars' right-click menu: Today (the calendar goes
+//                   back to Today), Show hints (the arrows' hints on or off)
 // The orders live in a SQLite file, OrdersDatabase, made with sample
 // orders around Today when it is not there yet (DefaultOrdersDatabase()
 // when none is given).

@@ -29,6 +29,7 @@ TPaletteBar::TPaletteBar(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 400, ButtonSize + 4);
     SetColor(clBtnFace);
+    SetShowHint(true);
     Refresh();
 }
 
@@ -102,16 +103,30 @@ void TPaletteBar::PaintButton(int Index)
     Canvas()->TextRect(r, r.Left + (r.Width() - size.cx) / 2, r.Top + (r.Height() - size.cy) / 2, initials);
 }
 
+int TPaletteBar::ButtonAt(TPoint P) const
+{
+    for (int i = 0; i < ButtonCount(); ++i) {
+        if (ButtonRect(i).Contains(P))
+            return i;
+    }
+    return -1;
+}
+
 void TPaletteBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    for (int i = 0; i < ButtonCount(); ++i) {
-        if (ButtonRect(i).Contains({X, Y})) {
-            const TClassInfo* c = FEntries[static_cast<size_t>(i)].Class;
-            SelectClass(c == FSelected ? nullptr : c);
-            return;
-        }
+    if (const int button = ButtonAt({X, Y}); button >= 0) {
+        const TClassInfo* c = FEntries[static_cast<size_t>(button)].Class;
+        SelectClass(c == FSelected ? nullptr : c);
     }
+}
+
+void TPaletteBar::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    const int button = ButtonAt({X, Y});
+    const TClassInfo* c = button >= 0 ? FEntries[static_cast<size_t>(button)].Class : nullptr;
+    SetHint(button < 0 ? "" : c ? c->Name() : "Select");
 }
 
 } // namespace designer

@@ -35,6 +35,8 @@ public:
 protected:
     void Paint() override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    // The hint names the button under the pointer.
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
 
 private:
     struct TEntry {
@@ -42,6 +44,8 @@ private:
         std::shared_ptr<vcl::TBitmap> Picture;
     };
     void PaintButton(int Index);
+    // The button at P, -1 when there is none.
+    int ButtonAt(vcl::TPoint P) const;
     std::vector<TEntry> FEntries;
     const vcl::TClassInfo* FSelected = nullptr;
 };

@@ -6,6 +6,8 @@
 
 #include "vcl/controls/form.h"
 #include "vcl/controls/headless_backend.h"
+#include "vcl/controls/hint_window.h"
+#include "vcl/controls/popup_window.h"
 #include "vcl/sysutils/clock.h"
 #include "vcl/sysutils/exceptions.h"
 
@@ -116,8 +118,11 @@ void TApplication::ReleaseComponent(TComponent* Component)
 void TApplication::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove)
-        std::erase(FReleased, AComponent);
+    if (Operation != opRemove)
+        return;
+    std::erase(FReleased, AComponent);
+    if (AComponent == FHint)
+        FHint = nullptr;
 }
 
 // One at a time: freeing one may free or release others.
@@ -131,9 +136,11 @@ void TApplication::FreeReleased()
     }
 }
 
+// A popup never takes the keys from the form it serves.
 void TApplication::SetActiveForm(TForm* Form)
 {
-    FActiveForm = Form;
+    if (!Form || Form->WindowKind() == wkForm)
+        FActiveForm = Form;
 }
 
 void TApplication::SetBackend(std::unique_ptr<TBackend> Value)
@@ -147,9 +154,93 @@ void TApplication::ActivateLastForm()
     const std::vector<HWND>& roots = FWindows.Roots();
     for (auto it = roots.rbegin(); it != roots.rend() && !FActiveForm; ++it) {
         const TWindowEntry* entry = FWindows.Find(*it);
-        if (entry->Visible)
-            FActiveForm = dynamic_cast<TForm*>(entry->Control);
+        auto* form = entry->Visible ? dynamic_cast<TForm*>(entry->Control) : nullptr;
+        if (form && form->WindowKind() == wkForm)
+            FActiveForm = form;
     }
+}
+
+void TApplication::PopupShown(TPopupWindow* Popup)
+{
+    if (std::find(FPopups.begin(), FPopups.end(), Popup) == FPopups.end())
+        FPopups.push_back(Popup);
+}
+
+void TApplication::PopupHidden(TPopupWindow* Popup)
+{
+    std::erase(FPopups, Popup);
+}
+
+// One at a time from the newest: dismissing one may close others.
+void TApplication::DismissPopups(TPopupWindow* Keep)
+{
+    while (!FPopups.empty() && FPopups.back() != Keep)
+        Dismiss(FPopups.back());
+}
+
+void TApplication::DismissPopupsOf(const TForm* Form)
+{
+    const auto over = [Form](const TPopupWindow* Popup) { return Popup->OwnerForm() == Form; };
+    for (auto it = std::find_if(FPopups.rbegin(), FPopups.rend(), over); it != FPopups.rend();
+         it = std::find_if(FPopups.rbegin(), FPopups.rend(), over))
+        Dismiss(*it);
+}
+
+void TApplication::Dismiss(TPopupWindow* Popup)
+{
+    Guard([Popup] { Popup->Dismiss(); });
+    PopupHidden(Popup);   // a Dismiss that leaves it shown still loses it here
+}
+
+THintWindow& TApplication::Hint()
+{
+    if (!FHint)
+        FHint = new THintWindow(this);   // owned: freed with the application
+    return *FHint;
+}
+
+void TApplication::PointerOver(HWND Wnd)
+{
+    const TWindowEntry* entry = FWindows.Find(Wnd);
+    TControl* control = entry ? entry->Control : nullptr;
+    if (FHint || !THintWindow::HintOf(control).empty())
+        Guard([&] { Hint().PointerOver(control); });
+}
+
+void TApplication::CancelHint()
+{
+    if (FHint)
+        FHint->Cancel();
+}
+
+TPopupWindow* TApplication::PopupUnder(TForm* Form, TPoint& P) const
+{
+    const TPoint origin = FBackend->ScreenOrigin(*Form);
+    const TPoint screen{origin.X + P.X, origin.Y + P.Y};
+    for (auto it = FPopups.rbegin(); it != FPopups.rend(); ++it) {
+        TPopupWindow* popup = *it;
+        if (popup->WindowKind() != wkPopupMenu || !popup->HandleAllocated())
+            continue;
+        const TPoint at = FBackend->ScreenOrigin(*popup);
+        if (Bounds(at.X, at.Y, popup->Width(), popup->Height()).Contains(screen)) {
+            P = {screen.X - at.X, screen.Y - at.Y};
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+TForm* TApplication::Retarget(TForm* Form, TPoint& P) const
+{
+    if (FPopups.empty())
+        return Form;
+    TPopupWindow* popup = PopupUnder(Form, P);
+    return popup ? popup : Form;
+}
+
+TPopupWindow* TApplication::KeyboardPopup() const
+{
+    return !FPopups.empty() && FPopups.back()->HoldsKeyboard() ? FPopups.back() : nullptr;
 }
 
 void TApplication::FormDestroyed(TForm* Form)
@@ -294,33 +385,69 @@ void TApplication::WaitForEvent()
     FBackend->WaitEvent(timeout);
 }
 
+// A press outside every menu popup closes them all and goes no further (a
+// hint alone only closes); one on a popup closes those opened after it.
 void TApplication::InputMouseDown(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift)
 {
-    if (Form && Form->HandleAllocated())
-        FInput.MouseDown(Form->Handle(), P, Button, Shift);
+    if (!Form || !Form->HandleAllocated())
+        return;
+    CancelHint();
+    if (!FPopups.empty()) {
+        TPopupWindow* popup = PopupUnder(Form, P);
+        const bool menuOpen = std::any_of(FPopups.begin(), FPopups.end(),
+                                          [](const TPopupWindow* p) { return p->WindowKind() == wkPopupMenu; });
+        const TAliveGuard alive(Form);
+        DismissPopups(popup);
+        if (!popup && (menuOpen || !alive))
+            return;
+        if (popup)
+            Form = popup;
+    }
+    FInput.MouseDown(Form->Handle(), P, Button, Shift);
 }
 
 void TApplication::InputMouseUp(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift)
 {
     if (Form && Form->HandleAllocated())
-        FInput.MouseUp(Form->Handle(), P, Button, Shift);
+        FInput.MouseUp(Retarget(Form, P)->Handle(), P, Button, Shift);
 }
 
 void TApplication::InputMouseMove(TForm* Form, TPoint P, TShiftState Shift)
 {
     if (Form && Form->HandleAllocated())
-        FInput.MouseMove(Form->Handle(), P, Shift);
+        FInput.MouseMove(Retarget(Form, P)->Handle(), P, Shift);
 }
 
 void TApplication::InputMouseWheel(TForm* Form, TPoint P, int Delta, TShiftState Shift)
 {
-    if (Form && Form->HandleAllocated())
-        FInput.MouseWheel(Form->Handle(), P, Delta, Shift);
+    if (!Form || !Form->HandleAllocated())
+        return;
+    CancelHint();
+    FInput.MouseWheel(Retarget(Form, P)->Handle(), P, Delta, Shift);
 }
 
-void TApplication::InputKeyDown(WORD Key, TShiftState Shift) { FInput.KeyDown(Key, Shift); }
-void TApplication::InputKeyUp(WORD Key, TShiftState Shift) { FInput.KeyUp(Key, Shift); }
-void TApplication::InputText(const std::string& Text) { FInput.TypeText(Text); }
+void TApplication::InputKeyDown(WORD Key, TShiftState Shift)
+{
+    CancelHint();
+    if (TPopupWindow* popup = KeyboardPopup())
+        Guard([&] { popup->PopupKey(Key, Shift); });
+    else
+        FInput.KeyDown(Key, Shift);
+}
+
+void TApplication::InputKeyUp(WORD Key, TShiftState Shift)
+{
+    if (!KeyboardPopup())
+        FInput.KeyUp(Key, Shift);
+}
+
+// Text typed while a menu holds the keyboard is dropped: it is no command.
+void TApplication::InputText(const std::string& Text)
+{
+    CancelHint();
+    if (!KeyboardPopup())
+        FInput.TypeText(Text);
+}
 
 // The form under Control, with P turned from Control's client coordinates into the form's.
 TForm* TApplication::FormAt(TControl* Control, TPoint& P)

@@ -32,6 +32,8 @@ namespace vcl {
 
 class TControl;
 class TForm;
+class THintWindow;
+class TPopupWindow;
 
 class TApplication : public TComponent {
 public:
@@ -101,6 +103,20 @@ public:
     // UTF-8 text, character by character, to the focus window.
     void Type(const std::string& Text) { InputText(Text); }
 
+    // Popups open, oldest first (popup_window.h says how input reaches them).
+    const std::vector<TPopupWindow*>& Popups() const { return FPopups; }
+    void PopupShown(TPopupWindow* Popup);
+    void PopupHidden(TPopupWindow* Popup);
+    // Dismisses the popups opened after Keep, newest first; all of them
+    // when Keep is none.
+    void DismissPopups(TPopupWindow* Keep = nullptr);
+    // Dismisses the popups over Form: it is going out of sight.
+    void DismissPopupsOf(const TForm* Form);
+    // The application's hint window (hint_window.h), made on first use.
+    THintWindow& Hint();
+    // The input router's word that the pointer is now over Wnd (0: none of ours).
+    void PointerOver(HWND Wnd);
+
     // The window layer's own services, for winapi.h and the controls.
     TWindowTable& WindowTable() { return FWindows; }
     TTimerList& Timers() { return FTimers; }
@@ -122,6 +138,15 @@ private:
     void WaitForEvent();
     void FreeReleased();
     TForm* FormAt(TControl* Control, TPoint& P);
+    // The menu popup under P (Form's client coordinates), the newest first,
+    // with P turned into its coordinates; nullptr when there is none.
+    TPopupWindow* PopupUnder(TForm* Form, TPoint& P) const;
+    // Where input for Form at P goes once popups have had their say.
+    TForm* Retarget(TForm* Form, TPoint& P) const;
+    TPopupWindow* KeyboardPopup() const;
+    void Dismiss(TPopupWindow* Popup);
+    // A press, a key or the wheel ends the hint shown.
+    void CancelHint();
 
     TWindowTable FWindows;
     TTimerList FTimers;
@@ -135,6 +160,8 @@ private:
     bool FPaintsHeld = false;             // a paint waits for a window being loaded
     int FGuardDepth = 0;                  // Guards running, one inside another
     std::vector<TComponent*> FReleased;   // waiting to be freed, in the order released
+    std::vector<TPopupWindow*> FPopups;
+    THintWindow* FHint = nullptr;         // owned
     TExceptionEvent FOnException;
 };
 

@@ -32,6 +32,19 @@ public:
     // Waits at most TimeoutMs for input and delivers it; true when some came.
     virtual bool WaitEvent(uint64_t TimeoutMs) = 0;
 
+    // Where the form's client area begins on the screen. Forms place
+    // themselves where the backend says; the base takes the form's Left and
+    // Top, as the headless screen does.
+    virtual TPoint ScreenOrigin(const TForm& Form);
+    // The part of the screen that holds At where windows may go (without a
+    // desktop's panels). The headless screen is DefaultScreen.
+    static constexpr TRect DefaultScreen{0, 0, 1920, 1080};
+    virtual TRect ScreenRect(TPoint At)
+    {
+        (void)At;
+        return DefaultScreen;
+    }
+
     // The clipboard's text; a backend without a clipboard holds none.
     virtual std::string ClipboardText() { return {}; }
     virtual void SetClipboardText(const std::string&) {}

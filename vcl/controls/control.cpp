@@ -192,6 +192,28 @@ void TControl::SetPopupMenu(TComponent* Value)
         Value->FreeNotification(this);
 }
 
+bool TControl::ShowHint() const
+{
+    return FParentShowHint && FParent ? static_cast<const TControl*>(FParent)->ShowHint() : FShowHint;
+}
+
+void TControl::SetShowHint(bool Value)
+{
+    FShowHint = Value;
+    FParentShowHint = false;
+}
+
+bool TControl::ContextPopup(TPoint P)
+{
+    for (TControl* c = this; c; c = c->FParent) {
+        if (auto* menu = dynamic_cast<TContextMenu*>(c->FPopupMenu)) {
+            menu->PopupAt(*this, P);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TControl::Repaint()
 {
     Invalidate();
@@ -371,7 +393,14 @@ void TControl::WMLButtonDblClk(TMessage& Message)
 }
 
 void TControl::WMRButtonDown(TMessage& Message) { DoMouseDown(Message, mbRight, {}); }
-void TControl::WMRButtonUp(TMessage& Message) { DoMouseUp(Message, mbRight); }
+// The release of a right click opens the context menu, as on Windows.
+void TControl::WMRButtonUp(TMessage& Message)
+{
+    const TAliveGuard alive(this);
+    DoMouseUp(Message, mbRight);
+    if (alive)
+        ContextPopup(MousePos(Message));
+}
 void TControl::WMRButtonDblClk(TMessage& Message) { DoMouseDown(Message, mbRight, {ssDouble}); }
 void TControl::WMMButtonDown(TMessage& Message) { DoMouseDown(Message, mbMiddle, {}); }
 void TControl::WMMButtonUp(TMessage& Message) { DoMouseUp(Message, mbMiddle); }

@@ -21,6 +21,16 @@
 namespace vcl {
 
 class TWinControl;
+class TControl;
+
+// What a PopupMenu must be for a control to open it (the menus are a layer
+// above the controls).
+class TContextMenu : public TComponent {
+public:
+    using TComponent::TComponent;
+    // Opens the menu at P of Control's client area.
+    virtual void PopupAt(TControl& Control, TPoint P) = 0;
+};
 
 // A control used against its state: focusing a hidden one, a parent loop.
 class EInvalidOperation : public Exception {
@@ -101,9 +111,22 @@ public:
     const std::string& Text() const { return FText; }
     void SetText(const std::string& Value);
 
-    // A reference only (cleared when that component goes away).
+    // A reference only (cleared when that component goes away). A right
+    // click, the menu key or Shift+F10 opens it when it is a TContextMenu;
+    // a control without one opens its parent's.
     TComponent* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TComponent* Value);
+
+    // The text shown in a hint while the pointer rests on the control; a
+    // control with none shows its parent's.
+    const std::string& Hint() const { return FHint; }
+    void SetHint(const std::string& Value) { FHint = Value; }
+    // Whether a hint shows over the control; while ParentShowHint holds
+    // (the default), the parent's answer. Setting it turns ParentShowHint off.
+    bool ShowHint() const;
+    void SetShowHint(bool Value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool Value) { FParentShowHint = Value; }
 
     TControlStyle ControlStyle() const { return FControlStyle; }
     void SetControlStyle(TControlStyle Value) { FControlStyle = Value; }
@@ -190,6 +213,9 @@ protected:
     virtual void CMMouseEnter(TMessage& Message);
     virtual void CMMouseLeave(TMessage& Message);
 
+    // Opens the PopupMenu of this control or the nearest parent that has
+    // one, at P (client coordinates); true when one opened.
+    bool ContextPopup(TPoint P);
     // Hooks for the window: the bounds, visibility or enabled state changed.
     virtual void BoundsChanged(const TRect& OldBounds, bool Resized) = 0;
     virtual void VisibleChanged() = 0;
@@ -218,6 +244,9 @@ private:
     bool FParentColor = true;
     std::string FText;
     TComponent* FPopupMenu = nullptr;
+    std::string FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
     TControlStyle FControlStyle{csClickEvents, csDoubleClicks};
     bool FClicked = false;   // a left press began inside; its release may click
     TNotifyEvent FOnClick, FOnDblClick, FOnResize;

@@ -51,12 +51,15 @@ struct TTypeInfoOf<TCloseEvent> {
 inline TFont* PublishedFont(TControl& Control) { return Control.Font(); }
 inline bool FontIsStored(TControl& Control) { return !Control.ParentFont(); }
 inline bool ColorIsStored(TControl& Control) { return !Control.ParentColor(); }
+// A control that follows its parent's ShowHint stores none of its own.
+inline bool ShowHintIsStored(TControl& Control) { return !Control.ParentShowHint(); }
 // A tab order means something only among the children of a parent.
 inline bool TabOrderIsStored(TControl& Control) { return Control.Parent() != nullptr; }
 
 // The properties that every standard control publishes, in the order form
-// files write them: Align, Color, Enabled, Font, ParentColor, ParentFont,
-// PopupMenu, TabOrder, TabStop, Visible. A class publishes its own before or
+// files write them: Align, Color, Enabled, Font, Hint, ParentColor,
+// ParentFont, ParentShowHint, PopupMenu, ShowHint, TabOrder, TabStop,
+// Visible. A class publishes its own before or
 // after them, as its setters need (an edit's AutoSize before its Font).
 template <class T>
 TClassBuilder<T>& PublishStandardProperties(TClassBuilder<T>& Builder, TColor DefaultColor, bool DefaultTabStop)
@@ -67,9 +70,13 @@ TClassBuilder<T>& PublishStandardProperties(TClassBuilder<T>& Builder, TColor De
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .Property("Font", &PublishedFont, nullptr)
         .Stored(&FontIsStored)
+        .Property("Hint", &TControl::Hint, &TControl::SetHint, std::string())
         .Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
         .Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
+        .Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
         .Property("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu, static_cast<TComponent*>(nullptr))
+        .Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint, false)
+        .Stored(&ShowHintIsStored)
         .Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
         .Stored(&TabOrderIsStored)
         .Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, DefaultTabStop)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vcl/controls/application.h"
+#include "vcl/controls/popup_window.h"
 #include "vcl/controls/winapi.h"
 
 namespace vcl {
@@ -22,7 +23,7 @@ TForm::~TForm()
     // The controls go while the form's focus bookkeeping still stands.
     Destroying();
     DestroyControls();
-    if (Visible() && HandleAllocated())
+    if (Visible() && HandleAllocated() && !Parent())
         Application()->Backend().FormHidden(*this);
     DestroyHandle();   // before the back buffer goes
     Application()->FormDestroyed(this);
@@ -147,6 +148,24 @@ void TForm::PaintTo(TBitmap& Bitmap)
     Application()->PaintPending();
     Bitmap.SetSize(FBuffer.Width(), FBuffer.Height());
     Bitmap.Surface().Pixels() = FBuffer.Pixels();
+    DrawPopupsOver(Bitmap);
+}
+
+// Oldest first, as they lie on the screen; each clipped to the form.
+void TForm::DrawPopupsOver(TBitmap& Bitmap) const
+{
+    TBackend& backend = Application()->Backend();
+    const TPoint origin = backend.ScreenOrigin(*this);
+    for (const TPopupWindow* popup : Application()->Popups()) {
+        if (popup->OwnerForm() != this)
+            continue;
+        const TPoint at = backend.ScreenOrigin(*popup);
+        const TPixelSurface& pixels = popup->Pixels();
+        const TRect area = pixels.Bounds().Offset(at.X - origin.X, at.Y - origin.Y).Intersect(FBuffer.Bounds());
+        for (int y = area.Top; y < area.Bottom; ++y)
+            for (int x = area.Left; x < area.Right; ++x)
+                Bitmap.Surface().At(x, y) = pixels.At(x - at.X + origin.X, y - at.Y + origin.Y);
+    }
 }
 
 void TForm::SaveToFile(const std::string& Path)
@@ -168,15 +187,29 @@ void TForm::VisibleChanged()
         return;
     TApplication* app = Application();
     if (!Visible()) {
-        app->Backend().FormHidden(*this);
+        app->DismissPopupsOf(this);
+        if (!Parent())
+            app->Backend().FormHidden(*this);
         if (app->ActiveForm() == this)
             app->ActivateLastForm();
         return;
     }
     SizeBuffer();
     app->SetActiveForm(this);
-    app->Backend().FormShown(*this);
+    if (!Parent())
+        app->Backend().FormShown(*this);
     CallEvent(FOnShow, this);
+}
+
+void TForm::ParentChanged(TWinControl* OldParent)
+{
+    TCustomControl::ParentChanged(OldParent);
+    if (!Visible() || !HandleAllocated() || !OldParent == !Parent())
+        return;
+    if (Parent())
+        Application()->Backend().FormHidden(*this);
+    else
+        Application()->Backend().FormShown(*this);
 }
 
 // A hidden form has no back buffer yet: it takes one of its size when it

@@ -18,6 +18,9 @@
 namespace vcl {
 
 enum TCloseAction : uint8_t { caNone, caHide };
+// What kind of top-level window a form is: a form of its own, or a popup
+// (popup_window.h) that shows over another window without taking the keys.
+enum TWindowKind : uint8_t { wkForm, wkPopupMenu, wkTooltip };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 class TForm : public TCustomControl {
@@ -34,6 +37,8 @@ public:
     static constexpr int64_t MaxFormPixels = int64_t{1} << 26;
     void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
+    virtual TWindowKind WindowKind() const { return wkForm; }
+
     // Asks OnClose (caHide by default), then hides the form; closing the
     // application's main form ends Run.
     void Close();
@@ -49,7 +54,8 @@ public:
     // The back buffer as painted so far. A form has none until it is shown
     // or this is asked for; then it gets one of the form's size.
     const TPixelSurface& Pixels() const;
-    // Paints what waits to be painted, then copies the form's pixels.
+    // Paints what waits to be painted, then copies the form's pixels with
+    // the popups open over it, as the screen shows them.
     void PaintTo(TBitmap& Bitmap);
     // PNG or BMP by the extension (see TBitmap::SaveToFile).
     void SaveToFile(const std::string& Path);
@@ -64,7 +70,10 @@ public:
 protected:
     void Paint() override;
     TPixelSurface* BackBuffer() override { return &FBuffer; }
+    // Only a form without a parent has a window of its own on the screen:
+    // one put inside another control shows there, as a control does.
     void VisibleChanged() override;
+    void ParentChanged(TWinControl* OldParent) override;
     void WMSize(TMessage& Message) override;
     void WMClose(TMessage& Message) override;
 
@@ -72,6 +81,8 @@ private:
     friend class TWinControl;
 
     void SetFocusedControl(TWinControl* Control);
+    // Copies the open popups that lie over the form into its picture.
+    void DrawPopupsOver(TBitmap& Bitmap) const;
     // Gives the back buffer the form's size.
     void SizeBuffer();
     // The tab stops inside Parent that can take the focus, depth first in tab order.

@@ -87,9 +87,11 @@ int CharOfKey(WORD Key, TShiftState Shift)
     }
 }
 
+// The capture holds within its own top-level window: input the application
+// sent on to a popup reaches the popup.
 HWND TInputRouter::Target(HWND Root, TPoint P) const
 {
-    if (FCapture && FApp.WindowTable().Exists(FCapture))
+    if (FCapture && FApp.WindowTable().Exists(FCapture) && FApp.WindowTable().Root(FCapture) == Root)
         return FCapture;
     return FApp.WindowTable().HitTest(Root, P);
 }
@@ -97,7 +99,7 @@ HWND TInputRouter::Target(HWND Root, TPoint P) const
 void TInputRouter::MouseDown(HWND Root, TPoint P, TMouseButton Button, TShiftState Shift)
 {
     FModifiers = Modifiers(Shift);
-    Hover(FApp.WindowTable().HitTest(Root, P));
+    Hover(Root, P);
     const HWND target = Target(Root, P);
     if (!target)
         return;
@@ -126,7 +128,7 @@ void TInputRouter::MouseUp(HWND Root, TPoint P, TMouseButton Button, TShiftState
     FButtons &= ~flag;
     if (!FButtons)
         FCapture = 0;
-    Hover(FApp.WindowTable().HitTest(Root, P));
+    Hover(Root, P);
     const bool refused = (FRefusedButtons & flag) != 0;
     FRefusedButtons &= ~flag;
     if (target && !refused)
@@ -136,7 +138,7 @@ void TInputRouter::MouseUp(HWND Root, TPoint P, TMouseButton Button, TShiftState
 void TInputRouter::MouseMove(HWND Root, TPoint P, TShiftState Shift)
 {
     FModifiers = Modifiers(Shift);
-    Hover(FApp.WindowTable().HitTest(Root, P));
+    Hover(Root, P);
     if (const HWND target = Target(Root, P))
         SendMouse(target, WM_MOUSEMOVE, P);
 }
@@ -196,16 +198,20 @@ TShiftState TInputRouter::KeyboardState() const
     return FModifiers + KeysToShiftState(FButtons);
 }
 
-void TInputRouter::Hover(HWND Wnd)
+void TInputRouter::Hover(HWND Root, TPoint P)
 {
-    if (Wnd == FHover)
-        return;
-    const HWND old = FHover;
-    FHover = Wnd;
-    if (old)
-        FApp.Guard([&] { SendMessage(old, CM_MOUSELEAVE); });
-    if (Wnd)
-        FApp.Guard([&] { SendMessage(Wnd, CM_MOUSEENTER); });
+    FPointerRoot = Root;
+    FPointerPos = P;
+    const HWND wnd = FApp.WindowTable().HitTest(Root, P);
+    if (wnd != FHover) {
+        const HWND old = FHover;
+        FHover = wnd;
+        if (old)
+            FApp.Guard([&] { SendMessage(old, CM_MOUSELEAVE); });
+        if (wnd)
+            FApp.Guard([&] { SendMessage(wnd, CM_MOUSEENTER); });
+    }
+    FApp.PointerOver(FHover);
 }
 
 // A press on a tab stop gives it the focus before it sees the press. When

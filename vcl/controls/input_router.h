@@ -44,12 +44,16 @@ public:
     HWND Capture() const { return FCapture; }
     void SetCapture(HWND Wnd) { FCapture = Wnd; }
     void ReleaseCapture() { FCapture = 0; }
+    // Where the pointer was last seen: the top-level window and the point
+    // in its client coordinates.
+    HWND PointerRoot() const { return FPointerRoot; }
+    TPoint PointerPos() const { return FPointerPos; }
     // Modifiers of the input being handled, with the buttons held.
     TShiftState KeyboardState() const;
 
 private:
     HWND Target(HWND Root, TPoint P) const;
-    void Hover(HWND Wnd);
+    void Hover(HWND Root, TPoint P);
     // False when the press must not be delivered.
     bool FocusOnPress(HWND Wnd);
     bool IsDoubleClick(HWND Wnd, TMouseButton Button, TPoint P, uint64_t Now) const;
@@ -59,6 +63,8 @@ private:
     TApplication& FApp;
     HWND FCapture = 0;
     HWND FHover = 0;
+    HWND FPointerRoot = 0;
+    TPoint FPointerPos;
     WPARAM FButtons = 0;             // MK_ flags of the buttons held
     WPARAM FRefusedButtons = 0;      // held, their press not delivered
     TShiftState FModifiers;          // ssShift, ssAlt, ssCtrl of the current input

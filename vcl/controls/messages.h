@@ -94,6 +94,7 @@ enum : WORD {
     VK_DOWN = 0x28,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
+    VK_APPS = 0x5D,   // the menu key
     VK_F1 = 0x70,
     VK_F2 = 0x71,
     VK_F3 = 0x72,

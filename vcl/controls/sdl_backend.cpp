@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -94,6 +95,7 @@ WORD VirtualKeyOf(SDL_Keycode Key)
     case SDLK_RCTRL: return VK_CONTROL;
     case SDLK_LALT:
     case SDLK_RALT: return VK_MENU;
+    case SDLK_APPLICATION: return VK_APPS;
     default: return 0;
     }
 }
@@ -188,6 +190,27 @@ void Install()
     (void)installed;
 }
 
+using TIOErrorHandler = int (*)(Display*);
+using TSetIOErrorHandler = TIOErrorHandler (*)(TIOErrorHandler);
+using TSetInputFocus = int (*)(Display*, unsigned long, int, unsigned long);
+
+// A broken connection cannot be mended, and everything after it (SDL's own
+// shutdown among it) would wait on it or fail: the process ends here,
+// without its exit handlers, with a word on standard error.
+[[noreturn]] int OnConnectionLost(Display*)
+{
+    static const char message[] = "The connection to the X server was lost; the program ends.\n";
+    [[maybe_unused]] const ssize_t written = ::write(2, message, sizeof message - 1);
+    ::_exit(1);
+}
+
+// After SDL's video is up: SDL puts a handler of its own in place there.
+void InstallConnectionWatch()
+{
+    if (const auto set = reinterpret_cast<TSetIOErrorHandler>(dlsym(RTLD_DEFAULT, "XSetIOErrorHandler")))
+        set(OnConnectionLost);
+}
+
 unsigned long WindowOf(SDL_Window* Window)
 {
     SDL_SysWMinfo info;
@@ -199,6 +222,18 @@ void Watch(SDL_Window* Window)
 {
     if (const unsigned long id = WindowOf(Window))
         Watched().push_back({id, false});
+}
+
+// Without a window manager SDL gives every window it shows the keyboard
+// focus; a popup hands it back to the window that had it, without raising
+// that one over the popup.
+void GiveFocusBack(SDL_Window* Window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    const auto focus = reinterpret_cast<TSetInputFocus>(dlsym(RTLD_DEFAULT, "XSetInputFocus"));
+    if (focus && SDL_GetWindowWMInfo(Window, &info) && info.subsystem == SDL_SYSWM_X11)
+        focus(info.info.x11.display, info.info.x11.window, RevertToParent, CurrentTime);
 }
 
 // A window stays watched after it is gone: SDL's last requests on it
@@ -257,11 +292,27 @@ struct TSdlBackend::TFormWindow {
     void ShowAll();
 };
 
+namespace {
+
+Uint32 WindowFlags(TWindowKind Kind)
+{
+    switch (Kind) {
+    case wkPopupMenu: return SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    case wkTooltip: return SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    default: return SDL_WINDOW_RESIZABLE;
+    }
+}
+
+} // namespace
+
+// A form goes where the window manager puts it; a popup exactly where its bounds say.
 TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
     : Form(&AForm), Width(AForm.ClientWidth()), Height(AForm.ClientHeight()), Title(AForm.Caption())
 {
-    Window = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, std::max(Width, 1),
-                              std::max(Height, 1), SDL_WINDOW_RESIZABLE);
+    const bool popup = AForm.WindowKind() != wkForm;
+    const int x = popup ? AForm.Left() : SDL_WINDOWPOS_UNDEFINED, y = popup ? AForm.Top() : SDL_WINDOWPOS_UNDEFINED;
+    Window = SDL_CreateWindow(Title.c_str(), x, y, std::max(Width, 1), std::max(Height, 1),
+                              WindowFlags(AForm.WindowKind()));
     if (!Window || !SDL_GetWindowSurface(Window)) {
         const std::string reason = SDL_GetError();
         if (Window)
@@ -373,6 +424,7 @@ TSdlBackend::TSdlBackend()
     SDL_StartTextInput();
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);   // to see a window destroyed from outside
+    x11::InstallConnectionWatch();
 #endif
 }
 
@@ -408,8 +460,43 @@ void TSdlBackend::FormShown(TForm& Form)
 {
     if (Find(Form))
         return;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
     FWindows.push_back(std::make_unique<TFormWindow>(Form));
     FWindows.back()->ShowAll();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (Form.WindowKind() != wkForm && focus)
+        x11::GiveFocusBack(focus);
+#else
+    (void)focus;
+#endif
+}
+
+TPoint TSdlBackend::ScreenOrigin(const TForm& Form)
+{
+    const TFormWindow* window = Find(Form);
+    if (!window || Form.WindowKind() != wkForm)   // a popup stands where it was put
+        return TBackend::ScreenOrigin(Form);
+    TPoint p;
+    SDL_GetWindowPosition(window->Window, &p.X, &p.Y);
+    return p;
+}
+
+// The usable part of the display that holds At; the first display's when none does.
+TRect TSdlBackend::ScreenRect(TPoint At)
+{
+    int display = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && At.X >= bounds.x && At.X < bounds.x + bounds.w &&
+            At.Y >= bounds.y && At.Y < bounds.y + bounds.h) {
+            display = i;
+            break;
+        }
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return TBackend::ScreenRect(At);
+    return Bounds(usable.x, usable.y, usable.w, usable.h);
 }
 
 void TSdlBackend::FormHidden(TForm& Form)
@@ -426,7 +513,19 @@ bool TSdlBackend::WaitEvent(uint64_t TimeoutMs)
     bool delivered = HandleEvent(event);
     while (SDL_PollEvent(&event))
         delivered = HandleEvent(event) || delivered;
+    DismissPopupsWithoutFocus();
     return CloseLostWindows() || delivered;
+}
+
+// The keyboard focus moves between our windows by a loss and a gain that
+// may come apart; only a loss that no gain followed means it went elsewhere.
+void TSdlBackend::DismissPopupsWithoutFocus()
+{
+    if (!std::exchange(FFocusLeft, false))
+        return;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    if (!focus || !FindWindow(SDL_GetWindowID(focus)))
+        Application()->DismissPopups();
 }
 
 // A window destroyed from outside closes its form as a close request
@@ -578,6 +677,7 @@ void TSdlBackend::HandleWindowEvent(const SDL_Event& Event)
     case SDL_WINDOWEVENT_CLOSE: Application()->Guard([form] { form->Close(); }); break;
     case SDL_WINDOWEVENT_EXPOSED: window->ShowAll(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Application()->SetActiveForm(form); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: FFocusLeft = true; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         const int width = window->Width = Event.window.data1;
         const int height = window->Height = Event.window.data2;

@@ -12,6 +12,12 @@
 //   window exposed                      -> the last frame rendered again
 //   window focused                      -> the form becomes the active form
 //   window destroyed from outside       -> the form's Close(); kept open, it gets a new window
+//   the keyboard focus gone to no window of ours -> the popups close
+// A popup (popup_window.h) gets a window of SDL's popup-menu or tooltip
+// kind (on X an override-redirect window the window manager leaves alone)
+// at its screen position, and leaves the keyboard focus where it was.
+// A lost connection to the display ends the process at once, with a
+// message and exit status 1: every later call would fail on it.
 // A key that types a character (a letter, digit, sign or space) without Ctrl
 // or the left Alt gets its down and up with the text SDL sends for it, so the
 // character arrives once. Double clicks are the toolkit's own (its time and
@@ -51,6 +57,8 @@ public:
     // The desktop's clipboard, through SDL.
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& Text) override;
+    TPoint ScreenOrigin(const TForm& Form) override;
+    TRect ScreenRect(TPoint At) override;
     // Places the input method's window at the caret of the focused window.
     void SetTextInputArea(TForm& Form, const TRect& Caret) override;
 
@@ -69,7 +77,10 @@ private:
     bool CloseLostWindows();
 
     std::vector<std::unique_ptr<TFormWindow>> FWindows;
+    void DismissPopupsWithoutFocus();
+
     std::vector<int32_t> FTextKeys;   // keys held down whose down came as text
+    bool FFocusLeft = false;          // one of our windows lost the keyboard focus lately
 };
 
 // Makes a TSdlBackend the application's backend and opens windows for the

@@ -393,6 +393,12 @@ void TWinControl::WMKeyDown(TMessage& Message)
     Message.WParam = key;
     if (!alive)
         return;
+    // The menu key and Shift+F10 open the context menu in the control's middle.
+    const bool menuKey = key == VK_APPS || (key == VK_F10 && shift == TShiftState{ssShift});
+    if (menuKey && ContextPopup({Width() / 2, Height() / 2})) {
+        Message.Result = 1;
+        return;
+    }
     if (key != VK_TAB || shift.Contains(ssCtrl) || shift.Contains(ssAlt))
         return;
     if (TForm* form = GetParentForm(this)) {

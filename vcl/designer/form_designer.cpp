@@ -133,8 +133,10 @@ void TFormDesigner::Embed(TWinControl* Host, int Left, int Top)
     FHostLeft = Left;
     FHostTop = Top;
     if (!Host) {
-        if (FForm)
-            FForm->SetParent(nullptr);   // a window of its own, shown when pictured
+        if (FForm) {   // a window of its own, hidden until it is pictured
+            FForm->Hide();
+            FForm->SetParent(nullptr);
+        }
         FHolder.reset();
         return;
     }

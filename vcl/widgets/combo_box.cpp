@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "vcl/controls/application.h"
 #include "vcl/controls/controls_classes.h"
 #include "vcl/controls/form.h"
+#include "vcl/controls/popup_window.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/font_engine.h"
 #include "vcl/widgets/edit.h"
@@ -19,12 +21,6 @@ constexpr int WheelRows = 3;   // rows one notch of the wheel scrolls
 char LowerAscii(char C)
 {
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-bool ButtonHeld()
-{
-    const TShiftState shift = KeyboardShiftState();
-    return shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
 }
 
 // A raised button face, or a flat pressed one.
@@ -140,25 +136,23 @@ private:
     bool FFromCombo = false;
 };
 
-// ---- the list window: lives on the form while open, holds the mouse
-// capture from the moment it opens, so a press elsewhere reaches it first
+// ---- the list window: a popup of its own under the combo (above it
+// without room on the screen below); a press outside it closes it
 
-class TCustomComboBox::TDropList : public TCustomControl {
+class TCustomComboBox::TDropList : public TPopupWindow {
 public:
-    explicit TDropList(TCustomComboBox& Combo) : TCustomControl(&Combo), FCombo(Combo)
+    explicit TDropList(TCustomComboBox& Combo) : TPopupWindow(&Combo, wkPopupMenu), FCombo(Combo)
     {
-        SetVisible(false);
         SetControlStyle({});
-        SetParentFont(false);
-        SetParentColor(false);
     }
 
-    void Open(TForm& Form);
+    void Open();
     void Close();
+    void Dismiss() override { FCombo.CloseList(false); }
     int Highlight() const { return FHighlight; }
     // Clamped to the items and scrolled into view.
     void MoveHighlight(int Index);
-    int Rows() const { return std::max(1, std::min(Count(), FCombo.FDropDownCount)); }
+    int Rows() const { return std::max(1, std::min({Count(), FCombo.FDropDownCount, FFitRows})); }
     void ItemsChanged();
 
 protected:
@@ -190,35 +184,29 @@ private:
     int FTop = 0;
     int FHighlight = -1;
     int FThumbGrab = -1;   // while the thumb is dragged: where it was taken, from its top
+    int FFitRows = 1;      // the rows the screen has room for, above or below the combo
 };
 
-void TCustomComboBox::TDropList::Open(TForm& Form)
+// As many rows as DropDownCount asks for and the screen has room for on
+// the roomier side of the combo; the others scroll.
+void TCustomComboBox::TDropList::Open()
 {
-    SetParent(&Form);
     Font()->Assign(FCombo.Font());
-    SetColor(clWindow);
+    const TPoint top = ScreenPoint(FCombo, {0, 0});
+    const TRect screen = Application()->Backend().ScreenRect(top);
+    const int room = std::max(screen.Bottom - top.Y - FCombo.Height(), top.Y - screen.Top);
+    FFitRows = std::max(1, (room - 2) / ItemHeight());
     FTop = 0;
     FHighlight = -1;
     if (FCombo.FItemIndex >= 0)
         MoveHighlight(FCombo.FItemIndex);
-    const int height = Rows() * ItemHeight() + 2;
-    const TPoint below = FCombo.ClientToScreen({0, FCombo.Height()});
-    const int above = below.Y - FCombo.Height() - height;
-    const bool flip = below.Y + height > Form.ClientHeight() && above >= 0;
-    SetBounds(below.X, flip ? above : below.Y, FCombo.Width(), height);
-    Show();
-    BringToFront();
-    SetCapture(Handle());
+    Popup(FCombo, FCombo.ClientRect(), {FCombo.Width(), Rows() * ItemHeight() + 2}, psBelow);
 }
 
 void TCustomComboBox::TDropList::Close()
 {
     FThumbGrab = -1;
     Hide();
-    // While a button is held the capture ends with its release, which then
-    // reaches this hidden list and nobody else.
-    if (HandleAllocated() && GetCapture() == Handle() && !ButtonHeld())
-        ReleaseCapture();
 }
 
 void TCustomComboBox::TDropList::MoveHighlight(int Index)
@@ -305,12 +293,8 @@ int TCustomComboBox::TDropList::ItemAt(TPoint P) const
 
 void TCustomComboBox::TDropList::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TCustomControl::MouseDown(Button, Shift, X, Y);
+    TPopupWindow::MouseDown(Button, Shift, X, Y);
     const TPoint p{X, Y};
-    if (!ClientRect().Contains(p)) {
-        FCombo.CloseList(false);
-        return;
-    }
     if (Button != mbLeft)
         return;
     if (!HasScrollBar() || !ScrollBarRect().Contains(p)) {
@@ -331,7 +315,7 @@ void TCustomComboBox::TDropList::MouseDown(TMouseButton Button, TShiftState Shif
 
 void TCustomComboBox::TDropList::MouseMove(TShiftState Shift, int X, int Y)
 {
-    TCustomControl::MouseMove(Shift, X, Y);
+    TPopupWindow::MouseMove(Shift, X, Y);
     if (!Visible())
         return;
     if (FThumbGrab >= 0) {
@@ -348,26 +332,26 @@ void TCustomComboBox::TDropList::MouseMove(TShiftState Shift, int X, int Y)
 
 // A release on an item chooses it: after a click in the list, or at the
 // end of a drag from the combo into the list. Any other release keeps the
-// list open, and its hold on the mouse.
+// list open.
 void TCustomComboBox::TDropList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
-    TCustomControl::MouseUp(Button, Shift, X, Y);
+    TPopupWindow::MouseUp(Button, Shift, X, Y);
     if (!Visible() || Button != mbLeft)
         return;
     const bool dragging = FThumbGrab >= 0;
     FThumbGrab = -1;
-    if (!dragging && ItemAt({X, Y}) >= 0) {
+    if (!dragging && ItemAt({X, Y}) >= 0)
         FCombo.CloseList(true);
-        return;
-    }
-    if (!ButtonHeld())
-        SetCapture(Handle());
 }
 
+// The highlight stays under the pointer as the items scroll past it.
 bool TCustomComboBox::TDropList::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
 {
-    if (!TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos))
-        ScrollTo(FTop - WheelDelta * WheelRows / 120);
+    if (TPopupWindow::DoMouseWheel(Shift, WheelDelta, MousePos))
+        return true;
+    ScrollTo(FTop - WheelDelta * WheelRows / 120);
+    if (const int index = ItemAt(MousePos); index >= 0)
+        MoveHighlight(index);
     return true;
 }
 
@@ -631,14 +615,13 @@ void TCustomComboBox::SetDroppedDown(bool Value)
 
 void TCustomComboBox::OpenList()
 {
-    TForm* form = GetParentForm(this);
-    if (FDroppedDown || !form || !Showing() || !Enabled())
+    if (FDroppedDown || !GetParentForm(this) || !Showing() || !Enabled())
         return;
     DropDown();
     if (!FList)
         FList = new TDropList(*this);   // owned: freed with this control
     FDroppedDown = true;
-    FList->Open(*form);
+    FList->Open();
     if (TEditPart* part = EditPart())
         part->Invalidate();
     Invalidate();

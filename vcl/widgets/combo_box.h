@@ -6,9 +6,9 @@
 //                   setting Text chooses the item with that text, or none
 //
 // The list opens by a press on the button (anywhere for csDropDownList),
-// by F4 or Alt+Down, and shows up to DropDownCount items, with a scroll bar
-// when there are more. It is a window on the form, above everything else,
-// below the combo (above it when the form has no room below).
+// by F4 or Alt+Down, and shows up to DropDownCount items (fewer where the
+// screen has no room for them), with a scroll bar when there are more. It is a popup window of its own (popup_window.h),
+// under the combo, or above it when the screen has no room below.
 //   open:   Up / Down / Page Up / Page Down / Home / End move the highlight
 //           (kept in view), the pointer highlights what it is on, the wheel
 //           scrolls;

@@ -4,6 +4,7 @@
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/memo.h"
+#include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
 #include "vcl/widgets/spin_edit.h"
 
@@ -16,6 +17,7 @@ void RegisterWidgetsClasses()
     RegisterComboBoxClasses();
     RegisterSpinEditClasses();
     RegisterMemoClasses();
+    RegisterMenuClasses();
     RegisterCalendarClasses();
 }
 

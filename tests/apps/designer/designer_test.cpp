@@ -10,6 +10,7 @@
 #include "apps/designer/designer_window.h"
 #include "tests/support/form_test.h"
 #include "vcl/controls/application.h"
+#include "vcl/controls/headless_backend.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/designer/package.h"
@@ -580,6 +581,38 @@ TEST_F(DesignerWindowTest, AComponentWithoutAWindowShowsAsAnIconToSelect)
     ProcessMessages();
     EXPECT_EQ(RowValue("Interval"), "250");
     ASSERT_EQ(surface->Icons().size(), 1u);   // made again after the change, still one
+}
+
+} // namespace
+
+namespace {
+
+// The windows a window system would have open: one per form shown on its own.
+class TWindowListBackend : public THeadlessBackend {
+public:
+    void FormShown(TForm& Form) override { Windows.push_back(&Form); }
+    void FormHidden(TForm& Form) override { std::erase(Windows, &Form); }
+    std::vector<TForm*> Windows;
+};
+
+// The designed form shows on the surface, inside the designer's window:
+// New, Save, Open and clicks on it never give it a window of its own.
+TEST_F(DesignerWindowTest, TheDesignedFormNeverOpensAWindowOfItsOwn)
+{
+    auto backend = std::make_unique<TWindowListBackend>();
+    TWindowListBackend& windows = *backend;
+    Application()->SetBackend(std::move(backend));
+    Window().Hide();
+    Window().Show();
+    const std::string path = TestOutputPath("designer-one-window.txt");
+    Window().FileNameEdit()->SetText(path);
+    for (TControl* button : {Window().NewButton(), Window().SaveButton(), Window().OpenButton()}) {
+        ClickOn(button, 10, 10);
+        ClickOn(Window().Surface(), designer::TDesignSurface::FormLeft + 5, designer::TDesignSurface::FormTop + 5);
+        EXPECT_EQ(windows.Windows, std::vector<TForm*>{&Window()}) << button->Caption();
+    }
+    EXPECT_NE(FDesigner.Form()->Parent(), nullptr) << "the form opened is on the surface";
+    Application()->SetBackend(nullptr);
 }
 
 } // namespace

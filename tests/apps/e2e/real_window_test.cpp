@@ -13,6 +13,7 @@
 // steps and the children each one looks at are in the table Steps below.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -31,6 +32,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -46,6 +48,8 @@ using vcl::TBitmap;
 using vcl::TRect;
 
 constexpr const char* DemoPath = QORV_DEMO_PATH;
+constexpr const char* DesignerPath = QORV_DESIGNER_PATH;
+constexpr const char* PackagePath = QORV_RAZ4_PATH;
 constexpr const char* WindowTitle = "Qorv Calendar gallery";
 
 std::string OutputDir()
@@ -212,6 +216,16 @@ public:
 
     const std::string& Reason() const { return FReason; }
     const std::string& Name() const { return FName; }
+    // Ends the virtual server started here; false for one this test did not start.
+    bool Kill()
+    {
+        if (!FServer)
+            return false;
+        if (FConnection)
+            XCloseDisplay(std::exchange(FConnection, nullptr));
+        FServer.reset();
+        return true;
+    }
     Display* Connection() const { return FConnection; }
 
 private:
@@ -623,6 +637,229 @@ TEST_F(RealWindowTest, AWindowDestroyedFromOutsideEndsTheDemoCleanly)
     ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
     EXPECT_TRUE(RunTool({"xdotool", "windowclose", std::to_string(gallery.Window())}, FServer.Name()));
     EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+// ---- popups: the month list, the right-click menu and the hints in windows
+// of their own; a lost X server
+
+// The windows the window manager never sees (override-redirect, mapped):
+// the popups, with the type they announce and their title.
+struct TPopupWindow {
+    TRect Rect;
+    std::string Type, Name;
+};
+
+std::vector<TPopupWindow> Popups(Display* X)
+{
+    std::vector<TPopupWindow> popups;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(X, DefaultRootWindow(X), &root, &parent, &children, &count))
+        return popups;
+    const Atom typeAtom = XInternAtom(X, "_NET_WM_WINDOW_TYPE", False);
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(X, children[i], &a) || !a.override_redirect || a.map_state != IsViewable)
+            continue;
+        TPopupWindow popup{vcl::Bounds(a.x, a.y, a.width, a.height), {}, {}};
+        Atom actual = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(X, children[i], typeAtom, 0, 1, False, XA_ATOM, &actual, &format, &items, &after,
+                               &data) == Success && data && items == 1) {
+            char* name = XGetAtomName(X, *reinterpret_cast<Atom*>(data));
+            popup.Type = name ? name : "";
+            XFree(name);
+        }
+        XFree(data);
+        char* title = nullptr;
+        if (XFetchName(X, children[i], &title) && title) {
+            popup.Name = title;
+            XFree(title);
+        }
+        popups.push_back(popup);
+    }
+    XFree(children);
+    return popups;
+}
+
+// Waits a few seconds for a popup of the type; nullopt when none came.
+std::optional<TPopupWindow> WaitForPopup(Display* X, const std::string& Type)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    do {
+        for (const TPopupWindow& p : Popups(X)) {
+            if (p.Type == Type)
+                return p;
+        }
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+void PointerTo(const TXServer& Server, vcl::TPoint P)
+{
+    EXPECT_TRUE(RunTool({"xdotool", "mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)}, Server.Name()));
+}
+
+void Press(const TXServer& Server, int Button)
+{
+    EXPECT_TRUE(RunTool({"xdotool", "click", std::to_string(Button)}, Server.Name()));
+}
+
+// Whether the screen shows the reference's month and year in the children named.
+bool ShowsDateOf(Display* X, const std::string& Step, const TGallery& Gallery, const TBitmap& Reference)
+{
+    const vcl::TPoint origin = Gallery.Origin();
+    return WaitForScreen(X, Step, [&](const TBitmap& Shot) {
+        for (const char* child : {"Calendar.MonthCombo", "Calendar.YearSpin"})
+            if (Differences(Shot, origin, Reference, Gallery.Child(child)) != 0)
+                return false;
+        return true;
+    });
+}
+
+constexpr const char* MenuType = "_NET_WM_WINDOW_TYPE_POPUP_MENU";
+constexpr const char* TooltipType = "_NET_WM_WINDOW_TYPE_TOOLTIP";
+
+// In a window fitted to the large calendar, its month list opens below the
+// window's edge with all twelve months; the wheel over December, then
+// Enter, shows December.
+TEST_F(RealWindowTest, TheMonthListOpensOutsideAFittedWindowAndTheWheelAndEnterChooseAMonth)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    Display* x = FServer.Connection();
+    const TRect calendar = gallery.Child("Calendar");
+    const TRect combo = gallery.Child("Calendar.MonthCombo");
+    const int width = calendar.Right + calendar.Left, height = calendar.Bottom + calendar.Top;
+    ASSERT_TRUE(RunTool({"xdotool", "windowsize", "--sync", std::to_string(gallery.Window()), std::to_string(width),
+                         std::to_string(height)}, FServer.Name()));
+    gallery.Click("Calendar.MonthCombo");
+    const std::optional<TPopupWindow> list = WaitForPopup(x, MenuType);
+    ASSERT_TRUE(list) << "no list window opened";
+    const vcl::TPoint origin = gallery.Origin();
+    EXPECT_EQ(list->Rect.Left, origin.X + combo.Left);
+    EXPECT_EQ(list->Rect.Top, origin.Y + combo.Bottom) << "under the combo";
+    EXPECT_GT(list->Rect.Bottom, origin.Y + height) << "past the window's bottom edge";
+    const int row = combo.Height() - 6;   // an item is the font's line and 2 pixels; the combo the line and 8
+    EXPECT_EQ(list->Rect.Height(), 12 * row + 2) << "all twelve months";
+
+    PointerTo(FServer, {list->Rect.Left + 30, list->Rect.Bottom - 1 - row / 2});
+    Press(FServer, 5);   // the wheel, one notch down
+    gallery.Keys({"Return"});
+    EXPECT_TRUE(Popups(x).empty()) << "the list closed";
+    gallery.Click("Calendar.DateEdit");   // the focus leaves the combo, which then looks as in the reference
+    TBitmap reference;
+    Reference("2024-12-15", FServer.Name(), reference);
+    EXPECT_TRUE(ShowsDateOf(x, "month-list", gallery, reference)) << "see RealWindow.month-list.png";
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+// A right click on the date edit opens the calendars' menu at the pointer;
+// its first item, Today, brings the calendar back from the next month.
+TEST_F(RealWindowTest, ARightClickOpensTheMenuAndItsItemRunsItsHandler)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    Display* x = FServer.Connection();
+    gallery.Click("Calendar.NextMonth");
+    const vcl::TPoint origin = gallery.Origin();
+    const TRect edit = gallery.Child("Calendar.DateEdit");
+    const vcl::TPoint pointer{origin.X + edit.Left + 10, origin.Y + edit.Top + 10};
+    PointerTo(FServer, pointer);
+    Press(FServer, 3);
+    const std::optional<TPopupWindow> menu = WaitForPopup(x, MenuType);
+    ASSERT_TRUE(menu) << "no menu opened";
+    EXPECT_EQ(menu->Rect.Left, pointer.X);
+    EXPECT_EQ(menu->Rect.Top, pointer.Y);
+    PointerTo(FServer, {menu->Rect.Left + 30, menu->Rect.Top + 8});   // inside the first row
+    Press(FServer, 1);
+    TBitmap reference;
+    Reference("2024-05-15", FServer.Name(), reference);
+    EXPECT_TRUE(ShowsDateOf(x, "menu-today", gallery, reference)) << "see RealWindow.menu-today.png";
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+// The pointer resting on an arrow brings its hint, a tooltip under the
+// pointer with the arrow's name for a person.
+TEST_F(RealWindowTest, AHintAppearsOverAnArrowAfterThePause)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    Display* x = FServer.Connection();
+    const vcl::TPoint origin = gallery.Origin();
+    const TRect arrow = gallery.Child("Calendar.PrevYear");
+    const vcl::TPoint pointer{origin.X + arrow.Left + arrow.Width() / 2, origin.Y + arrow.Top + arrow.Height() / 2};
+    PointerTo(FServer, {pointer.X, pointer.Y - arrow.Height()});   // first elsewhere, so that it arrives
+    PointerTo(FServer, pointer);
+    const std::optional<TPopupWindow> hint = WaitForPopup(x, TooltipType);
+    ASSERT_TRUE(hint) << "no hint appeared";
+    EXPECT_EQ(hint->Name, "Previous year");
+    EXPECT_GT(hint->Rect.Top, pointer.Y) << "under the pointer";
+    TBitmap shot;
+    Screenshot(x, shot);
+    shot.SaveToFile(OutputDir() + "/RealWindow.hint.png");
+    EXPECT_EQ(shot.Surface().At(hint->Rect.Left + 2, hint->Rect.Bottom - 2) & 0xFFFFFF, 0xFFFFE1u)
+        << "the tooltip's background (see RealWindow.hint.png)";
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+// The demo's X server goes away under it: the demo ends within 5 s, with
+// status 1 and a word on why.
+TEST_F(RealWindowTest, KillingTheXServerEndsTheDemoPromptlyWithAMessage)
+{
+    if (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
+        GTEST_SKIP() << "runs only on an X server of its own, which it ends";
+    std::map<std::string, std::string> env = TGallery::Environment(FServer.Name());
+    TProcess demo({"sh", "-c", std::string("exec ") + DemoPath + " --layout --today 2024-05-15 2>&1"}, env);
+    std::string line;
+    while (demo.ReadLine(line, 20s) && line != "layout end") {
+    }
+    ASSERT_EQ(line, "layout end") << "the gallery's window did not show";
+    ASSERT_TRUE(FServer.Kill());
+    const std::optional<int> status = demo.Wait(5s);
+    EXPECT_EQ(status, std::optional<int>(1)) << "still running, or ended otherwise, 5 s after the server went";
+    EXPECT_NE(demo.ReadAll(1s).find("connection to the X server was lost"), std::string::npos);
+}
+
+// The designer in its window: after New and after Open its window list
+// holds its main window alone.
+TEST_F(RealWindowTest, TheDesignersWindowListHoldsItsOneMainWindowAfterNewAndOpen)
+{
+    const std::string form = OutputDir() + "/RealWindow.designer-form.txt";
+    std::filesystem::remove(form);
+    TProcess made({DesignerPath, "--package", PackagePath, "--form", form, "--save", form},
+                  TGallery::Environment(FServer.Name()));
+    made.ReadAll(20s);
+    ASSERT_EQ(made.Wait(20s), std::optional<int>(0));
+    const std::optional<std::string> before =
+        RunTool({"xdotool", "search", "--onlyvisible", "--name", ".*"}, FServer.Name());   // the server's own
+    TProcess designer({DesignerPath, "--package", PackagePath, "--form", form, "--window"},
+                      TGallery::Environment(FServer.Name()));
+    const std::optional<std::string> found =
+        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Qorv Designer$"}, FServer.Name());
+    ASSERT_TRUE(found) << "the designer's window did not show";
+    const unsigned long window = std::strtoul(found->c_str(), nullptr, 10);
+    Display* x = FServer.Connection();
+    int left = 0, top = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+    // The buttons New and Open, 62 x 24 at the top of the window.
+    for (const auto& [name, buttonLeft] : {std::pair<const char*, int>{"New", 370}, {"Open", 436}}) {
+        SCOPED_TRACE(name);
+        PointerTo(FServer, {left + buttonLeft + 31, top + 15});
+        Press(FServer, 1);
+        std::this_thread::sleep_for(500ms);
+        const std::optional<std::string> windows =
+            RunTool({"xdotool", "search", "--onlyvisible", "--name", ".*"}, FServer.Name());
+        ASSERT_TRUE(windows);
+        EXPECT_EQ(*windows, before.value_or("") + std::to_string(window) + "\n") << "one window: the designer's";
+    }
 }
 
 } // namespace

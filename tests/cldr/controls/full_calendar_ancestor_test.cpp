@@ -14,6 +14,7 @@
 #include "cldr/controls/full_calendar_ancestor.h"
 #include "cldr/controls/full_calendar_light.h"
 #include "cldr/controls/package_classes.h"
+#include "vcl/controls/popup_window.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
 #include "vcl/controls/winapi.h"
@@ -106,8 +107,8 @@ protected:
         ClickAt(combo, 10, combo->Height() / 2);
         ProcessMessages();
         ASSERT_TRUE(combo->DroppedDown());
-        auto* list = dynamic_cast<TCustomControl*>(Form()->Controls(Form()->ControlCount() - 1));
-        ASSERT_NE(list, nullptr);
+        ASSERT_FALSE(Application()->Popups().empty());
+        TPopupWindow* list = Application()->Popups().back();   // the list, in a window of its own
         const int row = FontEngine().Metrics(*list->Font()).LineHeight() + 2;
         Clock().Advance(1000);
         ClickAt(list, 20, 1 + (Month - 1) * row + row / 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vcl/controls/headless_backend.h"
+#include "vcl/controls/popup_window.h"
 #include "vcl/controls/sdl_backend.h"
 #include "vcl/widgets/panel.h"
 #include "tests/support/form_test.h"
@@ -480,6 +481,42 @@ TEST(DesktopBackend, WithoutADisplayTheBackendStaysHeadless)
     EXPECT_FALSE(UseDesktopBackend());
     EXPECT_NE(dynamic_cast<THeadlessBackend*>(&Application()->Backend()), nullptr);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A popup opens as a window of SDL's popup kind at its screen place, leaves
+// the keys with the form, and closes when the keyboard focus leaves our windows.
+TEST_F(DesktopTest, PopupsGetWindowsOfThePopupKindsAtTheirPlace)
+{
+    TPanel* owner = AddPanel(Bounds(10, 10, 40, 20), clRed);
+    struct Case {
+        TWindowKind Kind;
+        Uint32 Flag;
+    };
+    for (const Case c : {Case{wkPopupMenu, SDL_WINDOW_POPUP_MENU}, Case{wkTooltip, SDL_WINDOW_TOOLTIP}}) {
+        SCOPED_TRACE(int(c.Kind));
+        TPopupWindow popup(nullptr, c.Kind);
+        popup.Popup(*owner, owner->ClientRect(), {50, 30}, psBelow);
+        ProcessMessages();
+        SDL_Window* window = WindowOf(&popup);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(SDL_GetWindowFlags(window) & c.Flag);
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        const TPoint below = ScreenPoint(*owner, {0, owner->Height()});
+        EXPECT_EQ(x, below.X);
+        EXPECT_EQ(y, below.Y);
+        EXPECT_TRUE(ShowsBackBuffer(window, popup));
+        EXPECT_EQ(Application()->ActiveForm(), Form());
+        ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr) << "the offscreen driver gives no window the keys";
+        PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, Form());
+        Deliver();
+        EXPECT_FALSE(popup.Visible());
+        EXPECT_EQ(WindowOf(&popup), nullptr);
+    }
 }
 
 } // namespace

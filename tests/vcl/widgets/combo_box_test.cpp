@@ -8,6 +8,7 @@
 
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
+#include "vcl/controls/popup_window.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
@@ -191,6 +192,11 @@ TEST_F(ComboTest, MoreItemsThanDropDownCountScrollWithKeysWheelAndScrollBar)
     EXPECT_EQ(openAndChoose([&] { Application()->MouseWheel(Form(), RowPoint(1).X, RowPoint(1).Y, -120); }, 0),
               "April");
     FCombo->SetItemIndex(0);
+    PressKey(VK_F4);
+    Application()->MouseWheel(Form(), RowPoint(1).X, RowPoint(1).Y, -120);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(FCombo->Text(), "May") << "the highlight stayed under the pointer as the items moved";
+    FCombo->SetItemIndex(0);
     const int barX = FCombo->Left() + FCombo->Width() - 8;
     EXPECT_EQ(openAndChoose([&] {
                   Clock().Advance(1000);
@@ -205,7 +211,9 @@ TEST_F(ComboTest, MoreItemsThanDropDownCountScrollWithKeysWheelAndScrollBar)
     EXPECT_EQ(openAndChoose([&] { PressKey(VK_PRIOR); }, 0), "August");
 }
 
-TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomBelow)
+// The list is a window of its own: above the form's other controls, past
+// the form's edge where the screen has room, above the combo where it has none.
+TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomOnTheScreen)
 {
     auto* panel = new TPanel(Form());    // created later, so above the combo
     panel->SetParent(Form());
@@ -215,13 +223,45 @@ TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomBelow)
     ClickRow(3);
     EXPECT_EQ(FCombo->Text(), "April");
 
+    const int listHeight = 8 * ItemHeight() + 2;
     FCombo->SetTop(Form()->ClientHeight() - FCombo->Height() - 5);
     ClickButton();
-    const int listHeight = 8 * ItemHeight() + 2;
+    ASSERT_EQ(Application()->Popups().size(), 1u);
+    TPopupWindow* list = Application()->Popups().back();
+    EXPECT_EQ(list->Top(), Form()->Top() + FCombo->Top() + FCombo->Height()) << "below, outside the form";
+    EXPECT_PIXEL(*list, 0, listHeight - 1, clWindowFrame);
+    Clock().Advance(1000);
+    ClickAt(list, 100, listHeight - 1 - ItemHeight() / 2);   // the last row shown
+    EXPECT_EQ(FCombo->Text(), "August");
+
+    Form()->SetTop(TBackend::DefaultScreen.Bottom - Form()->Height());
+    ClickButton();
     EXPECT_PIXEL(*Form(), FCombo->Left(), FCombo->Top() - listHeight, clWindowFrame);
     Clock().Advance(1000);
     ClickAt(Form(), FCombo->Left() + 100, FCombo->Top() - listHeight + 1 + ItemHeight() / 2);
     EXPECT_EQ(FCombo->Text(), "January");
+}
+
+// More rows than the screen holds: the list takes the room there is and
+// scrolls to the rest, the highlight kept in view.
+TEST_F(ComboTest, AListTallerThanTheScreenShowsWhatFitsAndScrolls)
+{
+    FCombo->Items()->Clear();
+    for (int i = 0; i < 200; ++i)
+        FCombo->Items()->Add("Item " + std::to_string(i));
+    FCombo->SetDropDownCount(200);
+    FCombo->SetStyle(csDropDownList);   // End reaches the last item
+    FCombo->SetFocus();
+    PressKey(VK_F4);
+    ASSERT_EQ(Application()->Popups().size(), 1u);
+    TPopupWindow* list = Application()->Popups().back();
+    const int below = TBackend::DefaultScreen.Bottom - (Form()->Top() + FCombo->Top() + FCombo->Height());
+    EXPECT_LE(list->Height(), below);
+    EXPECT_GT(list->Height(), below - ItemHeight() - 2) << "as many rows as fit";
+    PressKey(VK_END);
+    EXPECT_PIXEL(*list, 100, list->Height() - 2 - ItemHeight() / 2, clHighlight) << "the last item, in view at the bottom";
+    PressKey(VK_RETURN);
+    EXPECT_EQ(FCombo->Text(), "Item 199");
 }
 
 TEST_F(ComboTest, PressDraggedIntoTheListChoosesWhereItIsReleased)
@@ -312,17 +352,21 @@ TEST_F(ComboTest, HeightFollowsTheFontOnly)
 
 TEST_F(ComboTest, ClosesWhenDisabledHiddenOrFreedWhileOpen)
 {
-    for (int way = 0; way < 2; ++way) {
+    for (int way = 0; way < 3; ++way) {
         FCombo->SetFocus();
         PressKey(VK_F4);
         ASSERT_TRUE(FCombo->DroppedDown());
         if (way == 0)
             FCombo->SetEnabled(false);
-        else
+        else if (way == 1)
             FCombo->Hide();
+        else
+            Form()->Hide();   // the list is a window of its own: it goes with the form
         EXPECT_FALSE(FCombo->DroppedDown());
+        EXPECT_TRUE(Application()->Popups().empty());
         FCombo->SetEnabled(true);
         FCombo->Show();
+        Form()->Show();
     }
     FCombo->SetFocus();
     PressKey(VK_F4);
