@@ -809,6 +809,28 @@ int TCustomComboBox::FindByLetter(char Letter, int From) const
 
 // ---- painting
 
+namespace {
+
+// Text as it fits Width pixels: whole, or cut after a character and ended
+// with an ellipsis (the ellipsis alone when not even one character fits).
+std::string FittedText(TCanvas& Canvas, const std::string& Text, int Width)
+{
+    if (Canvas.TextWidth(Text) <= Width)
+        return Text;
+    static const std::string ellipsis = "\u2026";
+    for (size_t end = Text.size(); end > 0;) {
+        do
+            --end;
+        while (end > 0 && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80);
+        std::string cut = Text.substr(0, end) + ellipsis;
+        if (end == 0 || Canvas.TextWidth(cut) <= Width)
+            return cut;
+    }
+    return ellipsis;
+}
+
+} // namespace
+
 // sunken frame | text (highlighted while focused, csDropDownList) | button
 void TCustomComboBox::EraseBackground(HDC) {}
 
@@ -832,7 +854,7 @@ void TCustomComboBox::Paint()
     canvas.Brush()->SetColor(highlighted ? clHighlight : face);
     canvas.Font()->SetColor(!Enabled() ? clGrayText : highlighted ? clHighlightText : Font()->Color());
     const int top = area.Top + (area.Height() - canvas.TextHeight(Text())) / 2;
-    canvas.TextRect(area, area.Left + 1, top, Text());
+    canvas.TextRect(area, area.Left + 1, top, FittedText(canvas, Text(), area.Width() - 1));
     if (highlighted)
         canvas.DrawFocusRect(area);
 }
