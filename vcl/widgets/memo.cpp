@@ -344,90 +344,136 @@ const TCustomMemo::TLineLayout& TCustomMemo::Layout(int Line) const
     const auto kept = FLayouts.find(Line);
     if (kept != FLayouts.end())
         return kept->second;
-    return FLayouts.emplace(Line, LayOut(LineText(Line), 0)).first->second;
+    TLineLayout layout;
+    const std::string_view text = LineText(Line);
+    if (FWordWrap) {
+        layout.Rows = {0};
+        WrapFrom(text, layout.Rows);
+    } else {
+        layout.Pieces = Pieces(text, 0);
+    }
+    return FLayouts.emplace(Line, std::move(layout)).first->second;
 }
 
 // The pieces of Line from Begin (a piece boundary) to its end.
-TCustomMemo::TLineLayout TCustomMemo::LayOut(std::string_view Line, size_t Begin) const
+std::vector<TCustomMemo::TPiece> TCustomMemo::Pieces(std::string_view Line, size_t Begin) const
 {
-    TLineLayout pieces;
+    std::vector<TPiece> pieces;
     do {
-        TPiece piece;
-        piece.Begin = Begin;
-        piece.End = PieceEnd(Line, Begin);
-        const std::string_view text = Line.substr(piece.Begin, piece.End - piece.Begin);
-        piece.Width = TextWidth(text);
-        piece.Rows = FWordWrap ? WrapPiece(text) : std::vector<size_t>{0};
-        pieces.push_back(std::move(piece));
-        Begin = pieces.back().End;
+        const size_t end = PieceEnd(Line, Begin);
+        pieces.push_back({Begin, end, TextWidth(Line.substr(Begin, end - Begin))});
+        Begin = end;
     } while (Begin < Line.size());
     return pieces;
 }
 
-// Where the rows of Piece begin: each as long as fits the box, ended after
-// its last space (spaces may run past the edge), or after its last
-// character that fits when one word is wider than the box.
-std::vector<size_t> TCustomMemo::WrapPiece(std::string_view Piece) const
+// A row is as long as fits the box, ended after its last space (spaces may
+// run past the edge), or after its last character that fits when one word
+// is wider than the box. Only the bytes from Begin that may make the row
+// are measured: Guess of them, twice as many while they all fit.
+size_t TCustomMemo::NextRow(std::string_view Line, size_t Begin, size_t Guess) const
 {
-    std::vector<size_t> rows{0};
-    if (Piece.empty())
-        return rows;
     const int width = std::max(EditRect().Width(), 1);
-    const std::vector<int> x = FontEngine().CaretPositions(*Font(), Piece);
-    size_t rowBegin = 0, lastBreak = 0, lastFit = 0;
-    for (size_t pos = NextCharBoundary(Piece, 0);;) {   // pos: after the character looked at
-        if (Piece[pos - 1] == ' ') {
-            lastBreak = lastFit = pos;
-        } else if (x[pos] - x[rowBegin] > width && lastFit > rowBegin) {
-            rowBegin = lastBreak > rowBegin ? lastBreak : lastFit;
-            rows.push_back(rowBegin);
-            continue;   // the same character again, on the new row
-        } else {
-            lastFit = pos;
+    for (size_t length = std::max<size_t>(Guess, 16);; length *= 2) {
+        size_t end = std::min(Begin + length, Line.size());
+        while (end < Line.size() && end > Begin + 1 && IsContinuationByte(Line[end]))
+            --end;
+        const std::string_view text = Line.substr(Begin, end - Begin);
+        const std::vector<int> x = FontEngine().CaretPositions(*Font(), text);
+        size_t lastBreak = 0, lastFit = 0;
+        for (size_t pos = text.empty() ? 0 : NextCharBoundary(text, 0); pos > 0; pos = NextCharBoundary(text, pos)) {
+            if (text[pos - 1] == ' ')
+                lastBreak = lastFit = pos;
+            else if (x[pos] - x[0] > width && lastFit > 0)
+                return Begin + (lastBreak > 0 ? lastBreak : lastFit);
+            else
+                lastFit = pos;
+            if (pos >= text.size())
+                break;
         }
-        if (pos >= Piece.size())
-            return rows;
-        pos = NextCharBoundary(Piece, pos);
+        if (end >= Line.size())
+            return Line.size();
     }
 }
 
-// Lays out again the pieces that the change of Removed bytes at Pos (from
-// the line's start) into Inserted touched; the pieces after them only move.
+void TCustomMemo::WrapFrom(std::string_view Line, std::vector<size_t>& Rows) const
+{
+    size_t guess = 64;
+    for (size_t begin = Rows.back(); begin < Line.size();) {
+        const size_t next = NextRow(Line, begin, 2 * guess);
+        if (next >= Line.size())
+            return;
+        guess = next - begin;
+        Rows.push_back(begin = next);
+    }
+}
+
+// A change of Removed bytes at Pos (from the line's start) into Inserted:
+// only the pieces or rows it touches are laid out again.
 void TCustomMemo::UpdateLayout(TLineLayout& Layout, std::string_view Line, size_t Pos, size_t Removed,
                                size_t Inserted) const
 {
-    auto first = std::find_if(Layout.begin(), Layout.end(), [Pos](const TPiece& P) { return Pos <= P.End; });
-    if (first == Layout.end())
-        first = Layout.end() - 1;
-    if (first != Layout.begin() && Pos == first->Begin)
+    if (FWordWrap) {
+        UpdateRows(Layout.Rows, Line, Pos, Removed, Inserted);
+        return;
+    }
+    std::vector<TPiece>& pieces = Layout.Pieces;
+    auto first = std::find_if(pieces.begin(), pieces.end(), [Pos](const TPiece& P) { return Pos <= P.End; });
+    if (first == pieces.end())
+        first = pieces.end() - 1;
+    if (first != pieces.begin() && Pos == first->Begin)
         --first;   // a piece that ends with a space may take a character typed after it
-    auto last = std::find_if(first, Layout.end(), [&](const TPiece& P) { return Pos + Removed <= P.End; });
-    if (last == Layout.end())
-        last = Layout.end() - 1;
+    auto last = std::find_if(first, pieces.end(), [&](const TPiece& P) { return Pos + Removed <= P.End; });
+    if (last == pieces.end())
+        last = pieces.end() - 1;
     const ptrdiff_t delta = static_cast<ptrdiff_t>(Inserted) - static_cast<ptrdiff_t>(Removed);
-    const size_t begin = first->Begin;
     const size_t end = static_cast<size_t>(static_cast<ptrdiff_t>(last->End) + delta);
-    TLineLayout redone = LayOut(Line.substr(0, end), begin);
-    for (auto it = last + 1; it != Layout.end(); ++it) {
+    std::vector<TPiece> redone = Pieces(Line.substr(0, end), first->Begin);
+    for (auto it = last + 1; it != pieces.end(); ++it) {
         it->Begin = static_cast<size_t>(static_cast<ptrdiff_t>(it->Begin) + delta);
         it->End = static_cast<size_t>(static_cast<ptrdiff_t>(it->End) + delta);
     }
-    const auto at = Layout.erase(first, last + 1);
-    Layout.insert(at, std::make_move_iterator(redone.begin()), std::make_move_iterator(redone.end()));
-    if (Layout.size() > 1)   // a piece emptied by the change goes; an empty line keeps its one piece
-        std::erase_if(Layout, [](const TPiece& P) { return P.Begin == P.End; });
+    const auto at = pieces.erase(first, last + 1);
+    pieces.insert(at, redone.begin(), redone.end());
+    if (pieces.size() > 1)   // a piece emptied by the change goes; an empty line keeps its one piece
+        std::erase_if(pieces, [](const TPiece& P) { return P.Begin == P.End; });
+}
+
+// The rows are wrapped again from the row before the change (its last word
+// may now fit there) until a row begins where one began before; the rows
+// after that only move.
+void TCustomMemo::UpdateRows(std::vector<size_t>& Rows, std::string_view Line, size_t Pos, size_t Removed,
+                             size_t Inserted) const
+{
+    const auto changed = std::upper_bound(Rows.begin(), Rows.end(), Pos) - 1;
+    const size_t from = static_cast<size_t>(std::max<ptrdiff_t>(changed - Rows.begin() - 1, 0));
+    const std::vector<size_t> after(Rows.begin() + static_cast<ptrdiff_t>(from) + 1, Rows.end());
+    Rows.resize(from + 1);
+    const ptrdiff_t delta = static_cast<ptrdiff_t>(Inserted) - static_cast<ptrdiff_t>(Removed);
+    size_t guess = 64;
+    for (size_t begin = Rows.back(); begin < Line.size();) {
+        const size_t next = NextRow(Line, begin, 2 * guess);
+        if (next >= Line.size())
+            return;
+        if (next > Pos + Inserted) {   // past the change: where an old row began, the old rows go on
+            const size_t old = static_cast<size_t>(static_cast<ptrdiff_t>(next) - delta);
+            const auto same = std::lower_bound(after.begin(), after.end(), old);
+            if (same != after.end() && *same == old) {
+                for (auto it = same; it != after.end(); ++it)
+                    Rows.push_back(static_cast<size_t>(static_cast<ptrdiff_t>(*it) + delta));
+                return;
+            }
+        }
+        guess = next - begin;
+        Rows.push_back(begin = next);
+    }
 }
 
 // ---- rows -------------------------------------------------------------------
 
 int TCustomMemo::RowCount(int Line) const
 {
-    if (!FWordWrap)
-        return 1;
-    int rows = 0;
-    for (const TPiece& piece : Layout(Line))
-        rows += static_cast<int>(piece.Rows.size());
-    return rows;
+    return FWordWrap ? static_cast<int>(Layout(Line).Rows.size()) : 1;
 }
 
 TCustomMemo::TRowPos TCustomMemo::RowOfByte(size_t Pos) const
@@ -435,19 +481,9 @@ TCustomMemo::TRowPos TCustomMemo::RowOfByte(size_t Pos) const
     const int line = LineOfByte(Pos);
     if (!FWordWrap)
         return {line, 0};
-    const size_t offset = Pos - LineStart(line);
-    int row = 0;
-    const TLineLayout& pieces = Layout(line);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const TPiece& piece = pieces[i];
-        if (offset >= piece.End && i + 1 < pieces.size()) {
-            row += static_cast<int>(piece.Rows.size());
-            continue;
-        }
-        const auto after = std::upper_bound(piece.Rows.begin(), piece.Rows.end(), offset - piece.Begin);
-        return {line, row + static_cast<int>(after - piece.Rows.begin()) - 1};
-    }
-    return {line, row};
+    const std::vector<size_t>& rows = Layout(line).Rows;
+    const auto after = std::upper_bound(rows.begin(), rows.end(), Pos - LineStart(line));
+    return {line, static_cast<int>(after - rows.begin()) - 1};
 }
 
 TCustomMemo::TRowPos TCustomMemo::StepRows(TRowPos From, int Rows) const
@@ -478,29 +514,23 @@ TCustomMemo::TRowPos TCustomMemo::LastTop() const
     return StepRows({last, RowCount(last) - 1}, 1 - VisibleLines());
 }
 
-// Wrapped, a row is one run of a piece; unwrapped, the line's pieces side by side.
+// Wrapped, a row is one run; unwrapped, the line's pieces side by side.
 std::vector<TCustomMemo::TRun> TCustomMemo::RowRuns(TRowPos Row) const
 {
     const size_t lineStart = LineStart(Row.Line);
-    std::vector<TRun> runs;
-    int x = 0, row = 0;
-    for (const TPiece& piece : Layout(Row.Line)) {
-        if (!FWordWrap) {
-            runs.push_back({lineStart + piece.Begin, lineStart + piece.End, x, piece.Width});
-            x += piece.Width;
-            continue;
-        }
-        const int rows = static_cast<int>(piece.Rows.size());
-        if (Row.Row >= row + rows) {
-            row += rows;
-            continue;
-        }
-        const size_t index = static_cast<size_t>(Row.Row - row);
-        const size_t begin = piece.Begin + piece.Rows[index];
-        const size_t end = index + 1 < piece.Rows.size() ? piece.Begin + piece.Rows[index + 1] : piece.End;
-        TRun run{lineStart + begin, lineStart + end, 0, 0};
-        run.Width = rows == 1 ? piece.Width : TextWidth(RunText(run));
+    const TLineLayout& layout = Layout(Row.Line);
+    if (FWordWrap) {
+        const size_t index = static_cast<size_t>(Row.Row);
+        const size_t end = index + 1 < layout.Rows.size() ? lineStart + layout.Rows[index + 1] : LineEnd(Row.Line);
+        TRun run{lineStart + layout.Rows[index], end, 0, 0};
+        run.Width = TextWidth(RunText(run));
         return {run};
+    }
+    std::vector<TRun> runs;
+    int x = 0;
+    for (const TPiece& piece : layout.Pieces) {
+        runs.push_back({lineStart + piece.Begin, lineStart + piece.End, x, piece.Width});
+        x += piece.Width;
     }
     return runs;
 }
@@ -774,7 +804,7 @@ void TCustomMemo::PaintScrollBar(TCanvas& Canvas)
 {
     const TRect bar = ScrollBarRect();
     const TThumb thumb = Thumb();
-    Canvas.Brush()->SetColor(clScrollBar);
+    Canvas.Brush()->SetColor(clBtnHighlight);   // the track, lighter than the buttons on it
     Canvas.FillRect(bar);
     auto button = [&](TRect R) {
         Frame3D(&Canvas, R, cl3DLight, cl3DDkShadow, 1);

@@ -73,15 +73,18 @@ protected:
 
 private:
     class TMemoLines;
-    // A piece of a line, laid out by itself: its bytes (from the line's
-    // start), its width, and where its rows begin (from the piece's start)
-    // when lines wrap.
+    // A piece of an unwrapped line, measured by itself: its bytes (from
+    // the line's start) and its width.
     struct TPiece {
         size_t Begin = 0, End = 0;
         int Width = 0;
+    };
+    // Unwrapped, a line's pieces side by side; wrapped, where its rows
+    // begin (from the line's start, the first at 0).
+    struct TLineLayout {
+        std::vector<TPiece> Pieces;
         std::vector<size_t> Rows;
     };
-    using TLineLayout = std::vector<TPiece>;
     // A row shown: a line, and a row of it (always 0 without WordWrap).
     struct TRowPos {
         int Line = 0, Row = 0;
@@ -113,9 +116,14 @@ private:
     void FindLineStarts();
     void ForgetLayouts(int FromLine);
     const TLineLayout& Layout(int Line) const;
-    TLineLayout LayOut(std::string_view Line, size_t Begin) const;
-    std::vector<size_t> WrapPiece(std::string_view Piece) const;
+    std::vector<TPiece> Pieces(std::string_view Line, size_t Begin) const;
+    // The start of the row after the one that begins at Begin (the line's
+    // end when the rest fits); Guess is how many bytes to measure first.
+    size_t NextRow(std::string_view Line, size_t Begin, size_t Guess) const;
+    // Appends the rows of Line that follow the row at Rows.back().
+    void WrapFrom(std::string_view Line, std::vector<size_t>& Rows) const;
     void UpdateLayout(TLineLayout& Layout, std::string_view Line, size_t Pos, size_t Removed, size_t Inserted) const;
+    void UpdateRows(std::vector<size_t>& Rows, std::string_view Line, size_t Pos, size_t Removed, size_t Inserted) const;
 
     // ---- rows
     int RowCount(int Line) const;
