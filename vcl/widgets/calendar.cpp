@@ -174,6 +174,18 @@ void TCalendar::CMFontChanged(TMessage& Message)
     Invalidate();
 }
 
+// A name fits when its ink, centred in the cell as it is drawn, keeps clear
+// of the cell's one-pixel bevel.
+bool TCalendar::DayNameFits(const std::string& Name) const
+{
+    const int width = FontEngine().TextWidth(*Font(), Name);
+    const TTextInk* ink = FontEngine().TextInk(*Font(), Name, ColorToPixel(clBtnFace));
+    if (!ink)
+        return width + 2 <= FDefaultColWidth;
+    const int left = (FDefaultColWidth - width) / 2 + ink->Left;
+    return left >= 1 && left + ink->Width <= FDefaultColWidth - 1;
+}
+
 const std::string& TCalendar::DayNameShown(int ACol) const
 {
     using TNames = const std::string& (*)(int);
@@ -183,7 +195,7 @@ const std::string& TCalendar::DayNameShown(int ACol) const
         return names[FDayNameWidth](day);
     auto fits = [this](TNames Names) {
         for (int d = 1; d <= ColCount; ++d)
-            if (FontEngine().TextWidth(*Font(), Names(d)) > FDefaultColWidth)
+            if (!DayNameFits(Names(d)))
                 return false;
         return true;
     };

@@ -114,6 +114,7 @@ private:
     // The day name drawn in row 0 of a column: the widest form whose seven
     // names fit the cells, chosen once per cell width, font and month shown.
     const std::string& DayNameShown(int ACol) const;
+    bool DayNameFits(const std::string& Name) const;
     // Lays out the month of the current date from StartOfWeek on.
     void ShowMonth();
     void UpdateCellSizes();

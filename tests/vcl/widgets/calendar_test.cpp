@@ -293,8 +293,8 @@ TEST_F(CalendarTest, PaintsNamesSelectionDaysAndLines)
 }
 
 // The name a day-name cell shows whole: drawn alone, centred as the grid
-// centres it but with room to spare, it has no ink beyond the cell's width,
-// and inside the cell's bevel the grid shows the same pixels.
+// centres it but with room to spare, it has no ink beyond the cell's bevel,
+// and inside the bevel the grid shows the same pixels.
 testing::AssertionResult ShowsName(TForm& Form, const TCalendar& Grid, int Col, const std::string& Name)
 {
     constexpr int room = 20;   // on each side
@@ -312,10 +312,10 @@ testing::AssertionResult ShowsName(TForm& Form, const TCalendar& Grid, int Col, 
         for (int x = 0; x < alone.Width(); ++x) {
             const uint32_t drawn = alone.Surface().At(x, y) & 0xFFFFFF;
             const int cellX = x - room;
-            if (cellX < 0 || cellX >= cell.Width()) {
+            if (cellX < 1 || cellX >= cell.Width() - 1) {   // outside the bevel, or on it
                 if (drawn != face)
-                    return testing::AssertionFailure() << "\"" << Name << "\" is wider than column " << Col;
-            } else if (cellX > 0 && cellX < cell.Width() - 1 && y > 0 && y < cell.Height() - 1 &&
+                    return testing::AssertionFailure() << "\"" << Name << "\" does not fit column " << Col;
+            } else if (y > 0 && y < cell.Height() - 1 &&
                        (shown.Surface().At(origin.X + cellX, origin.Y + y) & 0xFFFFFF) != drawn) {
                 return testing::AssertionFailure() << "column " << Col << " does not show \"" << Name << "\"";
             }
@@ -325,9 +325,9 @@ testing::AssertionResult ShowsName(TForm& Form, const TCalendar& Grid, int Col, 
 
 // A name that does not fit its cell gives way to the locale's shorter forms:
 // the short ones ("Wed") where they fit, else the two-letter ones, else the
-// narrow ones. The widths: 210 fits "Wed"; 122 is a new lighted grid's
-// width (16-pixel cells), where "Wed" was cut to "We" mid-letter; 146 is the
-// demo's lighted grid, where "Wed" ran into the lines; 80 leaves 10 pixels.
+// narrow ones. The widths: 210 fits "Wed"; 146 is the demo's lighted grid,
+// where "Wed" ran into the lines; 122 is a new lighted grid's width
+// (16-pixel cells), where "Wed" was cut to "We" mid-letter.
 TEST_F(CalendarTest, DayNamesThatDoNotFitTakeTheShorterForms)
 {
     struct Case {
@@ -335,7 +335,7 @@ TEST_F(CalendarTest, DayNamesThatDoNotFitTakeTheShorterForms)
         const char* Monday;
         const char* Wednesday;
     };
-    const Case cases[] = {{210, "Mon", "Wed"}, {146, "Mo", "We"}, {122, "Mo", "We"}, {80, "M", "W"}};
+    const Case cases[] = {{210, "Mon", "Wed"}, {146, "Mo", "We"}, {122, "M", "W"}};
     Calendar()->SetStartOfWeek(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Width);
