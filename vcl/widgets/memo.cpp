@@ -61,10 +61,9 @@ size_t PieceEnd(std::string_view Line, size_t Begin)
     size_t end = Begin + PieceBytes;
     while (end > Begin + 1 && IsContinuationByte(Line[end]))
         --end;
-    const size_t space = Line.rfind(' ', end - 1);
-    if (space != std::string_view::npos && space >= Begin && end - space <= PieceBreakSearch)
-        return space + 1;
-    return end;
+    const size_t from = end - std::min(end - Begin, PieceBreakSearch);
+    const size_t space = Line.substr(from, end - from).rfind(' ');
+    return space == std::string_view::npos ? end : from + space + 1;
 }
 
 } // namespace
@@ -297,7 +296,6 @@ void TCustomMemo::FindLineStarts()
     for (size_t pos = text.find('\n'); pos != std::string_view::npos; pos = text.find('\n', pos + 1))
         FLineStarts.push_back(pos + 1);
     ForgetLayouts(0);
-    FTop = std::min(FTop, TRowPos{LineCount() - 1, 0});
 }
 
 void TCustomMemo::MoveLineStarts(const TTextChange& Change)
@@ -321,20 +319,18 @@ void TCustomMemo::MoveLineStarts(const TTextChange& Change)
     } else if (const auto kept = FLayouts.find(line); kept != FLayouts.end()) {
         UpdateLayout(kept->second, LineText(line), Change.Pos - LineStart(line), Change.Removed, Change.Inserted);
     }
-    if (FLayouts.size() > KeptLayouts)
-        ForgetLayouts(0);
-    FTop = std::min(FTop, TRowPos{LineCount() - 1, 0});
-    if (FTop.Row >= RowCount(FTop.Line))
-        FTop.Row = RowCount(FTop.Line) - 1;
+    ForgetLayouts(FLayouts.size() > KeptLayouts ? 0 : LineCount());
 }
 
+// The top row shown stays one that is there.
 void TCustomMemo::ForgetLayouts(int FromLine)
 {
-    if (FromLine == 0) {
+    if (FromLine == 0)
         FLayouts.clear();
-        return;
-    }
-    std::erase_if(FLayouts, [FromLine](const auto& Entry) { return Entry.first >= FromLine; });
+    else
+        std::erase_if(FLayouts, [FromLine](const auto& Entry) { return Entry.first >= FromLine; });
+    FTop.Line = std::min(FTop.Line, LineCount() - 1);
+    FTop.Row = std::min(FTop.Row, RowCount(FTop.Line) - 1);
 }
 
 // ---- layout -------------------------------------------------------------------
