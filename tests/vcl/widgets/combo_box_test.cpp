@@ -371,9 +371,10 @@ TEST_F(ComboTest, TravelsThroughAFormFile)
 }
 
 // A month name wider than a drop-down list's text area is cut after a letter and
-// ended with an ellipsis, never cut through a letter: the area shows some
-// beginning of the name and "…", drawn whole. At a width of 70 "September"
-// and "December" were cut mid-letter next to the button; at 150 they fit.
+// ended with an ellipsis, never cut through a letter nor run into the button:
+// the area shows some beginning of the name and "…", drawn whole, and its last
+// column stays clear. At a width of 70 "September" and "December" were cut
+// mid-letter next to the button; at 150 they fit.
 TEST_F(ComboTest, ATextTooWideForTheBoxEndsWithAnEllipsis)
 {
     // The text area: inside the frame's two pixels and one of margin, up to
@@ -391,10 +392,13 @@ TEST_F(ComboTest, ATextTooWideForTheBoxEndsWithAnEllipsis)
         TBitmap shown;
         Form()->PaintTo(shown);
         const TPoint origin = FCombo->ClientToScreen({area.Left, area.Top});
-        for (int y = 0; y < area.Height(); ++y)
+        for (int y = 0; y < area.Height(); ++y) {
             for (int x = 0; x < area.Width(); ++x)
                 if ((shown.Surface().At(origin.X + x, origin.Y + y) & 0xFFFFFF) != (alone.Surface().At(x, y) & 0xFFFFFF))
                     return false;
+            if (!PixelIs(shown, origin.X + area.Width() - 1, origin.Y + y, clWindow))
+                return false;   // ink next to the button
+        }
         return true;
     };
     struct Case {
