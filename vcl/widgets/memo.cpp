@@ -442,27 +442,30 @@ void TCustomMemo::UpdateRows(std::vector<size_t>& Rows, std::string_view Line, s
                              size_t Inserted) const
 {
     const auto changed = std::upper_bound(Rows.begin(), Rows.end(), Pos) - 1;
-    const size_t from = static_cast<size_t>(std::max<ptrdiff_t>(changed - Rows.begin() - 1, 0));
-    const std::vector<size_t> after(Rows.begin() + static_cast<ptrdiff_t>(from) + 1, Rows.end());
-    Rows.resize(from + 1);
+    const ptrdiff_t from = std::max<ptrdiff_t>(changed - Rows.begin() - 1, 0);
     const ptrdiff_t delta = static_cast<ptrdiff_t>(Inserted) - static_cast<ptrdiff_t>(Removed);
+    std::vector<size_t> redone;
+    auto kept = Rows.end();   // the first old row that begins a new one too
     size_t guess = 64;
-    for (size_t begin = Rows.back(); begin < Line.size();) {
+    for (size_t begin = Rows[static_cast<size_t>(from)]; begin < Line.size();) {
         const size_t next = NextRow(Line, begin, 2 * guess);
         if (next >= Line.size())
-            return;
-        if (next > Pos + Inserted) {   // past the change: where an old row began, the old rows go on
+            break;
+        if (next > Pos + Inserted) {   // past the change: an old row may begin here
             const size_t old = static_cast<size_t>(static_cast<ptrdiff_t>(next) - delta);
-            const auto same = std::lower_bound(after.begin(), after.end(), old);
-            if (same != after.end() && *same == old) {
-                for (auto it = same; it != after.end(); ++it)
-                    Rows.push_back(static_cast<size_t>(static_cast<ptrdiff_t>(*it) + delta));
-                return;
+            const auto same = std::lower_bound(Rows.begin() + from + 1, Rows.end(), old);
+            if (same != Rows.end() && *same == old) {
+                kept = same;
+                break;
             }
         }
         guess = next - begin;
-        Rows.push_back(begin = next);
+        redone.push_back(begin = next);
     }
+    for (auto it = kept; it != Rows.end(); ++it)
+        *it = static_cast<size_t>(static_cast<ptrdiff_t>(*it) + delta);
+    const auto at = Rows.erase(Rows.begin() + from + 1, kept);
+    Rows.insert(at, redone.begin(), redone.end());
 }
 
 // ---- rows -------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // back, and the lines read one by one. Both grow linearly with the lines.
 // A memo edited as a person and a log use it: a line added to a memo of
 // 1 000 and of 40 000 lines (the two should cost the same), a character
-// typed in the middle of a line of 1 MB (wrapped and not), and the heap's
+// typed in the middle of a line of 1 MB (wrapped and not, beside one of
+// 1 KB), and the heap's
 // peak over a paste of 10 MB and 100 Backspaces, undo kept.
 #include <benchmark/benchmark.h>
 
@@ -112,13 +113,14 @@ void AddLineToMemoOfLines(benchmark::State& State)
 }
 BENCHMARK(AddLineToMemoOfLines)->Arg(1000)->Arg(40000)->Unit(benchmark::kMicrosecond);
 
-// One character typed in the middle of a line of 1 MB of words, and painted.
-void TypeInALineOf1MB(benchmark::State& State)
+// One character typed in the middle of a line of words, and painted: in a
+// line of 1 MB, and for reference in one of 1 KB; wrapped (1) and not (0).
+void TypeInTheMiddleOfALine(benchmark::State& State)
 {
     TMemo* memo = nullptr;
-    auto form = MemoForm(memo, State.range(0) != 0);
+    auto form = MemoForm(memo, State.range(1) != 0);
     std::string line;
-    while (line.size() < (1u << 20))
+    while (line.size() < static_cast<size_t>(State.range(0)))
         line += "lorem ipsum dolor sit amet ";
     memo->SetText(line);
     memo->SetSelStart(static_cast<int>(line.size() / 2));
@@ -127,9 +129,9 @@ void TypeInALineOf1MB(benchmark::State& State)
         Application()->Type("x");
         Application()->ProcessMessages();
     }
-    State.SetLabel(State.range(0) != 0 ? "WordWrap" : "no WordWrap");
+    State.SetLabel(State.range(1) != 0 ? "WordWrap" : "no WordWrap");
 }
-BENCHMARK(TypeInALineOf1MB)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypeInTheMiddleOfALine)->ArgsProduct({{1 << 10, 1 << 20}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // The heap in use, counted by the allocation functions below.
 std::atomic<size_t> HeapInUse{0}, HeapPeak{0};
