@@ -24,9 +24,9 @@
 // pasting; a run of typed characters is one step) with the selection it
 // had; text set in code starts the history anew. A step keeps only the
 // bytes it removed and inserted; the oldest steps go beyond 100 steps or
-// 16 MB of such bytes (a step larger than that alone is not kept). An input method's
-// composition shows at the caret, underlined, until it is committed (its
-// text then comes as typed) or cancelled.
+// 16 MB of such bytes (a step larger than that alone is not kept). An
+// input method's composition shows at the caret, underlined, until it is
+// committed (its text then comes as typed) or cancelled.
 //
 // Positions (SelStart, SelLength, MaxLength) count characters, that is
 // code points, never bytes. Every change of Text, typed or set in code,
