@@ -214,7 +214,8 @@ TEST_F(MemoTest, LongLinesWrapIntoTheRowsBelow)
 }
 
 // Without WordWrap a line is one row: the text follows the caret sideways,
-// and the scroll bar along the bottom scrolls it a step by its arrows.
+// and the scroll bar along the bottom scrolls it, a step by its arrows and
+// as far as its thumb is dragged.
 TEST_F(MemoTest, WithoutWordWrapALineScrollsSideways)
 {
     FMemo->SetWordWrap(false);
@@ -251,6 +252,15 @@ TEST_F(MemoTest, WithoutWordWrapALineScrollsSideways)
     ClickLine(0);
     TypeText(">");
     EXPECT_GT(FMemo->Text().find('>'), 0u);
+
+    // The thumb dragged to the track's right end shows the line's end.
+    PressKey(VK_HOME, {ssCtrl});
+    PressMouse(FMemo, 2 + TMemo::ScrollBarHeight + 4, barTop + 8);
+    Application()->MouseMove(FMemo, FMemo->Width(), barTop + 8, {ssLeft});
+    ReleaseMouse(FMemo, FMemo->Width(), barTop + 8);
+    ClickLine(0);
+    TypeText("^");
+    EXPECT_GT(FMemo->Text().find('^'), 80u);
 }
 
 // What a memo shows after edits in a line of several pieces is what the
