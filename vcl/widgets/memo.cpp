@@ -265,6 +265,8 @@ int TCustomMemo::StringCount() const
 
 void TCustomMemo::ReplaceLines(size_t Pos, size_t Count, std::string_view Value)
 {
+    if (std::string_view(Text()).substr(Pos, Count) == Value)
+        return;   // no change, so nothing to announce
     FLinesChange = TTextChange{Pos, Count, Value.size()};
     ReplaceText(Pos, Count, Value);
 }

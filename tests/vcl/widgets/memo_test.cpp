@@ -72,6 +72,11 @@ TEST_F(MemoTest, LinesAndTextAreOneContent)
     lines.Clear();
     EXPECT_EQ(FMemo->Text(), "");
     EXPECT_EQ(lines.Count(), 0);
+    FLog.clear();
+    lines.Clear();                       // what changes nothing fires nothing
+    lines.Add("same");
+    lines.SetStrings(0, "same");
+    EXPECT_EQ(FLog, (std::vector<std::string>{"same"}));
 }
 
 TEST_F(MemoTest, TypingAndKeysEditAcrossLines)
