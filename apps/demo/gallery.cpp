@@ -32,6 +32,9 @@ int OrdersOnDay(int Serial)
     return (mixed >> 16) % 3 == 0 ? 1 + static_cast<int>((mixed >> 8) % 3) : 0;
 }
 
+// Lines the log keeps: a gallery left running does not grow without end.
+constexpr int MaxLogLines = 200;
+
 // The gallery: one self-fitting calendar at three sizes, the lighted grid
 // alone and a log. A click on a day lights it or puts it out; every move of
 // a calendar's date is logged.
@@ -217,7 +220,13 @@ private:
         Log(DateToStr(Day) + (lit ? " put out" : " lighted"));
     }
 
-    void Log(const std::string& Line) { FLog->Lines()->Add(Line); }
+    // The oldest line goes before the newest comes, so the newest stays in view.
+    void Log(const std::string& Line)
+    {
+        if (FLog->Lines()->Count() >= MaxLogLines)
+            FLog->Lines()->Delete(0);
+        FLog->Lines()->Add(Line);
+    }
 
     std::vector<TFullCalendarLight*> FCalendars;
     TPopupMenu* FCalendarMenu = nullptr;

@@ -15,7 +15,8 @@ namespace demo {
 //   MediumCalendar  the same at a middle size
 //   SmallCalendar   the same at a small size
 //   Grid            the lighted month grid alone (TCalendarLighted)
-//   Log             the memo that lists what happened (newest line in view)
+//   Log             the memo that lists what happened (newest line in view,
+//                   the newest 200 lines kept)
 //   OrdersCalendar  a query-highlighted calendar lighting the days on which
 //                   orders ship (TDBQFullCalendarLight on the table Orders)
 //   ShipCalendar    a field-bound calendar showing the ship date of the

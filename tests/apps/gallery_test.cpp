@@ -207,6 +207,21 @@ TEST_F(GalleryTest, LogKeepsItsNewestLineInView)
     EXPECT_GE(Log()->SelStart(), lineStart);
 }
 
+// A gallery left running keeps its newest 200 lines of log, the newest last.
+TEST_F(GalleryTest, LogKeepsABoundedNumberOfLines)
+{
+    auto* next = Child<cldr::TButPanel>("Calendar.NextDay");
+    for (int i = 0; i < 205; ++i) {   // two lines were there before
+        ClickAt(next, 3, 3);
+        Clock().Advance(1000);
+        ProcessMessages();
+    }
+    const TStrings* lines = Log()->Lines();
+    EXPECT_EQ(lines->Count(), 200);
+    EXPECT_EQ(lines->Strings(0), "Calendar shows 21 May 2024");   // the 8th of 207 lines
+    EXPECT_EQ(LastLogLine(), "Calendar shows 6 December 2024");
+}
+
 } // namespace
 
 // The sample orders are made on the first run: the query-highlighted

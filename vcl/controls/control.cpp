@@ -181,6 +181,12 @@ void TControl::SetText(const std::string& Value)
     Perform(CM_TEXTCHANGED);
 }
 
+void TControl::ReplaceText(size_t Pos, size_t Count, std::string_view Value)
+{
+    FText.replace(Pos, Count, Value);
+    Perform(CM_TEXTCHANGED);
+}
+
 void TControl::SetPopupMenu(TComponent* Value)
 {
     if (Value == FPopupMenu)

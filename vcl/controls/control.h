@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "vcl/classes/component.h"
 #include "vcl/classes/events.h"
@@ -173,6 +174,10 @@ public:
     void SetParentComponent(TComponent* Value) override;
 
 protected:
+    // Puts Value in place of Count bytes of the text at Pos, in place (the
+    // rest is not copied), and sends CM_TEXTCHANGED as SetText does.
+    void ReplaceText(size_t Pos, size_t Count, std::string_view Value);
+
     explicit TControl(TComponent* AOwner);
 
     // Dispatches a message to its handler; descendants with handlers of

@@ -18,6 +18,8 @@ const std::string& ShortMonthNames(int Month) { return FormatSettings().ShortMon
 const std::string& LongMonthNames(int Month) { return FormatSettings().LongMonthNames[Month]; }
 const std::string& ShortDayNames(int Day) { return FormatSettings().ShortDayNames[Day]; }
 const std::string& LongDayNames(int Day) { return FormatSettings().LongDayNames[Day]; }
+const std::string& MinDayNames(int Day) { return FormatSettings().MinDayNames[Day]; }
+const std::string& NarrowDayNames(int Day) { return FormatSettings().NarrowDayNames[Day]; }
 int TwoDigitYearCenturyWindow() { return FormatSettings().TwoDigitYearCenturyWindow; }
 
 std::string LocaleNameFromEnvironment()

@@ -36,6 +36,10 @@ struct TFormatSettings {
                                 "July", "August", "September", "October", "November", "December"}};
     TDayNames ShortDayNames{{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}};
     TDayNames LongDayNames{{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}};
+    // Shorter day names for a place too narrow for ShortDayNames: ICU's
+    // short width ("Mo"), then its narrow one ("M").
+    TDayNames MinDayNames{{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}};
+    TDayNames NarrowDayNames{{"S", "M", "T", "W", "T", "F", "S"}};
     // How StrToDate places a year typed with two digits (see StrToDate).
     int TwoDigitYearCenturyWindow = 50;
 };
@@ -51,6 +55,8 @@ const std::string& ShortMonthNames(int Month);
 const std::string& LongMonthNames(int Month);
 const std::string& ShortDayNames(int Day);
 const std::string& LongDayNames(int Day);
+const std::string& MinDayNames(int Day);
+const std::string& NarrowDayNames(int Day);
 int TwoDigitYearCenturyWindow();
 
 // The locale the user asked for: the first of LC_ALL, LC_TIME, LANG that is
@@ -66,7 +72,8 @@ std::string LocaleNameFromEnvironment();
 // (ICU's "y" is the full year). So en_US gives "M/d/yy" with '/', de_DE
 // "dd.MM.yy" with '.', ko_KR ("yy. M. d.") "yy.M.d" with '.'. Month and day
 // names are the standalone forms with their first letter capitalised for
-// the locale ("Январь" for ru_RU).
+// the locale ("Январь" for ru_RU); the day names come in ICU's abbreviated,
+// short and narrow widths too.
 TFormatSettings LoadLocaleSettings(const std::string& LocaleName);
 
 // Installs settings for its lifetime and restores the previous ones after.

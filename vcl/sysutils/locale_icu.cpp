@@ -168,6 +168,10 @@ void ReadDateNames(const icu::Locale& Locale, TFormatSettings& Settings)
     ReadNames(names, count, 1, Locale, Settings.ShortDayNames);
     names = symbols.getWeekdays(count, Symbols::STANDALONE, Symbols::WIDE);
     ReadNames(names, count, 1, Locale, Settings.LongDayNames);
+    names = symbols.getWeekdays(count, Symbols::STANDALONE, Symbols::SHORT);
+    ReadNames(names, count, 1, Locale, Settings.MinDayNames);
+    names = symbols.getWeekdays(count, Symbols::STANDALONE, Symbols::NARROW);
+    ReadNames(names, count, 1, Locale, Settings.NarrowDayNames);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "vcl/controls/controls_classes.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/colors.h"
+#include "vcl/graphics/font_engine.h"
 #include "vcl/graphics/gdi.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format_settings.h"
@@ -82,6 +83,7 @@ void TCalendar::ShowMonth()
     FMonthStart = EncodeDate(parts.Year, parts.Month, 1);
     const int firstWeekday = DayOfWeek(FMonthStart) - 1;
     FMonthOffset = 1 - (firstWeekday - FStartOfWeek + ColCount) % ColCount;
+    FDayNameWidthKnown = false;   // the locale's names may have changed meanwhile
     Invalidate();
 }
 
@@ -170,7 +172,45 @@ void TCalendar::UpdateCellSizes()
 {
     FDefaultColWidth = std::max(Width() / ColCount - FGridLineWidth, 0);
     FDefaultRowHeight = RowHeightForSize();
+    FDayNameWidthKnown = false;
     Invalidate();
+}
+
+void TCalendar::CMFontChanged(TMessage& Message)
+{
+    TCustomControl::CMFontChanged(Message);
+    FDayNameWidthKnown = false;
+    Invalidate();
+}
+
+// A name fits when its ink, centred in the cell as it is drawn, keeps clear
+// of the cell's one-pixel bevel.
+bool TCalendar::DayNameFits(const std::string& Name) const
+{
+    const int width = FontEngine().TextWidth(*Font(), Name);
+    const TTextInk* ink = FontEngine().TextInk(*Font(), Name, ColorToPixel(clBtnFace));
+    if (!ink)
+        return width + 2 <= FDefaultColWidth;
+    const int left = (FDefaultColWidth - width) / 2 + ink->Left;
+    return left >= 1 && left + ink->Width <= FDefaultColWidth - 1;
+}
+
+const std::string& TCalendar::DayNameShown(int ACol) const
+{
+    using TNames = const std::string& (*)(int);
+    static constexpr TNames names[] = {ShortDayNames, MinDayNames, NarrowDayNames};
+    const int day = (FStartOfWeek + ACol) % ColCount + 1;
+    if (FDayNameWidthKnown)
+        return names[FDayNameWidth](day);
+    auto fits = [this](TNames Names) {
+        for (int d = 1; d <= ColCount; ++d)
+            if (!DayNameFits(Names(d)))
+                return false;
+        return true;
+    };
+    FDayNameWidth = fits(ShortDayNames) ? dnShort : fits(MinDayNames) ? dnMin : dnNarrow;
+    FDayNameWidthKnown = true;
+    return names[FDayNameWidth](day);
 }
 
 void TCalendar::BoundsChanged(const TRect& OldBounds, bool Resized)
@@ -354,7 +394,7 @@ void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState 
         brush = CellBrush(FMonthStart + day - 1, AState, brush);
     canvas->Brush()->SetColor(brush);
     canvas->Font()->SetColor(textColor);
-    const std::string_view text = CellText(ACol, ARow);
+    const std::string_view text = ARow == 0 ? std::string_view(DayNameShown(ACol)) : CellText(ACol, ARow);
     if (text.empty())
         canvas->FillRect(ARect);
     else

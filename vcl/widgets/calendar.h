@@ -64,7 +64,10 @@ public:
     void SetStartOfWeek(int Value);
 
     // The day name in row 0, the day number in a day cell, "" for a cell
-    // outside the month and for a column or row outside the grid.
+    // outside the month and for a column or row outside the grid. Row 0
+    // shows the shorter names of the settings when these do not fit its
+    // cells (MinDayNames, then NarrowDayNames); its text here stays the
+    // short name.
     std::string GetCellText(int ACol, int ARow) const;
 
     // The cells: each DefaultColWidth by DefaultRowHeight, a grid line of
@@ -111,8 +114,15 @@ protected:
     void BoundsChanged(const TRect& OldBounds, bool Resized) override;
     void WMSetFocus(TMessage& Message) override;
     void WMKillFocus(TMessage& Message) override;
+    void CMFontChanged(TMessage& Message) override;
 
 private:
+    // The widths of day names, widest first to shortest.
+    enum TDayNameWidth : uint8_t { dnShort, dnMin, dnNarrow };
+    // The day name drawn in row 0 of a column: the widest form whose seven
+    // names fit the cells, chosen once per cell width, font and month shown.
+    const std::string& DayNameShown(int ACol) const;
+    bool DayNameFits(const std::string& Name) const;
     // Lays out the month of the current date from StartOfWeek on.
     void ShowMonth();
     void UpdateCellSizes();
@@ -141,6 +151,8 @@ private:
     int FDefaultColWidth = 0;
     int FDefaultRowHeight = 0;
     int FGridLineWidth = 1;
+    mutable TDayNameWidth FDayNameWidth = dnShort;
+    mutable bool FDayNameWidthKnown = false;   // false after a change of cell width, font or month
     TNotifyEvent FOnChange;
 };
 

@@ -792,6 +792,35 @@ int TCustomComboBox::FindByLetter(char Letter, int From) const
 
 // ---- painting
 
+namespace {
+
+// Where Text's ink ends, from where it is drawn (its width where no ink is kept).
+int InkRight(TCanvas& Canvas, const std::string& Text)
+{
+    const TTextInk* ink = FontEngine().TextInk(*Canvas.Font(), Text, ColorToPixel(Canvas.Brush()->Color()));
+    return ink ? ink->Left + ink->Width : Canvas.TextWidth(Text);
+}
+
+// Text as its ink fits Width pixels: whole, or cut after a character and
+// ended with an ellipsis (the ellipsis alone when not even one character fits).
+std::string FittedText(TCanvas& Canvas, const std::string& Text, int Width)
+{
+    if (InkRight(Canvas, Text) <= Width)
+        return Text;
+    static const std::string ellipsis = "\u2026";
+    for (size_t end = Text.size(); end > 0;) {
+        do
+            --end;
+        while (end > 0 && (static_cast<unsigned char>(Text[end]) & 0xC0) == 0x80);
+        std::string cut = Text.substr(0, end) + ellipsis;
+        if (end == 0 || InkRight(Canvas, cut) <= Width)
+            return cut;
+    }
+    return ellipsis;
+}
+
+} // namespace
+
 // sunken frame | text (highlighted while focused, csDropDownList) | button
 void TCustomComboBox::EraseBackground(HDC) {}
 
@@ -815,7 +844,8 @@ void TCustomComboBox::Paint()
     canvas.Brush()->SetColor(highlighted ? clHighlight : face);
     canvas.Font()->SetColor(!Enabled() ? clGrayText : highlighted ? clHighlightText : Font()->Color());
     const int top = area.Top + (area.Height() - canvas.TextHeight(Text())) / 2;
-    canvas.TextRect(area, area.Left + 1, top, Text());
+    // A pixel clear of the button: the text starts a pixel in and ends a pixel before it.
+    canvas.TextRect(area, area.Left + 1, top, FittedText(canvas, Text(), area.Width() - 2));
     if (highlighted)
         canvas.DrawFocusRect(area);
 }

@@ -15,6 +15,7 @@ namespace {
 constexpr UINT CaretTimerId = 1;
 constexpr int TextMargin = 1;   // pixels between the frame and the text
 constexpr size_t UndoDepth = 100;   // edits kept for undo
+constexpr size_t UndoBytes = size_t{16} << 20;   // removed and inserted bytes kept for undo
 
 bool IsContinuationByte(unsigned char C) { return (C & 0xC0) == 0x80; }
 
@@ -224,21 +225,24 @@ void TCustomEdit::MoveCaret(size_t Pos, bool Extend)
 
 void TCustomEdit::ReplaceSelection(std::string_view Value, TEditKind Kind)
 {
-    const size_t begin = SelectionBegin();
-    const size_t caret = begin + Value.size();
-    std::string text = Text();
-    text.replace(begin, SelectionEnd() - begin, Value);
-    if (text == Text()) {   // the same text typed over itself: no change to announce
+    ReplaceRange(SelectionBegin(), SelectionEnd(), Value, Kind);
+}
+
+// The text is changed in place, so an edit costs by its own size, not the text's.
+void TCustomEdit::ReplaceRange(size_t Begin, size_t End, std::string_view Value, TEditKind Kind)
+{
+    const size_t caret = Begin + Value.size();
+    if (std::string_view(Text()).substr(Begin, End - Begin) == Value) {   // typed over itself: no change to announce
         SetSelection(caret, caret);
         return;
     }
-    if (Kind != ekRecorded)
-        RecordUndo(Kind);
+    RecordUndo(Begin, End, Value, Kind);
     // The caret goes after the new text before anyone hears of the change.
     FAnchor = FCaret = caret;
     FEditingText = true;
+    FChange = TTextChange{Begin, End - Begin, Value.size()};
     const TAliveGuard alive(this);   // OnChange may free the edit
-    SetText(text);
+    ReplaceText(Begin, End - Begin, Value);
     if (!alive)
         return;
     FEditingText = false;
@@ -247,52 +251,78 @@ void TCustomEdit::ReplaceSelection(std::string_view Value, TEditKind Kind)
 
 // ---- undo
 
-// The state before an edit; typing that goes on where the last typing
-// stopped adds to that step.
-void TCustomEdit::RecordUndo(TEditKind Kind)
+// The bytes an edit replaces, and the selection before it; typing that
+// goes on where the last typing stopped adds to that step.
+void TCustomEdit::RecordUndo(size_t Begin, size_t End, std::string_view Value, TEditKind Kind)
 {
-    if (Kind == ekTyping && FTypingRun && !FUndo.empty())
-        return;
-    FUndo.push_back({Text(), FAnchor, FCaret});
-    if (FUndo.size() > UndoDepth)
-        FUndo.erase(FUndo.begin());
+    ClearRedo();
+    TUndoStep* last = FUndo.empty() ? nullptr : &FUndo.back();
+    if (Kind == ekTyping && FTypingRun && last && Begin == End && Begin == last->Pos + last->Inserted.size()) {
+        last->Inserted += Value;
+    } else {
+        FUndo.push_back({Begin, Text().substr(Begin, End - Begin), std::string(Value), FAnchor, FCaret, 0, 0});
+        FUndoBytes += End - Begin;
+        if (FUndo.size() > UndoDepth)
+            DropOldestUndo();
+    }
+    FUndoBytes += Value.size();
+    while (FUndoBytes > UndoBytes && !FUndo.empty())
+        DropOldestUndo();
+}
+
+void TCustomEdit::DropOldestUndo()
+{
+    FUndoBytes -= FUndo.front().Removed.size() + FUndo.front().Inserted.size();
+    FUndo.pop_front();
+}
+
+void TCustomEdit::ClearRedo()
+{
+    for (const TUndoStep& step : FRedo)
+        FUndoBytes -= step.Removed.size() + step.Inserted.size();
     FRedo.clear();
 }
 
-void TCustomEdit::Restore(const TEditState& State)
+void TCustomEdit::Restore(size_t Pos, size_t Count, std::string_view Value, size_t Anchor, size_t Caret)
 {
     FTypingRun = false;
-    FAnchor = State.Anchor;
-    FCaret = State.Caret;
-    FRestoring = FEditingText = true;
-    SetText(State.Text);
-    FRestoring = FEditingText = false;
+    FAnchor = Anchor;
+    FCaret = Caret;
+    FEditingText = true;
+    FChange = TTextChange{Pos, Count, Value.size()};
+    ReplaceText(Pos, Count, Value);
+    FEditingText = false;
 }
 
+// A step moves between the two lists before the text changes: a handler of
+// the change may clear them.
 void TCustomEdit::Undo()
 {
     if (FUndo.empty() || FReadOnly)
         return;
-    FRedo.push_back({Text(), FAnchor, FCaret});
-    const TEditState state = std::move(FUndo.back());
+    FRedo.push_back(std::move(FUndo.back()));
     FUndo.pop_back();
-    Restore(state);
+    TUndoStep& step = FRedo.back();
+    step.RedoAnchor = FAnchor;
+    step.RedoCaret = FCaret;
+    Restore(step.Pos, step.Inserted.size(), step.Removed, step.Anchor, step.Caret);
 }
 
 void TCustomEdit::Redo()
 {
     if (FRedo.empty() || FReadOnly)
         return;
-    FUndo.push_back({Text(), FAnchor, FCaret});
-    const TEditState state = std::move(FRedo.back());
+    FUndo.push_back(std::move(FRedo.back()));
     FRedo.pop_back();
-    Restore(state);
+    const TUndoStep& step = FUndo.back();
+    Restore(step.Pos, step.Removed.size(), step.Inserted, step.RedoAnchor, step.RedoCaret);
 }
 
 void TCustomEdit::ClearUndo()
 {
     FUndo.clear();
     FRedo.clear();
+    FUndoBytes = 0;
     FTypingRun = false;
 }
 
@@ -341,6 +371,7 @@ void TCustomEdit::TypeText(std::string_view Value, TEditKind Kind)
 
 void TCustomEdit::CMTextChanged(TMessage& Message)
 {
+    TakeTextChange();   // heard by a descendant by now, or by nobody
     TCustomControl::CMTextChanged(Message);
     const bool typed = FEditingText;
     FEditingText = false;   // a handler below may set the text again
@@ -490,11 +521,8 @@ void TCustomEdit::DeleteTo(size_t Pos)
         ClearSelection();
         return;
     }
-    if (Pos == FCaret)
-        return;
-    RecordUndo(ekOther);
-    FAnchor = Pos;
-    ReplaceSelection({}, ekRecorded);
+    if (Pos != FCaret)
+        ReplaceRange(std::min(Pos, FCaret), std::max(Pos, FCaret), {}, ekOther);
 }
 
 // ---- mouse

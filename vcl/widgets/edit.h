@@ -22,9 +22,11 @@
 //
 // Undo keeps every edit a person makes (typing, deleting, cutting,
 // pasting; a run of typed characters is one step) with the selection it
-// had; text set in code starts the history anew. An input method's
-// composition shows at the caret, underlined, until it is committed (its
-// text then comes as typed) or cancelled.
+// had; text set in code starts the history anew. A step keeps only the
+// bytes it removed and inserted; the oldest steps go beyond 100 steps or
+// 16 MB of such bytes (a step larger than that alone is not kept). An
+// input method's composition shows at the caret, underlined, until it is
+// committed (its text then comes as typed) or cancelled.
 //
 // Positions (SelStart, SelLength, MaxLength) count characters, that is
 // code points, never bytes. Every change of Text, typed or set in code,
@@ -42,6 +44,8 @@
 // selection shows from its leftmost to its rightmost caret place.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -115,8 +119,16 @@ protected:
     virtual void FocusEdit();
 
     // How an edit is kept for undo: a typed character joins the typing
-    // before it; ekRecorded: the caller has recorded the state already.
-    enum TEditKind : uint8_t { ekTyping, ekOther, ekRecorded };
+    // before it.
+    enum TEditKind : uint8_t { ekTyping, ekOther };
+
+    // Bytes of Text that an edit replaced: Removed bytes at Pos became Inserted bytes.
+    struct TTextChange {
+        size_t Pos = 0, Removed = 0, Inserted = 0;
+    };
+    // The edit that the CM_TEXTCHANGED being handled announces, taken once;
+    // none for text set in code (any of it may have changed).
+    std::optional<TTextChange> TakeTextChange() { return std::exchange(FChange, std::nullopt); }
 
     // The editing itself, after the key events have let the key through.
     virtual void EditKey(WORD& Key, TShiftState Shift);
@@ -197,12 +209,21 @@ private:
     void SelectWordAt(size_t Pos);
     // The edit shortcuts (clipboard, undo); false for any other key.
     bool ShortcutKey(WORD Key, TShiftState Shift);
-    struct TEditState {
-        std::string Text;
+    // Removed at Pos became Inserted; the selection before was Anchor,
+    // Caret, and when the step was undone RedoAnchor, RedoCaret.
+    struct TUndoStep {
+        size_t Pos = 0;
+        std::string Removed, Inserted;
         size_t Anchor = 0, Caret = 0;
+        size_t RedoAnchor = 0, RedoCaret = 0;
     };
-    void RecordUndo(TEditKind Kind);
-    void Restore(const TEditState& State);
+    // Puts Value in place of the bytes Begin..End and the caret after it.
+    void ReplaceRange(size_t Begin, size_t End, std::string_view Value, TEditKind Kind);
+    void RecordUndo(size_t Begin, size_t End, std::string_view Value, TEditKind Kind);
+    void DropOldestUndo();
+    void ClearRedo();
+    // Puts Value in place of Count bytes at Pos with the selection given, for undo and redo.
+    void Restore(size_t Pos, size_t Count, std::string_view Value, size_t Anchor, size_t Caret);
     void SetComposition(const std::string& Text, int Cursor);
     void AnnounceCaret();
 
@@ -218,9 +239,10 @@ private:
     int FMaxLength = 0;
     std::string FPending;         // the first bytes of a typed character
     size_t FPendingLength = 0;    // how many bytes that character has
-    std::vector<TEditState> FUndo, FRedo;   // the states before each edit / before each undo
+    std::deque<TUndoStep> FUndo, FRedo;   // the edits made / the edits undone, newest last
+    size_t FUndoBytes = 0;        // removed and inserted bytes kept in both
     bool FTypingRun = false;      // the last edit was typing, the caret still after it
-    bool FRestoring = false;      // undo or redo sets the text
+    std::optional<TTextChange> FChange;   // the edit being announced
     std::string FComposition;
     int FCompositionCursor = 0;   // characters into FComposition
     TNotifyEvent FOnChange;

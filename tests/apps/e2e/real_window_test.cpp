@@ -862,4 +862,29 @@ TEST_F(RealWindowTest, TheDesignersWindowListHoldsItsOneMainWindowAfterNewAndOpe
     }
 }
 
+// Tab moves a focus a person can see: each control it reaches changes on
+// the screen from the picture the gallery shows unfocused (the combo's text
+// highlighted, the grid's focus frame, the spin edit's selected year).
+TEST_F(RealWindowTest, TabMovesAFocusThatShows)
+{
+    TGallery gallery(FServer, "2024-05-15");
+    ASSERT_TRUE(gallery.Ready()) << "the gallery's window did not show";
+    const vcl::TPoint origin = gallery.Origin();
+    TBitmap unfocused;
+    Reference("2024-05-15", FServer.Name(), unfocused);
+    gallery.Click("Calendar.DateEdit");
+    gallery.Focus();
+    for (const char* reached : {"MediumCalendar.MonthCombo", "MediumCalendar.MonthGrid", "MediumCalendar.YearSpin"}) {
+        SCOPED_TRACE(reached);
+        gallery.Keys({"Tab"});
+        const std::string step = std::string("tab-to-") + reached;
+        const bool shown = WaitForScreen(FServer.Connection(), step, [&](const TBitmap& Shot) {
+            return Differences(Shot, origin, unfocused, gallery.Child(reached)) > 20;
+        });
+        EXPECT_TRUE(shown) << "the focus did not show on " << reached << " (see RealWindow." << step << ".png)";
+    }
+    gallery.RequestClose();
+    EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
 } // namespace

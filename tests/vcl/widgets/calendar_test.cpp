@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "vcl/graphics/bitmap.h"
 #include "vcl/sysutils/exceptions.h"
+#include "vcl/sysutils/format_settings.h"
 #include "vcl/widgets/calendar.h"
 #include "tests/support/form_test.h"
 
@@ -288,6 +290,70 @@ TEST_F(CalendarTest, PaintsNamesSelectionDaysAndLines)
     Calendar()->SetEnabled(false);   // the selection stays visible
     ProcessMessages();
     EXPECT_PIXEL(*Form(), selected.X, selected.Y, clHighlight);
+}
+
+// The name a day-name cell shows whole: drawn alone, centred as the grid
+// centres it but with room to spare, it has no ink beyond the cell's bevel,
+// and inside the bevel the grid shows the same pixels.
+testing::AssertionResult ShowsName(TForm& Form, const TCalendar& Grid, int Col, const std::string& Name)
+{
+    constexpr int room = 20;   // on each side
+    const TRect cell = Grid.CellRect(Col, 0);
+    TBitmap alone;
+    alone.SetSize(cell.Width() + 2 * room, cell.Height());
+    alone.Canvas()->Font()->Assign(Grid.Font());
+    alone.Canvas()->Brush()->SetColor(clBtnFace);
+    alone.Canvas()->TextRect({0, 0, alone.Width(), alone.Height()}, Name, {tfCenter, tfVerticalCenter});
+    TBitmap shown;
+    Form.PaintTo(shown);
+    const uint32_t face = ColorToPixel(clBtnFace) & 0xFFFFFF;
+    const TPoint origin = Grid.ClientToScreen({cell.Left, cell.Top});
+    for (int y = 0; y < cell.Height(); ++y)
+        for (int x = 0; x < alone.Width(); ++x) {
+            const uint32_t drawn = alone.Surface().At(x, y) & 0xFFFFFF;
+            const int cellX = x - room;
+            if (cellX < 1 || cellX >= cell.Width() - 1) {   // outside the bevel, or on it
+                if (drawn != face)
+                    return testing::AssertionFailure() << "\"" << Name << "\" does not fit column " << Col;
+            } else if (y > 0 && y < cell.Height() - 1 &&
+                       (shown.Surface().At(origin.X + cellX, origin.Y + y) & 0xFFFFFF) != drawn) {
+                return testing::AssertionFailure() << "column " << Col << " does not show \"" << Name << "\"";
+            }
+        }
+    return testing::AssertionSuccess();
+}
+
+// A name that does not fit its cell gives way to the locale's shorter forms:
+// the short ones ("Wed") where they fit, else the two-letter ones, else the
+// narrow ones. The widths: 210 fits "Wed"; 146 is the demo's lighted grid,
+// where "Wed" ran into the lines; 122 is a new lighted grid's width
+// (16-pixel cells), where "Wed" was cut to "We" mid-letter.
+TEST_F(CalendarTest, DayNamesThatDoNotFitTakeTheShorterForms)
+{
+    struct Case {
+        int Width;
+        const char* Monday;
+        const char* Wednesday;
+    };
+    const Case cases[] = {{210, "Mon", "Wed"}, {146, "Mo", "We"}, {122, "M", "W"}};
+    Calendar()->SetStartOfWeek(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Width);
+        Calendar()->SetWidth(c.Width);
+        ProcessMessages();
+        EXPECT_TRUE(ShowsName(*Form(), *Calendar(), 0, c.Monday));
+        EXPECT_TRUE(ShowsName(*Form(), *Calendar(), 2, c.Wednesday));
+        EXPECT_EQ(Calendar()->GetCellText(2, 0), "Wed");   // the cell's text stays the short name
+    }
+}
+
+// The shorter forms are the locale's own, read through ICU.
+TEST(DayNameForms, ComeFromTheLocale)
+{
+    const TFormatSettings french = LoadLocaleSettings("fr_FR");
+    EXPECT_EQ(french.ShortDayNames[4], "Mer.");
+    EXPECT_EQ(french.MinDayNames[4], "Me");
+    EXPECT_EQ(french.NarrowDayNames[4], "M");
 }
 
 } // namespace

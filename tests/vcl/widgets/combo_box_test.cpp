@@ -9,6 +9,7 @@
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
 #include "vcl/controls/popup_window.h"
+#include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
@@ -411,6 +412,61 @@ TEST_F(ComboTest, TravelsThroughAFormFile)
     EXPECT_EQ(plainCopy->Style(), csDropDown);
     EXPECT_EQ(plainCopy->ItemIndex(), 2);
     EXPECT_EQ(plainCopy->Text(), "x");
+}
+
+// A month name wider than a drop-down list's text area is cut after a letter and
+// ended with an ellipsis, never cut through a letter nor run into the button:
+// the area shows some beginning of the name and "…", drawn whole, and its last
+// column stays clear. At a width of 70 "September" and "December" were cut
+// mid-letter next to the button; at 150 they fit.
+TEST_F(ComboTest, ATextTooWideForTheBoxEndsWithAnEllipsis)
+{
+    // The text area: inside the frame's two pixels and one of margin, up to
+    // a pixel before the button; the text starts one pixel in.
+    auto shows = [this](const std::string& Text) {
+        const TRect area{3, 3, FCombo->Width() - 2 - TComboBox::ButtonWidth - 1, FCombo->Height() - 3};
+        TBitmap alone;
+        alone.SetSize(area.Width(), area.Height());
+        alone.Canvas()->Font()->Assign(FCombo->Font());
+        alone.Canvas()->Brush()->SetColor(clWindow);
+        alone.Canvas()->TextRect({0, 0, area.Width(), area.Height()}, 1,
+                                 (area.Height() - alone.Canvas()->TextHeight(Text)) / 2, Text);
+        if (alone.Canvas()->TextWidth(Text) > area.Width() - 1)
+            return false;   // would itself be cut
+        TBitmap shown;
+        Form()->PaintTo(shown);
+        const TPoint origin = FCombo->ClientToScreen({area.Left, area.Top});
+        for (int y = 0; y < area.Height(); ++y) {
+            for (int x = 0; x < area.Width(); ++x)
+                if ((shown.Surface().At(origin.X + x, origin.Y + y) & 0xFFFFFF) != (alone.Surface().At(x, y) & 0xFFFFFF))
+                    return false;
+            if (!PixelIs(shown, origin.X + area.Width() - 1, origin.Y + y, clWindow))
+                return false;   // ink next to the button
+        }
+        return true;
+    };
+    struct Case {
+        int Width, Month;
+        bool Fits;
+    };
+    const Case cases[] = {{150, 9, true}, {150, 12, true}, {70, 9, false}, {70, 12, false}, {70, 5, true}};
+    FCombo->SetStyle(csDropDownList);   // the style of the calendar's month combo
+    for (const Case& c : cases) {
+        const std::string name = LongMonthNames(c.Month);
+        SCOPED_TRACE(testing::Message() << c.Width << " " << name);
+        FCombo->SetWidth(c.Width);
+        FCombo->SetItemIndex(c.Month - 1);
+        ProcessMessages();
+        if (c.Fits) {
+            EXPECT_TRUE(shows(name));
+            continue;
+        }
+        EXPECT_FALSE(shows(name));
+        bool ellipsis = false;
+        for (size_t letters = 1; letters < name.size() && !ellipsis; ++letters)
+            ellipsis = shows(name.substr(0, letters) + "\u2026");
+        EXPECT_TRUE(ellipsis) << "no beginning of the name ended with an ellipsis shows";
+    }
 }
 
 } // namespace
