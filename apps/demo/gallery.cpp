@@ -109,11 +109,12 @@ private:
         FOrderList->SetDropDownCount(12);
         int first = -1;   // the first order that ships on or after Today
         for (FOrders->First(); !FOrders->Eof(); FOrders->Next()) {
-            const TDateTime shipDate = FOrders->FieldByName("shipdate")->AsDateTime();
-            if (first < 0 && shipDate >= std::floor(Today))
+            const TField* shipDate = FOrders->FieldByName("shipdate");   // null once a person empties it
+            if (first < 0 && !shipDate->IsNull() && shipDate->AsDateTime() >= std::floor(Today))
                 first = FOrderList->Items()->Count();
             FOrderList->Items()->Add("Order " + FOrders->FieldByName("id")->AsString() + ", " +
-                                     FOrders->FieldByName("customer")->AsString() + ", ships " + DateToStr(shipDate));
+                                     FOrders->FieldByName("customer")->AsString() +
+                                     (shipDate->IsNull() ? ", no ship date" : ", ships " + shipDate->AsString()));
         }
         FOrderList->SetOnChange([this](TObject*) { ShowOrder(FOrderList->ItemIndex()); });
         ShowOrder(first < 0 ? 0 : first);
@@ -121,8 +122,8 @@ private:
         ship->SetDataField("shipdate");
         ship->SetOnChange([this, ship](TObject*) {
             if (FOrders->State() == dsEdit)
-                Log("Order " + FOrders->FieldByName("id")->AsString() + " now ships " +
-                    FormatDateTime("d mmmm yyyy", ship->Date()));
+                Log("Order " + FOrders->FieldByName("id")->AsString() +
+                    (ship->DateEmpty() ? " has no ship date now" : " now ships " + FormatDateTime("d mmmm yyyy", ship->Date())));
         });
         return rowHeight + Gap;
     }

@@ -423,9 +423,16 @@ TDateTime TDateTimeField::GetAsDateTime(const TDbValue& Value) const
     return serial;
 }
 
+// A value that is no date shows as it is stored, so that a grid or an edit
+// of the field can still show its row.
 std::string TDateTimeField::GetAsString(const TDbValue& Value) const
 {
-    const TDateTime value = GetAsDateTime(Value);
+    TDateTime value = 0;
+    try {
+        value = GetAsDateTime(Value);
+    } catch (const EConvertError&) {
+        return TField::GetAsString(Value);
+    }
     if (DataType() == ftTime)
         return FormatDateTime("hh:nn:ss", value);
     std::string text = DateToStr(value);

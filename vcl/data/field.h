@@ -23,9 +23,10 @@
 //             1..9999 (julianday() at noon, which the column's numeric
 //             affinity stores as an INTEGER) is read as that day's noon
 // Anything else (a text that does not parse, PostgreSQL's 'infinity', a
-// year outside 1..9999) is no date: AsDateTime raises EConvertError. A
-// null field reads as 0 through AsDateTime, AsInteger and AsFloat, as ""
-// through AsString, as false through AsBoolean; IsNull tells it apart.
+// year outside 1..9999) is no date: AsDateTime raises EConvertError, and
+// AsString gives the value as stored. A null field reads as 0 through
+// AsDateTime, AsInteger and AsFloat, as "" through AsString, as false
+// through AsBoolean; IsNull tells it apart.
 #include <memory>
 #include <string>
 #include <vector>

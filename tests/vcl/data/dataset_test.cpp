@@ -252,8 +252,9 @@ TEST_P(TableTest, FieldsConvertWhereTheValueAllowsAndRaiseWhereNot)
 }
 
 // What a date column may hold, as SQLite users and PostgreSQL store it:
-// each value is read as its moment, or is no date (AsDateTime raises, IsNull
-// stays false), and a date written over one that is none is on disk.
+// each value is read as its moment, or is no date (AsDateTime raises, AsString
+// shows it as stored, IsNull stays false), and a date written over one that
+// is none is on disk.
 TEST_P(TableTest, DateColumnsReadTheFormsStoredAndRefuseWhatIsNoDate)
 {
     constexpr double NoDate = -1e9;
@@ -298,9 +299,10 @@ TEST_P(TableTest, DateColumnsReadTheFormsStoredAndRefuseWhatIsNoDate)
         SCOPED_TRACE(IsSQLite() ? c->SQLite : c->PostgreSQL);
         TField* field = table->FieldByName(c->Column);
         EXPECT_FALSE(field->IsNull());
-        if (c->Expected == NoDate)
+        if (c->Expected == NoDate) {
             EXPECT_THROW(field->AsDateTime(), EConvertError);
-        else
+            EXPECT_FALSE(field->AsString().empty());
+        } else
             EXPECT_NEAR(field->AsDateTime(), c->Expected, 1e-8);   // a julian day's double carries no exact millisecond
         table->Next();
     }
