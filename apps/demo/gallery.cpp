@@ -109,12 +109,10 @@ private:
         FOrderList->SetDropDownCount(12);
         int first = -1;   // the first order that ships on or after Today
         for (FOrders->First(); !FOrders->Eof(); FOrders->Next()) {
-            const TField* shipDate = FOrders->FieldByName("shipdate");   // null once a person empties it
+            const TField* shipDate = FOrders->FieldByName("shipdate");
             if (first < 0 && !shipDate->IsNull() && shipDate->AsDateTime() >= std::floor(Today))
                 first = FOrderList->Items()->Count();
-            FOrderList->Items()->Add("Order " + FOrders->FieldByName("id")->AsString() + ", " +
-                                     FOrders->FieldByName("customer")->AsString() +
-                                     (shipDate->IsNull() ? ", no ship date" : ", ships " + shipDate->AsString()));
+            FOrderList->Items()->Add(OrderText());
         }
         FOrderList->SetOnChange([this](TObject*) { ShowOrder(FOrderList->ItemIndex()); });
         ShowOrder(first < 0 ? 0 : first);
@@ -128,12 +126,25 @@ private:
         return rowHeight + Gap;
     }
 
-    // Makes the order at Index (0-based) the current record, posting a
-    // changed ship date of the one before.
+    // The list's line for the current order; its ship date is null once a person empties it.
+    std::string OrderText() const
+    {
+        const TField* shipDate = FOrders->FieldByName("shipdate");
+        return "Order " + FOrders->FieldByName("id")->AsString() + ", " + FOrders->FieldByName("customer")->AsString() +
+               (shipDate->IsNull() ? ", no ship date" : ", ships " + shipDate->AsString());
+    }
+
+    // Makes the order at Index (0-based) the current record, after posting a
+    // changed ship date of the one before, whose line then tells it.
     void ShowOrder(int Index)
     {
         if (Index < 0 || FOrders->IsEmpty())
             return;
+        if (FOrders->State() == dsEdit) {
+            const int posted = FOrders->RecNo() - 1;
+            FOrders->Post();
+            FOrderList->Items()->SetStrings(posted, OrderText());
+        }
         FOrderList->SetItemIndex(Index);
         FOrders->First();
         FOrders->MoveBy(Index);
