@@ -171,8 +171,11 @@ std::string TTable::NullableKeyCondition(std::string_view Operator, int FirstPar
                      : "(" + value + " is not null and (" + column + " is null or " + column + " < " + value + "))";
     };
     std::string condition = beyond(FKeyNames.size() - 1);
-    for (size_t i = FKeyNames.size() - 1; i-- > 0;)
-        condition = "(" + beyond(i) + " or (" + equal(i) + " and " + condition + "))";
+    for (size_t i = FKeyNames.size() - 1; i-- > 0;) {
+        std::string outer = "(";   // appended, not "(" + ...: GCC 12 warns falsely on that at -O2
+        outer += beyond(i) + " or (" + equal(i) + " and " + condition + "))";
+        condition = std::move(outer);
+    }
     return Operator.size() == 2 ? "not " + condition : condition;
 }
 

@@ -21,8 +21,10 @@ std::string KeyName(WORD Key)
 {
     if ((Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9'))
         return std::string(1, static_cast<char>(Key));
-    if (Key >= VK_F1 && Key <= VK_F12)
-        return "F" + std::to_string(Key - VK_F1 + 1);
+    if (Key >= VK_F1 && Key <= VK_F12) {
+        std::string name = "F";   // appended, not "F" + ...: GCC 12 warns falsely on that at -O2
+        return name += std::to_string(Key - VK_F1 + 1);
+    }
     switch (Key) {
     case VK_BACK: return "BkSp";
     case VK_TAB: return "Tab";
