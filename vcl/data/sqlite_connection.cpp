@@ -236,6 +236,15 @@ bool SameAsciiName(std::string_view A, std::string_view B)
            });
 }
 
+// SQLite's own rule for a declared type of blob affinity (an empty type is
+// left comparable: such columns mostly hold plain numbers and texts).
+bool ContainsBlob(std::string_view Declared)
+{
+    std::string upper(Declared);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char C) { return std::toupper(C); });
+    return upper.find("BLOB") != std::string::npos;
+}
+
 // The first of SQLite's names for the rowid that no column takes (a column
 // of that name hides the rowid); empty when all three are taken.
 std::string FreeRowIdName(const std::vector<TColumnInfo>& Columns)
@@ -264,7 +273,9 @@ std::optional<TTableInfo> TSQLiteConnection::DescribeTable(const std::string& Ta
         const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
         const int keyPosition = sqlite3_column_int(stmt, 3);
         TFieldType type = FieldTypeOfDeclared(declared);
-        columns.push_back({name ? name : "", type == ftUnknown ? ftString : type, keyPosition, true});
+        // A blob is read as text, which never equals the blob on disk.
+        const bool comparable = !ContainsBlob(declared ? declared : "");
+        columns.push_back({name ? name : "", type == ftUnknown ? ftString : type, keyPosition, comparable});
         if (keyPosition > 0) {
             ++keyColumns;
             nullableKey = nullableKey || sqlite3_column_int(stmt, 2) == 0;

@@ -1,7 +1,7 @@
 // SQLite tables whose key is not what it seems: a column that takes the
 // rowid's name, a text primary key holding nulls, a table with nothing to
 // find a row again by; and a post that committed while another writer
-// takes the lock before the table reads its rows again.
+// takes the lock before the table reads its rows again; a row holding a blob.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -167,4 +167,20 @@ TEST_P(SQLiteKeysTest, AWriteThatCommittedSucceedsWhenReadingItsRowsAgainMeetsAL
     EXPECT_EQ(table->FieldByName("note")->AsString(), "edited");   // the row before the one deleted
     locker->Execute("commit");
     EXPECT_EQ(Scalar("select count(*) from notes", other), "1");
+}
+
+// A blob (a picture, say) reads back as text that never equals it on disk:
+// its column is left out of what a post compares, so the row's other
+// columns can still be edited, and the blob is kept as it was.
+TEST_P(SQLiteKeysTest, ARowHoldingABlobIsEditedAndItsBlobKept)
+{
+    Exec("create table pictures (id integer primary key, title text, image blob)");
+    Exec("insert into pictures (title, image) values ('logo', x'89504e470d0a1a0a0000')");
+    auto table = Open("pictures");
+    table->Edit();
+    table->FieldByName("title")->SetAsString("new logo");
+    table->Post();
+    TSession other(nullptr);
+    other.SetSessionName("Other");
+    EXPECT_EQ(Scalar("select title || ' ' || hex(image) from pictures", other), "new logo 89504E470D0A1A0A0000");
 }
