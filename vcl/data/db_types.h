@@ -19,8 +19,9 @@ using TDbValue = std::variant<std::monostate, int64_t, double, std::string>;
 
 inline bool IsNullValue(const TDbValue& Value) { return std::holds_alternative<std::monostate>(Value); }
 
-// What a post of a changed record compares with the row as it was read, so
-// that another user's change since then is never overwritten unseen:
+// What a post of a changed record (or a delete) compares with the row as it
+// was read, so that another user's change since then is never overwritten
+// or deleted unseen:
 //   upWhereAll      every column: the post fails when any of them changed
 //   upWhereChanged  the columns this edit wrote: another user's change to
 //                   other columns survives the post

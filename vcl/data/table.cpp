@@ -439,10 +439,13 @@ bool TTable::InternalRefresh(TRecord& Record)
 bool TTable::InternalDelete(TRecord& Record)
 {
     const std::vector<TDbValue> key = FWindow[FPos].Key;
-    const int64_t deleted =
-        FConnection->Execute("delete from " + FQuotedTable + " where " + KeyCondition("=", 1), key);
+    // A delete writes no column: under upWhereAll it finds the row only as it was read.
+    std::vector<TDbValue> params = key;
+    const std::string unchanged = UnchangedCondition(FWindow[FPos], std::vector<bool>(FColumnNames.size()), params);
+    const int64_t deleted = FConnection->Execute(
+        "delete from " + FQuotedTable + " where " + KeyCondition("=", 1) + unchanged, params);
     if (deleted == 0)
-        RecordNotFound();
+        RaiseNotWritten(key);
     FRecordCount = -1;
     // The delete has committed: failing to read the rows around it (another
     // writer's lock, a server gone) takes the one beside it in the window.

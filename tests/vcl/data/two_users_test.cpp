@@ -195,6 +195,47 @@ TEST_P(TwoUsersTest, TheSecondPostGoesThroughOnlyWhereItsModeFindsTheRowAsItWasR
     }
 }
 
+// A deletes row 1 after B changed or deleted it: the delete compares what
+// a post that writes no column would.
+TEST_P(TwoUsersTest, ADeleteOfARowChangedSinceItWasReadIsRefusedUnderUpWhereAll)
+{
+    struct Case {
+        TUpdateMode Mode;
+        bool OtherDeletes;
+        const char* Refusal;   // nullptr: deleted
+    };
+    const Case cases[] = {
+        {upWhereAll, false, "the record was changed by another user"},
+        {upWhereChanged, false, nullptr},
+        {upWhereKeyOnly, false, nullptr},
+        {upWhereAll, true, "not found again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode) << (c.OtherDeletes ? ", B deletes" : ""));
+        MakeRecords();
+        auto a = Open("UserA", c.Mode);
+        auto b = Open("UserB");
+        if (c.OtherDeletes)
+            b->Delete();
+        else
+            Write(*b, "note", std::string("B"));
+        const std::optional<TRow> afterB = OnDisk();
+        if (!c.Refusal) {
+            a->Delete();
+            EXPECT_FALSE(OnDisk());
+            continue;
+        }
+        try {
+            a->Delete();
+            ADD_FAILURE() << "the delete went through";
+        } catch (const EDatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Refusal), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(OnDisk(), afterB);   // B's row as B left it
+        EXPECT_EQ(RowCount(), c.OtherDeletes ? "1" : "2");
+    }
+}
+
 TEST_P(TwoUsersTest, ARefreshAfterARefusedPostTakesTheOtherUsersRowAndPostsOverIt)
 {
     MakeRecords();
