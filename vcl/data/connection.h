@@ -112,7 +112,8 @@ std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int
 // Connecting gives up after the address's connect_timeout (libpq's, in
 // seconds), else PGCONNECT_TIMEOUT, else DefaultConnectTimeout seconds. A
 // statement whose answer does not come within AnswerTimeout milliseconds
-// fails, and the connection is made again for the next one.
+// fails, and the connection is made again for the next one; the server
+// stops such a statement itself (its statement_timeout is set to the bound).
 constexpr int DefaultConnectTimeout = 10;
 std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address, int AnswerTimeout);
 

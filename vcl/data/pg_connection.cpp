@@ -171,6 +171,9 @@ void TPgConnection::Connect()
     // ISO dates ("2001-12-01") whatever the server's own settings say.
     TResult dates(Run("SET DateStyle = ISO", {}));
     TResult encoding(Run("SET client_encoding = 'UTF8'", {}));
+    // The server stops a statement at the same bound as this side gives up
+    // waiting for it, so one given up does not run on.
+    TResult bound(Run("SET statement_timeout = " + std::to_string(FAnswerTimeout), {}));
 }
 
 PGresult* TPgConnection::Run(const std::string& Sql, const std::vector<TDbValue>& Params)

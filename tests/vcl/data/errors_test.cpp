@@ -175,3 +175,28 @@ TEST_F(SQLiteErrorsTest, ALockedDatabaseRefusesThePostUntilTheLockIsGone)
     ASSERT_TRUE(cursor->Next());
     EXPECT_EQ(std::get<std::string>(cursor->Value(0)), "2001-12-24");
 }
+
+// A statement slower than the session's bound fails with EDatabaseError,
+// and the server stops running it too: nothing goes on working unseen.
+TEST_P(DataErrorsTest, AStatementPastTheSessionsBoundFailsAndStopsOnTheServer)
+{
+    if (IsSQLite())
+        GTEST_SKIP() << "a SQLite statement runs in this process";
+    TSession slow(nullptr);
+    slow.SetSessionName("Slow");
+    slow.SetStatementTimeout(300);
+    TQuery query(nullptr);
+    query.SetDatabaseName(Database());
+    query.SetSessionName("Slow");
+    query.SQL()->Add("select pg_sleep(30), 'a long report' as marker");
+    EXPECT_NE(DatabaseErrorOf([&] { query.Open(); }), "<none>");
+    TSession watcher(nullptr);
+    watcher.SetSessionName("Watcher");
+    std::string running = "1";
+    for (int i = 0; i < 50 && running != "0"; ++i) {   // the server's own bound ends it at once; allow 5 s
+        usleep(100'000);
+        running = Scalar("select count(*) from pg_stat_activity where query like '%a long report%' "
+                         "and state = 'active' and pid <> pg_backend_pid()", watcher);
+    }
+    EXPECT_EQ(running, "0");
+}
