@@ -531,6 +531,7 @@ void TFullCalendarAncestor::Edit1Exit(TObject* Sender)
     if (dynamic_cast<TCalendarLighted*>(Sender)) {
         FDate = EncodeDate(FCalendar->GetDateElement(YearElement), FCalendar->GetDateElement(MonthElement),
                            FCalendar->GetDateElement(DayElement));
+        SetSpinYear(FCalendar->GetDateElement(YearElement));   // the grid's keys cross years too
         DateTexts(FDate);
     }
     if (dynamic_cast<TEdit*>(Sender) && !ReadTypedDate())
@@ -564,26 +565,36 @@ void TFullCalendarAncestor::StepByArrow(const TButPanel& Arrow)
         if (away > FYearRange)
             SetYearRange(static_cast<uint16_t>(away));
     };
-    switch (Arrow.Tag()) {
-    case 1: FDate = FDate + 1; break;   // the time of day carries over
-    case 2: FDate = FDate - 1; break;
-    case 3:
-        FDate = month == 12 ? EncodeDate(year + 1, 1, day) : ClippedDate(year, month + 1, day);
-        keepLastDay();
-        break;
-    case 4:
-        FDate = month == 1 ? EncodeDate(year - 1, 12, day) : ClippedDate(year, month - 1, day);
-        keepLastDay();
-        break;
-    case 5:
-    case 6: {
-        const int target = Arrow.Tag() == 5 ? year + 1 : year - 1;
-        widenRange(target);
-        FDate = month == 2 && lastDay ? EncodeDate(target, 2, DaysInAMonth(target, 2)) : EncodeDate(target, month, day);
-        break;
+    const TDateTime from = FDate;
+    try {
+        switch (Arrow.Tag()) {
+        case 1: FDate = FDate + 1; break;   // the time of day carries over
+        case 2: FDate = FDate - 1; break;
+        case 3:
+            FDate = month == 12 ? EncodeDate(year + 1, 1, day) : ClippedDate(year, month + 1, day);
+            keepLastDay();
+            break;
+        case 4:
+            FDate = month == 1 ? EncodeDate(year - 1, 12, day) : ClippedDate(year, month - 1, day);
+            keepLastDay();
+            break;
+        case 5:
+        case 6: {
+            const int target = Arrow.Tag() == 5 ? year + 1 : year - 1;
+            if (target < 1 || target > 9999)
+                break;
+            widenRange(target);
+            FDate = month == 2 && lastDay ? EncodeDate(target, 2, DaysInAMonth(target, 2))
+                                          : EncodeDate(target, month, day);
+            break;
+        }
+        default: break;
+        }
+    } catch (const EConvertError&) {
+        FDate = from;   // a step past the year 9999 or before the year 1 is not taken
     }
-    default: break;
-    }
+    if (FDate < EncodeDate(1, 1, 1) || FDate >= EncodeDate(9999, 12, 31) + 1)
+        FDate = from;
     const TDateParts now = DecodeDate(FDate);
     MoveGrid(now.Year, now.Month, now.Day);
     SetSpinYear(now.Year);
@@ -818,8 +829,13 @@ void TFullCalendarAncestor::CommitTypedDate()
         throw;
     }
     FCommittingText = false;
+    if (!FTypedDateRejected)
+        return;
+    // The text stays, refused; the grid, the month list and the spin edit
+    // move the date again, so that what they show is the date kept.
+    AttachChangeHandlers();
     const std::string text = FDateEdit->Text();
-    if (!FTypedDateRejected || FRefusedText == text)
+    if (FRefusedText == text)
         return;
     FRefusedText = text;
     FDateEdit->Font()->SetColor(InvalidDateColor);

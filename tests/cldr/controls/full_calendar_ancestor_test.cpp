@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <memory>
 #include <string>
@@ -987,18 +988,12 @@ TEST_F(CompositeTest, RejectedTextLeavesTheHandlersDetachedUntilCommitOrPaint)
     EXPECT_EQ(Cal().Shows, shows);
     EXPECT_EQ(Paints, 0);
     EXPECT_EQ(Cal().DateEdit()->Text(), "3/1");
-    // Detached: a pick in the grid does not move the date.
-    const TRect cell = Cal().Calendar()->CellRect(0, 2);   // Monday the 6th
-    Clock().Advance(1000);
-    ClickAt(Cal().Calendar(), cell.Left + 3, cell.Top + 3);
-    EXPECT_EQ(Cal().Date(), EncodeDate(2024, 5, 15));
-    // Enter with a text that is still no date keeps everything.
-    Cal().DateEdit()->SetFocus();
-    Cal().DateEdit()->SetSelStart(3);
+    // Enter with a text that is still no date keeps the date; the other
+    // children move it again from now on.
     PressKey(VK_RETURN);
     EXPECT_EQ(Cal().Date(), EncodeDate(2024, 5, 15));
     EXPECT_EQ(Changes, 0);
-    EXPECT_FALSE(HandlersAttached());
+    EXPECT_TRUE(HandlersAttached());
     // Finishing the text and Enter commits it.
     TypeText("/2024");
     EXPECT_EQ(Cal().DateEdit()->Text(), "3/1/2024");
@@ -1013,6 +1008,61 @@ TEST_F(CompositeTest, RejectedTextLeavesTheHandlersDetachedUntilCommitOrPaint)
     ProcessMessages();
     ExpectShows(EncodeDate(2024, 3, 1));
     EXPECT_TRUE(HandlersAttached());
+}
+
+// At the ends of the years a date can have, an arrow that would step past
+// them does nothing, and raises nothing (the fixture fails on a raise).
+TEST_F(CompositeTest, ArrowsStopAtTheFirstAndTheLastDayADateCanHave)
+{
+    struct Case {
+        TDateTime From;
+        int Tag;
+    };
+    const TDateTime last = EncodeDate(9999, 12, 31), first = EncodeDate(1, 1, 1);
+    const Case cases[] = {{last, 1}, {last, 3}, {last, 5}, {first, 2}, {first, 4}, {first, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << DateToStr(c.From) << ", arrow " << c.Tag);
+        Show(c.From);
+        ClickArrow(c.Tag);
+        ExpectShows(c.From);
+    }
+}
+
+// The mended fault: after a refused text was committed, the grid, the month
+// list and the spin edit showed what a person picked while the date stayed
+// (and a bound calendar wrote nothing). A pick now moves the date, leaving
+// the edit by a click on the part picked, or after Enter.
+TEST_F(CompositeTest, APickAfterARefusedTextMovesTheDate)
+{
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(250, 8, 100, 24);
+    const TRect monday = Cal().Calendar()->CellRect(0, 2);   // Monday the 6th of May 2024
+    struct Case {
+        const char* Name;
+        bool Enter;   // else the pick itself leaves the edit
+        std::function<void()> Pick;
+        TDateTime Picked;
+    };
+    const Case cases[] = {
+        {"a day", false, [&] { ClickAt(Cal().Calendar(), monday.Left + 3, monday.Top + 3); }, EncodeDate(2024, 5, 6)},
+        {"a month after Enter", true, [&] { PickMonth(2); }, EncodeDate(2024, 2, 15)},
+        {"a month", false, [&] { PickMonth(8); }, EncodeDate(2024, 8, 15)},
+        {"a year", false, [&] { TypeInto(Cal().YearSpin(), "2030"); }, EncodeDate(2030, 5, 15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Show(EncodeDate(2024, 5, 15));
+        TypeInto(Cal().DateEdit(), "31/31/31");
+        if (c.Enter)
+            PressKey(VK_RETURN);
+        Clock().Advance(1000);
+        c.Pick();
+        ClickAt(other, 5, 5);
+        ProcessMessages();
+        ExpectShows(c.Picked);
+        EXPECT_EQ(Changes, c.Name == std::string("a year") ? 4 : 1);
+    }
 }
 
 // The mended fault: a text that is no date, committed, gave no sign. It
@@ -1332,6 +1382,102 @@ TEST_F(CompositeTest, AnEmptyDateEndsWithAnyMoveAndAnEmptiedEditIsRefused)
     PressKey(VK_RETURN);
     EXPECT_FALSE(Cal().DateEmpty());
     EXPECT_EQ(Cal().Date(), EncodeDate(2001, 12, 17));
+}
+
+} // namespace
+
+namespace {
+
+// A long run of a person's random input: after every step, once the focus
+// has left the composite, the four children show its date (a refused typed
+// text stays in the edit, red), the date is a whole day of the years
+// 1..9999, and no handler raised (the fixture fails on any exception).
+class RandomInputTest : public CompositeTest {
+protected:
+    // One step of input, then a click on Other; gives what it did.
+    std::string Step(std::mt19937& Random, TEdit& Other)
+    {
+        const auto pick = [&](int Count) { return static_cast<int>(Random() % static_cast<unsigned>(Count)); };
+        const std::string typed[] = {"1999", "20275", "", "0", "-", "31/31/31", "2/29/23", "12/1/01", "5.3.05",
+                                     "1/1/1", "12/31/9999"};
+        std::string done;
+        Clock().Advance(600);
+        switch (pick(6)) {
+        case 0: {
+            const int tag = 1 + pick(6);
+            ClickArrow(tag);
+            done = "arrow " + std::to_string(tag);
+            break;
+        }
+        case 1: {
+            const int x = 5 + pick(Cal().Calendar()->Width() - 10), y = 20 + pick(100);
+            ClickAt(Cal().Calendar(), x, y);
+            done = "grid click " + std::to_string(x) + "," + std::to_string(y);
+            break;
+        }
+        case 2: {
+            const std::string& text = typed[pick(std::size(typed))];
+            TypeInto(Cal().DateEdit(), text);
+            const bool enter = pick(2);
+            PressKey(enter ? VK_RETURN : VK_TAB);
+            done = "date edit '" + text + (enter ? "' Enter" : "' Tab");
+            break;
+        }
+        case 3: {
+            const std::string& text = typed[pick(5)];
+            TypeInto(Cal().YearSpin(), text);
+            done = "year '" + text + "'";
+            break;
+        }
+        case 4: {
+            const int month = 1 + pick(12);
+            PickMonth(month);
+            done = "month " + std::to_string(month);
+            break;
+        }
+        default: {
+            ClickAt(Cal().Calendar(), 5, 30);
+            const WORD keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+            done = "grid keys";
+            for (int i = pick(4); i >= 0; --i) {
+                const WORD key = keys[pick(std::size(keys))];
+                PressKey(key);
+                done += " " + std::to_string(key);
+            }
+        }
+        }
+        ClickAt(&Other, 5, 5);
+        ProcessMessages();
+        return done;
+    }
+};
+
+TEST_F(RandomInputTest, EveryChildShowsTheCompositesDateAfterEachStep)
+{
+    auto* other = new TEdit(Form());
+    other->SetParent(Form());
+    other->SetBounds(250, 8, 100, 24);
+    std::mt19937 random(20270103);
+    std::vector<std::string> steps;
+    for (int step = 0; step < 400; ++step) {
+        const std::string done = Step(random, *other);
+        const TDateTime date = Cal().Date();
+        steps.push_back(done + " -> " + DateToStr(date));
+        if (steps.size() > 8)
+            steps.erase(steps.begin());
+        SCOPED_TRACE(testing::Message() << "step " << step << ", the last ones: " << testing::PrintToString(steps));
+        ASSERT_EQ(date, std::floor(date));
+        const TDateParts parts = DecodeDate(date);
+        ASSERT_TRUE(parts.Year >= 1 && parts.Year <= 9999);
+        EXPECT_EQ(std::floor(Cal().Calendar()->CalendarDate()), date);
+        EXPECT_EQ(Cal().MonthCombo()->ItemIndex(), parts.Month - 1);
+        EXPECT_EQ(Cal().YearSpin()->Text(), IntToStr(parts.Year));
+        if (Cal().DateEdit()->Font()->Color() != TFullCalendarAncestor::InvalidDateColor) {
+            EXPECT_EQ(Cal().DateEdit()->Text(), DateToStr(date));
+        }
+        if (HasFailure())
+            return;   // one step's report, not four hundred
+    }
 }
 
 } // namespace
