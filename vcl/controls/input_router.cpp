@@ -139,8 +139,10 @@ void TInputRouter::MouseMove(HWND Root, TPoint P, TShiftState Shift)
 {
     FModifiers = Modifiers(Shift);
     Hover(Root, P);
-    if (const HWND target = Target(Root, P))
+    if (const HWND target = Target(Root, P)) {
         SendMouse(target, WM_MOUSEMOVE, P);
+        FApp.PointerOver(FHover);   // a control may name its hint as the pointer moves over it
+    }
 }
 
 void TInputRouter::MouseWheel(HWND Root, TPoint P, int Delta, TShiftState Shift)

@@ -96,6 +96,27 @@ TEST_F(PopupTest, HintShowsAfterThePauseAndGoesAfterTheHidePause)
     EXPECT_FALSE(hint.Visible());
 }
 
+// A control with parts of its own (a palette of buttons) names the hint of
+// the part under the pointer as it moves: one move onto it is enough.
+TEST_F(PopupTest, AHintNamedByTheControlsOwnMouseMoveShowsAfterOneMove)
+{
+    class TPalette : public TCustomControl {
+    public:
+        using TCustomControl::TCustomControl;
+        void MouseMove(TShiftState Shift, int X, int Y) override
+        {
+            TCustomControl::MouseMove(Shift, X, Y);
+            SetHint(X < 20 ? "Left" : "Right");
+        }
+    };
+    auto* palette = new TPalette(Form());
+    palette->SetParent(Form());
+    palette->SetBounds(10, 10, 40, 20);
+    Form()->SetShowHint(true);
+    Rest(palette, 5, 5, THintWindow::HintPause);
+    EXPECT_TRUE(HintShows("Left"));
+}
+
 TEST_F(PopupTest, APressOrAKeyEndsTheHintAndANeighboursFollowsAtOnce)
 {
     TCustomControl* left = Child(10, 10, 30, 20);
