@@ -61,6 +61,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
         FSurface->SelectionChanged();
         FInspector->Refresh();
     });
+    FDesigner.SetOnWarning([this](const std::string& Message) { ShowStatus("warning: " + Message); });
     FDesigner.SetOnModified([this] {
         FSurface->ComponentsChanged();
         FInspector->Refresh();
@@ -75,6 +76,7 @@ TDesignerWindow::~TDesignerWindow()
     // The form is the designer's: it leaves the surface before the surface goes.
     FDesigner.SetOnSelectionChanged({});
     FDesigner.SetOnModified({});
+    FDesigner.SetOnWarning({});
     FDesigner.Embed(nullptr, 0, 0);
     if (FDesigner.Form())
         FDesigner.Form()->Hide();

@@ -163,10 +163,10 @@ void TObjectInspector::Commit(const std::string& Text)
     if (FActive < 0)
         return;
     TRow& row = FRows[static_cast<size_t>(FActive)];
+    if (FOnMessage)
+        FOnMessage("");   // before the store: a warning of the editor's stays in view
     try {
-        row.Editor->SetValue(Text);
-        if (FOnMessage)
-            FOnMessage("");
+        FDesigner.SetEditorText(*row.Editor, Text);   // a text the editor refuses raises with its reason
     } catch (const std::exception& e) {
         if (FOnMessage)
             FOnMessage(e.what());

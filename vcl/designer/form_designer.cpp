@@ -270,8 +270,13 @@ std::unique_ptr<TPropertyEditor> TFormDesigner::EditorFor(TComponent* Component,
 void TFormDesigner::SetPropertyText(const std::string& ComponentName, const std::string& PropertyPath,
                                     const std::string& Text)
 {
+    SetEditorText(*EditorFor(ComponentNamed(ComponentName), PropertyPath), Text);
+}
+
+void TFormDesigner::SetEditorText(TPropertyEditor& Editor, const std::string& Text)
+{
     FRefusal.reset();
-    EditorFor(ComponentNamed(ComponentName), PropertyPath)->SetValue(Text);
+    Editor.SetValue(Text);   // may free Editor: a store can rebuild whoever holds it
     if (FRefusal)
         throw EConvertError(*FRefusal);
 }

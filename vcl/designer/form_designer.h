@@ -76,6 +76,8 @@ public:
     // unknown component or property; what the editor raises passes, and a
     // text it refuses quietly raises EConvertError with its reason.
     void SetPropertyText(const std::string& ComponentName, const std::string& PropertyPath, const std::string& Text);
+    // The same through an editor at hand (the inspector's row).
+    void SetEditorText(TPropertyEditor& Editor, const std::string& Text);
     std::string PropertyText(const std::string& ComponentName, const std::string& PropertyPath);
     // The drop-down the property's editor offers once activated; nullopt
     // when it offers none (no paValueList).

@@ -447,8 +447,13 @@ TEST_F(DesignerWindowTest, APersonChoosesALookUpFieldFromTheListAndTypesADate)
     EXPECT_EQ(RowValue("Date"), "5/15/2024");   // today, on the manual clock
     TypeIntoRow("Date", "3/5/05");
     EXPECT_EQ(RowValue("Date"), "3/5/2005");
-    TypeIntoRow("Date", "2/30/2005");            // no such day: kept, nothing told
+    TypeIntoRow("Date", "2/30/2005");            // no such day: kept, and told in the status line
     EXPECT_EQ(RowValue("Date"), "3/5/2005");
+    EXPECT_EQ(Window().Status(), " '2/30/2005' is not a valid date");
+    TypeIntoRow("LookUpField", "NOSUCH");        // stored, with a warning
+    EXPECT_EQ(RowValue("LookUpField"), "NOSUCH");
+    EXPECT_EQ(Window().Status(), " warning: the lookup table Table1 has no date field NOSUCH");
+    TypeIntoRow("LookUpField", "SHIPDATE");
     EXPECT_EQ(Window().Status(), "");
 
     const std::string path = TestOutputPath("window-dbq.txt");
