@@ -59,7 +59,10 @@ public:
         FGrid = Child<TCalendarLighted>("Grid", right, small->Top() + small->Height() + gap, small->Width(),
                                         height - small->Height() - gap);
         FGrid->SetCalendarDate(Today);
-        FGrid->SetOnDateClick([this](TObject*, TDateTime Date, TMouseButton) { ToggleDay(*FGrid, Date); });
+        FGrid->SetOnDateClick([this](TObject*, TDateTime Date, TMouseButton Button) {
+            if (Button == mbLeft)   // a right click opens the menu and leaves the day as it is
+                ToggleDay(*FGrid, Date);
+        });
         FGridShown = FGrid->CalendarDate();
         FGrid->SetOnChange([this](TObject*) {   // also fired by a change of the lighted days
             if (FGrid->CalendarDate() == FGridShown)
@@ -175,7 +178,10 @@ private:
             Log(calendar->Name() + " shows " + FormatDateTime("d mmmm yyyy", calendar->Date()));
         });
         calendar->SetOnDateClick(
-            [this, calendar](TObject*, TDateTime Date, TMouseButton) { ToggleDay(*calendar, Date); });
+            [this, calendar](TObject*, TDateTime Date, TMouseButton Button) {
+                if (Button == mbLeft)   // a right click opens the menu and leaves the day as it is
+                    ToggleDay(*calendar, Date);
+            });
         FCalendars.push_back(calendar);
         return calendar;
     }

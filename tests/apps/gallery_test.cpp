@@ -128,6 +128,14 @@ TEST_F(GalleryTest, ClickingADayLightsItAndClickingAgainPutsItOut)
     ProcessMessages();
     EXPECT_TRUE(alone->DateIsInList(EncodeDate(2024, 5, 9)));
     EXPECT_EQ(LastLogLine(), "5/9/2024 lighted");
+
+    // A right click opens the calendar's menu and leaves the day's light.
+    Clock().Advance(1000);
+    ClickAt(grid, cell.X, cell.Y, mbRight);
+    ProcessMessages();
+    EXPECT_FALSE(Calendar()->DateIsInList(day));
+    EXPECT_FALSE(Application()->Popups().empty());
+    PressKey(VK_ESCAPE);
 }
 
 TEST_F(GalleryTest, HeldArrowStepsOneMonthAtOnceThenOnePerPeriod)
