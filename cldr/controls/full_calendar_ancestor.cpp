@@ -104,6 +104,11 @@ void TFullCalendarAncestor::CreateChildren()
     FYearSpin->SetParent(this);
     FDateEdit = new TEdit(this);
     FDateEdit->SetParent(this);
+    // Tab goes down the calendar as a person reads it: the date, the grid, the month, the year.
+    FDateEdit->SetTabOrder(0);
+    FCalendar->SetTabOrder(1);
+    FMonthCombo->SetTabOrder(2);
+    FYearSpin->SetTabOrder(3);
     TButPanel** arrows[] = {&FNextDayBtn, &FPrevDayBtn, &FNextMonthBtn, &FPrevMonthBtn, &FNextYearBtn, &FPrevYearBtn};
     int tag = 1;
     for (TButPanel** arrow : arrows) {

@@ -862,8 +862,9 @@ TEST_F(RealWindowTest, TheDesignersWindowListHoldsItsOneMainWindowAfterNewAndOpe
     }
 }
 
-// Tab moves a focus a person can see: each control it reaches changes on
-// the screen from the picture the gallery shows unfocused (the combo's text
+// Tab moves a focus a person can see, down the calendar from its date edit:
+// each control it reaches changes on the screen from the picture the
+// gallery shows unfocused (the combo's text
 // highlighted, the grid's focus frame, the spin edit's selected year).
 TEST_F(RealWindowTest, TabMovesAFocusThatShows)
 {
@@ -874,7 +875,7 @@ TEST_F(RealWindowTest, TabMovesAFocusThatShows)
     Reference("2024-05-15", FServer.Name(), unfocused);
     gallery.Click("Calendar.DateEdit");
     gallery.Focus();
-    for (const char* reached : {"MediumCalendar.MonthCombo", "MediumCalendar.MonthGrid", "MediumCalendar.YearSpin"}) {
+    for (const char* reached : {"Calendar.MonthGrid", "Calendar.MonthCombo", "Calendar.YearSpin"}) {
         SCOPED_TRACE(reached);
         gallery.Keys({"Tab"});
         const std::string step = std::string("tab-to-") + reached;

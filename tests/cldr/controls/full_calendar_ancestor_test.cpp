@@ -347,32 +347,33 @@ TEST_F(CompositeFocusTest, EnterAndExitFireOnlyWhenTheFocusCrossesTheCompositesE
         EXPECT_EQ(Sender, &Cal());
         events.push_back("exit");
     });
-    // In by Tab from the control outside: the first child in tab order is the combo.
+    // In by Tab from the control outside: the tab order goes down the
+    // calendar as a person reads it, the date edit first.
     ClickAt(Outside(), 5, 5);
     EXPECT_TRUE(events.empty());
     PressKey(VK_TAB);
-    EXPECT_EQ(Form()->ActiveControl(), Cal().MonthCombo());
+    EXPECT_EQ(Form()->ActiveControl(), Cal().DateEdit());
     EXPECT_EQ(events, (std::vector<std::string>{"enter"}));
     EXPECT_TRUE(Cal().Focused());
     // Between the children, by Tab and by clicks: nothing.
     PressKey(VK_TAB);
     EXPECT_EQ(Form()->ActiveControl(), Cal().Calendar());
     PressKey(VK_TAB);
-    EXPECT_EQ(Form()->ActiveControl(), Cal().YearSpin());
+    EXPECT_EQ(Form()->ActiveControl(), Cal().MonthCombo());
     PressKey(VK_TAB);
-    EXPECT_EQ(Form()->ActiveControl(), Cal().DateEdit());
+    EXPECT_EQ(Form()->ActiveControl(), Cal().YearSpin());
     Clock().Advance(1000);
     ClickAt(Cal().Calendar(), 100, 40);
     Clock().Advance(1000);
-    ClickAt(Cal().DateEdit(), 5, 5);
+    ClickAt(Cal().YearSpin(), 5, 5);
     EXPECT_EQ(events, (std::vector<std::string>{"enter"}));
-    // Out from the edit by Tab (its exit reads the text first), in again by a click, out from the spin edit.
+    // Out from the spin edit by Tab, in again by a click, out from the date edit (its exit reads the text first).
     PressKey(VK_TAB);
     EXPECT_EQ(Form()->ActiveControl(), Outside());
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit"}));
     EXPECT_FALSE(Cal().Focused());
     Clock().Advance(1000);
-    ClickAt(Cal().YearSpin(), 5, 5);
+    ClickAt(Cal().DateEdit(), 5, 5);
     Clock().Advance(1000);
     ClickAt(Outside(), 5, 5);
     EXPECT_EQ(events, (std::vector<std::string>{"enter", "exit", "enter", "exit"}));
