@@ -109,6 +109,15 @@ void TFormTest::ClickAt(TControl* Control, int X, int Y, TMouseButton Button)
     Application()->Click(Control, X, Y, Button);
 }
 
+void TFormTest::TypeInto(TControl* Edit, const std::string& Text)
+{
+    FClock.Advance(1000);
+    ClickAt(Edit, 5, Edit->Height() / 2);
+    PressKey('A', {ssCtrl});
+    for (char c : Text)
+        TypeText(std::string(1, c));
+}
+
 std::string TestOutputPath(const std::string& FileName)
 {
     const char* env = std::getenv("QORV_TEST_OUTPUT");

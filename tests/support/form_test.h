@@ -48,6 +48,9 @@ protected:
     // Keys to the focused control.
     void TypeText(const std::string& Text) { vcl::Application()->Type(Text); }
     void PressKey(vcl::WORD Key, vcl::TShiftState Shift = {}) { vcl::Application()->PressKey(Key, Shift); }
+    // Focuses a text box by a click a second after the last input, selects
+    // all its text and types over it, key by key.
+    void TypeInto(vcl::TControl* Edit, const std::string& Text);
 
 private:
     int FFormWidth, FFormHeight;

@@ -90,16 +90,6 @@ protected:
         ProcessMessages();
     }
 
-    // Focuses the control by a click, selects all its text and types over it.
-    void TypeInto(TCustomEdit* Edit, const std::string& Text)
-    {
-        Clock().Advance(1000);
-        ClickAt(Edit, 5, Edit->Height() / 2);
-        PressKey('A', {ssCtrl});
-        for (char c : Text)   // key by key, as typed
-            TypeText(std::string(1, c));
-    }
-
     // Opens the month list with a click and clicks the month's row in it.
     void PickMonth(int Month)
     {

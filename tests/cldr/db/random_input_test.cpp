@@ -20,15 +20,6 @@ class DBRandomInputTest : public TDbCalendarTest {
 protected:
     int Pick(int Count) { return static_cast<int>(FRandom() % static_cast<unsigned>(Count)); }
 
-    void TypeInto(TCustomEdit* Edit, const std::string& Text)
-    {
-        Clock().Advance(1000);
-        ClickAt(Edit, 5, Edit->Height() / 2);
-        PressKey('A', {ssCtrl});
-        for (char c : Text)
-            TypeText(std::string(1, c));
-    }
-
     // One thing done to the calendar; gives what it was.
     std::string Act(TDBFullCalendarLight& Calendar)
     {

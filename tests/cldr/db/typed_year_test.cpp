@@ -42,11 +42,7 @@ TEST_P(TypedYearTest, ReachesDiskFromBothBoundCalendars)
         cldr::TFullCalendarAncestor* calendar = c.Make();
         ASSERT_EQ(calendar->Date(), EncodeDate(2021, 1, 20));
         ASSERT_LT(1999, calendar->YearSpin()->MinValue());   // outside what the spin edit offered
-        Clock().Advance(1000);
-        ClickAt(calendar->YearSpin(), 5, calendar->YearSpin()->Height() / 2);
-        PressKey('A', {ssCtrl});
-        for (char key : std::string("1999"))
-            TypeText(std::string(1, key));
+        TypeInto(calendar->YearSpin(), "1999");
         Clock().Advance(1000);
         ClickAt(elsewhere, 5, 5);
         ProcessMessages();
