@@ -100,6 +100,7 @@ void TInputRouter::MouseDown(HWND Root, TPoint P, TMouseButton Button, TShiftSta
 {
     FModifiers = Modifiers(Shift);
     Hover(Root, P);
+    FApp.PointerOver(FHover);
     const HWND target = Target(Root, P);
     if (!target)
         return;
@@ -129,6 +130,7 @@ void TInputRouter::MouseUp(HWND Root, TPoint P, TMouseButton Button, TShiftState
     if (!FButtons)
         FCapture = 0;
     Hover(Root, P);
+    FApp.PointerOver(FHover);
     const bool refused = (FRefusedButtons & flag) != 0;
     FRefusedButtons &= ~flag;
     if (target && !refused)
@@ -139,10 +141,9 @@ void TInputRouter::MouseMove(HWND Root, TPoint P, TShiftState Shift)
 {
     FModifiers = Modifiers(Shift);
     Hover(Root, P);
-    if (const HWND target = Target(Root, P)) {
+    if (const HWND target = Target(Root, P))
         SendMouse(target, WM_MOUSEMOVE, P);
-        FApp.PointerOver(FHover);   // a control may name its hint as the pointer moves over it
-    }
+    FApp.PointerOver(FHover);   // after the move: a control may name its hint as the pointer moves over it
 }
 
 void TInputRouter::MouseWheel(HWND Root, TPoint P, int Delta, TShiftState Shift)
@@ -213,7 +214,6 @@ void TInputRouter::Hover(HWND Root, TPoint P)
         if (wnd)
             FApp.Guard([&] { SendMessage(wnd, CM_MOUSEENTER); });
     }
-    FApp.PointerOver(FHover);
 }
 
 // A press on a tab stop gives it the focus before it sees the press. When
