@@ -13,19 +13,104 @@ TDesignSurface::TDesignSurface(TComponent* AOwner, TFormDesigner& Designer, TPal
     : TCustomControl(AOwner), FDesigner(Designer), FPalette(Palette)
 {
     SetColor(clAppWorkSpace);
+    SetTabStop(true);
     for (int i = 0; i < 8; ++i) {
         FHandles[static_cast<size_t>(i)] = new TGrabHandle(this, i);   // owned: freed with the surface
         FHandles[static_cast<size_t>(i)]->SetParent(this);
     }
+    MakeMenu();
+}
+
+void TDesignSurface::Run(const std::function<void()>& Command)
+{
+    try {
+        Command();
+    } catch (const std::exception& e) {
+        if (FOnMessage)
+            FOnMessage(e.what());
+    }
+}
+
+TMenuItem* TDesignSurface::AddItem(TMenuItem* Parent, const std::string& Caption, std::function<void()> Command,
+                                   TShortCut ShortCut)
+{
+    auto* item = new TMenuItem(FMenu);   // owned by the menu
+    item->SetCaption(Caption);
+    item->SetShortCut(ShortCut);
+    if (Command)
+        item->SetOnClick([this, Command](TObject*) { Run(Command); });
+    Parent->Add(item);
+    return item;
+}
+
+// Edit commands, then Align and Size for several selected controls, then the z-order.
+void TDesignSurface::MakeMenu()
+{
+    FMenu = new TPopupMenu(this);   // owned: freed with the surface
+    TMenuItem* top = FMenu->Items();
+    TFormDesigner& d = FDesigner;
+    AddItem(top, "Undo", [&d] { d.Undo(); }, scCtrl | 'Z');
+    AddItem(top, "Redo", [&d] { d.Redo(); }, scCtrl | 'Y');
+    AddItem(top, "-", nullptr);
+    AddItem(top, "Cut", [&d] { d.CutSelection(); }, scCtrl | 'X');
+    AddItem(top, "Copy", [&d] { d.CopySelection(); }, scCtrl | 'C');
+    AddItem(top, "Paste", [&d] { d.PasteFromClipboard(); }, scCtrl | 'V');
+    AddItem(top, "Delete", [&d] { d.DeleteSelection(); }, VK_DELETE);
+    AddItem(top, "-", nullptr);
+    TMenuItem* align = AddItem(top, "Align", nullptr);
+    const std::pair<const char*, TAlignCommand> aligns[] = {
+        {"Left Edges", TAlignCommand::Lefts},         {"Right Edges", TAlignCommand::Rights},
+        {"Tops", TAlignCommand::Tops},                {"Bottoms", TAlignCommand::Bottoms},
+        {"Horizontal Centers", TAlignCommand::HorzCentres}, {"Vertical Centers", TAlignCommand::VertCentres},
+        {"Space Equally Horizontally", TAlignCommand::SpaceHorz},
+        {"Space Equally Vertically", TAlignCommand::SpaceVert}};
+    for (const auto& [caption, command] : aligns)
+        AddItem(align, caption, [&d, command] { d.AlignSelection(command); });
+    TMenuItem* size = AddItem(top, "Size", nullptr);
+    AddItem(size, "Same Width", [&d] { d.AlignSelection(TAlignCommand::SameWidth); });
+    AddItem(size, "Same Height", [&d] { d.AlignSelection(TAlignCommand::SameHeight); });
+    AddItem(top, "-", nullptr);
+    AddItem(top, "Bring to Front", [&d] { d.BringSelectionToFront(); });
+    AddItem(top, "Send to Back", [&d] { d.SendSelectionToBack(); });
+    FMenu->SetOnPopup([this](TObject*) {
+        const bool components = FDesigner.Selection().size() > 1 ||
+                                (!FDesigner.Selection().empty() && FDesigner.Selection()[0] != FDesigner.Form());
+        const bool several = FDesigner.Selection().size() > 1;
+        MenuItem("Undo")->SetEnabled(FDesigner.CanUndo());
+        MenuItem("Redo")->SetEnabled(FDesigner.CanRedo());
+        for (const char* caption : {"Cut", "Copy", "Delete", "Bring to Front", "Send to Back"})
+            MenuItem(caption)->SetEnabled(components);
+        MenuItem("Align")->SetEnabled(several);
+        MenuItem("Size")->SetEnabled(several);
+    });
+    SetPopupMenu(FMenu);
+}
+
+TMenuItem* TDesignSurface::MenuItem(const std::string& Caption) const
+{
+    const std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* Parent) -> TMenuItem* {
+        for (int i = 0; i < Parent->Count(); ++i) {
+            if (Parent->Items(i)->Caption() == Caption)
+                return Parent->Items(i);
+            if (TMenuItem* nested = find(Parent->Items(i)))
+                return nested;
+        }
+        return nullptr;
+    };
+    return find(FMenu->Items());
 }
 
 void TDesignSurface::FormChanged()
 {
     FDesigner.Embed(this, FormLeft, FormTop);
-    // The handles stay above the form: they are made again on top of it.
+    // The handles and guides stay above the form: they are made again on top of it.
     for (TGrabHandle* handle : FHandles) {
         handle->SetParent(nullptr);
         handle->SetParent(this);
+    }
+    for (TGuideLine* line : FGuideLines) {
+        line->SetParent(nullptr);
+        line->SetParent(this);
     }
     MakeIcons();
     PlaceHandles();
@@ -41,34 +126,49 @@ void TDesignSurface::SelectionChanged()
 
 void TDesignSurface::ComponentsChanged()
 {
-    MakeIcons();
+    UpdateIcons();
     PlaceHandles();
 }
 
-// Made again when the form's components may have changed (never from an
-// icon's own handler: a selection only repaints them).
+// A new form: every icon made again.
 void TDesignSurface::MakeIcons()
 {
     for (TComponentIcon* icon : FIcons)
         delete icon;
     FIcons.clear();
+    UpdateIcons();
+}
+
+// After a change an icon stays for each component that is still there (the
+// change may come from that icon's own handler), placed anew; icons come for
+// new components and go with the components gone.
+void TDesignSurface::UpdateIcons()
+{
     const TForm* form = FDesigner.Form();
-    if (!form)
-        return;
-    const TPoint origin = FDesigner.FormOrigin();
-    for (int i = 0; i < form->ComponentCount(); ++i) {
+    std::vector<TComponentIcon*> icons;
+    for (int i = 0; form && i < form->ComponentCount(); ++i) {
         TComponent* component = form->Components(i);
         if (dynamic_cast<TControl*>(component))
             continue;
-        const TClassInfo* info = component->ClassInfo();
-        auto* icon = new TComponentIcon(this, component, info ? FPalette.Picture(info) : nullptr);   // owned
-        const int index = static_cast<int>(FIcons.size());
-        icon->SetBounds(origin.X + 4 + index * (TComponentIcon::Size + 4),
-                        origin.Y + form->Height() - TComponentIcon::Size - 4, TComponentIcon::Size,
-                        TComponentIcon::Size);
-        icon->SetParent(this);
-        FIcons.push_back(icon);
+        const auto kept = std::find_if(FIcons.begin(), FIcons.end(), [component](const TComponentIcon* I) {
+            return I && I->Component() == component && I->ComponentClass() == component->ClassInfo();
+        });
+        TComponentIcon* icon = nullptr;
+        if (kept != FIcons.end()) {
+            icon = *kept;
+            *kept = nullptr;
+        } else {
+            const TClassInfo* info = component->ClassInfo();
+            icon = new TComponentIcon(this, component, info ? FPalette.Picture(info) : nullptr);   // owned
+            icon->SetParent(this);
+        }
+        icon->Place();
+        icon->Invalidate();
+        icons.push_back(icon);
     }
+    for (TComponentIcon* gone : FIcons)
+        delete gone;
+    FIcons = std::move(icons);
 }
 
 TPoint TDesignSurface::ToForm(int X, int Y) const
@@ -105,6 +205,29 @@ void TDesignSurface::PlaceHandles()
     }
 }
 
+// One line window per guide, made as needed and kept hidden between drags.
+void TDesignSurface::ShowGuides(const std::vector<TGuide>& Guides)
+{
+    FGuides = Guides;
+    while (FGuideLines.size() < Guides.size()) {
+        auto* line = new TGuideLine(this);   // owned: freed with the surface
+        line->SetParent(this);
+        FGuideLines.push_back(line);
+    }
+    const TPoint origin = FDesigner.FormOrigin();
+    for (size_t i = 0; i < FGuideLines.size(); ++i) {
+        TGuideLine* line = FGuideLines[i];
+        line->SetVisible(i < Guides.size());
+        if (i >= Guides.size())
+            continue;
+        const TGuide& g = Guides[i];
+        if (g.Vertical)
+            line->SetBounds(origin.X + g.Position, origin.Y + g.From, 1, g.To - g.From);
+        else
+            line->SetBounds(origin.X + g.From, origin.Y + g.Position, g.To - g.From, 1);
+    }
+}
+
 void TDesignSurface::Paint()
 {
     Canvas()->Brush()->SetColor(Color());
@@ -114,21 +237,30 @@ void TDesignSurface::Paint()
 void TDesignSurface::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (CanFocus())
+        SetFocus();
     TForm* form = FDesigner.Form();
-    if (Button != mbLeft || !form)
+    if (!form || (Button != mbLeft && Button != mbRight))
         return;
     const TPoint p = ToForm(X, Y);
     if (!form->ClientRect().Contains(p))
         return;
+    TControl* control = FDesigner.ControlAt(p.X, p.Y);
+    const TSelection& current = FDesigner.Selection();
+    if (Button == mbRight) {   // the menu works on the selection the press is in
+        TPersistent* under = control ? static_cast<TPersistent*>(control) : form;
+        if (std::find(current.begin(), current.end(), under) == current.end())
+            FDesigner.Select(under);
+        return;
+    }
     if (const TClassInfo* chosen = FPalette.SelectedClass()) {
         FPalette.SelectClass(nullptr);
-        FDesigner.DropComponent(chosen, p.X, p.Y);
+        Run([&] { FDesigner.DropComponent(chosen, p.X, p.Y); });
         PlaceHandles();
         return;
     }
-    TControl* control = FDesigner.ControlAt(p.X, p.Y);
     if (control && Shift.Contains(ssShift)) {   // Shift adds to the selection, or takes away
-        TSelection selection = FDesigner.Selection();
+        TSelection selection = current;
         std::erase(selection, static_cast<TPersistent*>(form));
         if (std::erase(selection, static_cast<TPersistent*>(control)) == 0)
             selection.push_back(control);
@@ -136,12 +268,17 @@ void TDesignSurface::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         return;
     }
     FDesigner.Select(control ? static_cast<TPersistent*>(control) : form);
-    if (control) {
-        FDrag = TDrag::Move;
-        FDragStart = {X, Y};
-        FStartBounds = control->BoundsRect();
-        FDragMoved = false;
-    }
+    if (control)
+        StartMoving(control, {X, Y});
+}
+
+void TDesignSurface::StartMoving(TComponent* Component, TPoint SurfacePoint)
+{
+    FDrag = TDrag::Move;
+    FDragged = Component;
+    FDragStart = SurfacePoint;
+    FStartBounds = TFormDesigner::DesignBounds(Component);
+    FDragMoved = false;
 }
 
 void TDesignSurface::StartSizing(int HandleIndex, TPoint SurfacePoint)
@@ -150,34 +287,66 @@ void TDesignSurface::StartSizing(int HandleIndex, TPoint SurfacePoint)
     if (!control)
         return;
     FDrag = TDrag::Size;
+    FDragged = control;
     FSizingHandle = HandleIndex;
     FDragStart = SurfacePoint;
     FStartBounds = control->BoundsRect();
     FDragMoved = false;
 }
 
+// A control lines up with its siblings where one is near, and lands on the
+// grid across or down where none is; an icon lands on the grid.
+TRect TDesignSurface::MovedBounds(int DX, int DY)
+{
+    const TRect moved = FStartBounds.Offset(DX, DY);
+    const TPoint onGrid = FDesigner.Snapped({moved.Left, moved.Top});
+    auto* control = dynamic_cast<TControl*>(FDragged);
+    if (!control) {
+        ShowGuides({});
+        return Bounds(onGrid.X, onGrid.Y, moved.Width(), moved.Height());
+    }
+    std::vector<TRect> siblings;
+    if (const TWinControl* parent = control->Parent())
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (TControl* c = parent->Controls(i); c != control && c->Visible())
+                siblings.push_back(c->BoundsRect());
+    const TGuideSnap snap = SnapToGuides(moved, siblings, SnapDistance);
+    ShowGuides(control->Parent() == FDesigner.Form() ? snap.Guides : std::vector<TGuide>{});
+    return Bounds(snap.X ? *snap.X : onGrid.X, snap.Y ? *snap.Y : onGrid.Y, moved.Width(), moved.Height());
+}
+
 void TDesignSurface::Drag(TPoint SurfacePoint)
 {
-    TControl* control = SelectedControl();
-    if (FDrag == TDrag::None || !control)
+    if (FDrag == TDrag::None || !FDragged)
         return;
     const int dx = SurfacePoint.X - FDragStart.X, dy = SurfacePoint.Y - FDragStart.Y;
     TRect r = FStartBounds;
     if (FDrag == TDrag::Move) {
-        r = Bounds(r.Left + dx, r.Top + dy, r.Width(), r.Height());
+        r = MovedBounds(dx, dy);
     } else {
         static constexpr int moveLeft[] = {1, 0, 0, 0, 0, 0, 1, 1}, moveTop[] = {1, 1, 1, 0, 0, 0, 0, 0};
         static constexpr int moveRight[] = {0, 0, 1, 1, 1, 0, 0, 0}, moveBottom[] = {0, 0, 0, 0, 1, 1, 1, 0};
         const auto h = static_cast<size_t>(FSizingHandle);
-        r.Left += moveLeft[h] * dx;
-        r.Top += moveTop[h] * dy;
-        r.Right = std::max(r.Left + 1, r.Right + moveRight[h] * dx);
-        r.Bottom = std::max(r.Top + 1, r.Bottom + moveBottom[h] * dy);
+        // the edges the handle moves land on the grid
+        const TPoint topLeft = FDesigner.Snapped({r.Left + dx, r.Top + dy});
+        const TPoint bottomRight = FDesigner.Snapped({r.Right + dx, r.Bottom + dy});
+        if (moveLeft[h])
+            r.Left = topLeft.X;
+        if (moveTop[h])
+            r.Top = topLeft.Y;
+        r.Right = std::max(r.Left + 1, moveRight[h] ? bottomRight.X : r.Right);
+        r.Bottom = std::max(r.Top + 1, moveBottom[h] ? bottomRight.Y : r.Bottom);
     }
-    if (r == control->BoundsRect())
+    if (r == TFormDesigner::DesignBounds(FDragged))
         return;
-    control->SetBoundsRect(r);
+    if (auto* control = dynamic_cast<TControl*>(FDragged))
+        control->SetBoundsRect(r);
+    else
+        TFormDesigner::SetDesignPosition(FDragged, {r.Left, r.Top});
     FDragMoved = true;
+    for (TComponentIcon* icon : FIcons)
+        if (icon->Component() == FDragged)
+            icon->Place();
     PlaceHandles();
 }
 
@@ -185,7 +354,9 @@ void TDesignSurface::EndDrag()
 {
     const bool moved = FDragMoved;
     FDrag = TDrag::None;
+    FDragged = nullptr;
     FDragMoved = false;
+    ShowGuides({});
     if (moved)
         FDesigner.Modified();
 }
@@ -201,6 +372,57 @@ void TDesignSurface::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     TCustomControl::MouseUp(Button, Shift, X, Y);
     Drag({X, Y});
     EndDrag();
+}
+
+void TDesignSurface::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TCustomControl::KeyDown(Key, Shift);
+    if (Key && (ArrowKey(Key, Shift) || CommandKey(Key, Shift)))
+        Key = 0;
+}
+
+bool TDesignSurface::ArrowKey(WORD Key, TShiftState Shift)
+{
+    int dx = 0, dy = 0;
+    switch (Key) {
+    case VK_LEFT: dx = -1; break;
+    case VK_RIGHT: dx = 1; break;
+    case VK_UP: dy = -1; break;
+    case VK_DOWN: dy = 1; break;
+    default: return false;
+    }
+    if (Shift.Contains(ssShift))
+        Run([&] { FDesigner.GrowSelection(dx, dy); });
+    else
+        Run([&] { FDesigner.NudgeSelection(dx, dy, Shift.Contains(ssCtrl)); });
+    return true;
+}
+
+bool TDesignSurface::CommandKey(WORD Key, TShiftState Shift)
+{
+    const bool ctrl = Shift.Contains(ssCtrl), shift = Shift.Contains(ssShift);
+    TFormDesigner& d = FDesigner;
+    std::function<void()> command;
+    if (Key == VK_TAB && !ctrl)
+        command = [&d, shift] { d.SelectNextComponent(!shift); };
+    else if (Key == VK_ESCAPE)
+        command = [&d] { d.SelectParent(); };
+    else if (Key == VK_DELETE)
+        command = [&d] { d.DeleteSelection(); };
+    else if (ctrl && (Key == 'Y' || (Key == 'Z' && shift)))
+        command = [&d] { d.Redo(); };
+    else if (ctrl && Key == 'Z')
+        command = [&d] { d.Undo(); };
+    else if (ctrl && Key == 'X')
+        command = [&d] { d.CutSelection(); };
+    else if (ctrl && Key == 'C')
+        command = [&d] { d.CopySelection(); };
+    else if (ctrl && Key == 'V')
+        command = [&d] { d.PasteFromClipboard(); };
+    if (!command)
+        return false;
+    Run(command);
+    return true;
 }
 
 TGrabHandle::TGrabHandle(TDesignSurface* Surface, int Index) : TCustomControl(Surface), FSurface(Surface), FIndex(Index)
@@ -241,39 +463,98 @@ void TGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 namespace designer {
 
 TComponentIcon::TComponentIcon(TDesignSurface* Surface, TComponent* Component, const TBitmap* Picture)
-    : TCustomControl(Surface), FSurface(Surface), FComponent(Component), FPicture(Picture)
+    : TCustomControl(Surface), FSurface(Surface), FComponent(Component), FClass(Component->ClassInfo()),
+      FPicture(Picture)
 {
 }
 
-// The palette picture, or the class's initials, framed; a selected one framed in the highlight.
+void TComponentIcon::Place()
+{
+    const TRect square = TFormDesigner::DesignBounds(FComponent);
+    const TPoint origin = FSurface->FDesigner.FormOrigin();
+    const int width = std::max(TFormDesigner::IconSize, Canvas()->TextWidth(FComponent->Name()) + 4);
+    SetBounds(origin.X + square.Left - (width - TFormDesigner::IconSize) / 2, origin.Y + square.Top, width,
+              TFormDesigner::IconSize + NameHeight);
+}
+
+// The palette picture, or the class's initials, framed; the name below; a
+// selected one framed in the highlight with marks on its corners.
 void TComponentIcon::Paint()
 {
     const auto& selection = FSurface->FDesigner.Selection();
     const bool selected = std::find(selection.begin(), selection.end(), FComponent) != selection.end();
-    TRect r = ClientRect();
+    Canvas()->Brush()->SetColor(FSurface->Color());
+    Canvas()->FillRect(ClientRect());
+    const int size = TFormDesigner::IconSize, left = (Width() - size) / 2;
+    const TRect r = Bounds(left, 0, size, size);
     Canvas()->Brush()->SetColor(clBtnFace);
     Canvas()->FillRect(r);
     Canvas()->Brush()->SetColor(selected ? clHighlight : clBtnShadow);
     Canvas()->FrameRect(r);
-    if (FPicture) {
-        Canvas()->Draw((Width() - FPicture->Width()) / 2, (Height() - FPicture->Height()) / 2, FPicture);
-        return;
+    if (selected) {
+        Canvas()->Brush()->SetColor(clBlack);
+        for (const TPoint corner : {TPoint{r.Left, r.Top}, TPoint{r.Right - 4, r.Top}, TPoint{r.Left, r.Bottom - 4},
+                                    TPoint{r.Right - 4, r.Bottom - 4}})
+            Canvas()->FillRect(Bounds(corner.X, corner.Y, 4, 4));
     }
-    std::string initials;
-    for (char c : FComponent->ClassName().substr(1))
-        if (c >= 'A' && c <= 'Z' && initials.size() < 2)
-            initials += c;
-    Canvas()->Brush()->SetColor(clBtnFace);
-    Canvas()->Font()->SetColor(clBtnText);
-    const TSize size = Canvas()->TextExtent(initials);
-    Canvas()->TextRect(ClientRect(), (Width() - size.cx) / 2, (Height() - size.cy) / 2, initials);
+    if (FPicture) {
+        Canvas()->Draw(left + (size - FPicture->Width()) / 2, (size - FPicture->Height()) / 2, FPicture);
+    } else {
+        std::string initials;
+        for (char c : FComponent->ClassName().substr(1))
+            if (c >= 'A' && c <= 'Z' && initials.size() < 2)
+                initials += c;
+        Canvas()->Brush()->SetColor(clBtnFace);
+        Canvas()->Font()->SetColor(clBtnText);
+        const TSize extent = Canvas()->TextExtent(initials);
+        Canvas()->TextRect(r.Inflate(-2, -2), left + (size - extent.cx) / 2, (size - extent.cy) / 2, initials);
+    }
+    Canvas()->Brush()->SetColor(FSurface->Color());
+    Canvas()->Font()->SetColor(clWhite);
+    const TRect nameRect{0, size, Width(), Height()};
+    Canvas()->TextRect(nameRect, (Width() - Canvas()->TextWidth(FComponent->Name())) / 2, size + 1,
+                       FComponent->Name());
 }
 
 void TComponentIcon::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button == mbLeft)
+    if (FSurface->CanFocus())
+        FSurface->SetFocus();
+    if (Button != mbLeft && Button != mbRight)
+        return;
+    const auto& selection = FSurface->FDesigner.Selection();
+    if (Button == mbLeft || std::find(selection.begin(), selection.end(), FComponent) == selection.end())
         FSurface->FDesigner.Select(FComponent);
+    if (Button == mbLeft)
+        FSurface->StartMoving(FComponent, OnSurface(X, Y));
+}
+
+// The icon moves while it is dragged; the press point stays in surface terms.
+void TComponentIcon::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    FSurface->Drag(OnSurface(X, Y));
+}
+
+// Ending the drag may make the icons again: nothing of this one is used after it.
+void TComponentIcon::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    TDesignSurface* surface = FSurface;
+    surface->Drag(OnSurface(X, Y));
+    surface->EndDrag();
+}
+
+TGuideLine::TGuideLine(TDesignSurface* Surface) : TCustomControl(Surface)
+{
+    SetVisible(false);
+}
+
+void TGuideLine::Paint()
+{
+    Canvas()->Brush()->SetColor(clBlue);
+    Canvas()->FillRect(ClientRect());
 }
 
 } // namespace designer

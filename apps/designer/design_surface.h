@@ -1,33 +1,43 @@
 #pragma once
 // The design surface: the area of the designer window that shows the form
 // being designed (embedded as a child whose own window takes no input) and
-// takes the mouse for it:
-//   press with a class chosen on the palette -> a new component there
-//   press on a control                        -> selects it, a drag moves it
+// takes the mouse and the keys for it:
+//   press with a class chosen on the palette -> a new component there, on the grid
+//   press on a control or an icon            -> selects it, a drag moves it
 //   Shift+press on a control                  -> adds it to the selection (or takes it out)
 //   press on the form itself                  -> selects the form
 //   drag a grab handle of the selection       -> sizes the control
-//   press on a component's icon               -> selects that component
-// A component that is no control (a timer, a table) shows as an icon in a
-// row along the form's bottom edge; the row is the designer's, not stored.
-// The eight grab handles of a single selected control are small windows
-// above the form; a move or size
-// is one change of the form, reported when the button goes up.
+//   right press                               -> the context menu (edit, align, size, order)
+// While a control is dragged it snaps to a sibling's edge or centre within
+// SnapDistance and shows the guide lines it lies on; otherwise to the grid.
+// Keys, while the surface has the focus:
+//   arrows -> move a pixel | Ctrl+arrows -> to the next grid line | Shift+arrows -> size
+//   Tab, Shift+Tab -> the next, previous component | Escape -> the parent
+//   Delete | Ctrl+X, C, V | Ctrl+Z | Ctrl+Y, Ctrl+Shift+Z
+// A component that is no control (a timer, a table) shows as an icon with its
+// name under it, at the place its DesignInfo keeps. The eight grab handles of
+// a single selected control and the guides are small windows above the form;
+// a move or size is one change of the form, reported when the button goes up.
 #include <array>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "apps/designer/palette_bar.h"
 #include "vcl/controls/custom_control.h"
 #include "vcl/designer/form_designer.h"
+#include "vcl/widgets/menus.h"
 
 namespace designer {
 
 class TGrabHandle;
 class TComponentIcon;
+class TGuideLine;
 
 class TDesignSurface : public vcl::TCustomControl {
 public:
     static constexpr int FormLeft = 8, FormTop = 8;
+    static constexpr int SnapDistance = 4;
 
     TDesignSurface(vcl::TComponent* AOwner, vcl::TFormDesigner& Designer, TPaletteBar& Palette);
 
@@ -43,32 +53,57 @@ public:
     vcl::TPoint ToForm(int X, int Y) const;
     // The icons of the form's components that are no controls, in their order.
     const std::vector<TComponentIcon*>& Icons() const { return FIcons; }
+    // The guides shown now (during a drag), in form coordinates.
+    const std::vector<vcl::TGuide>& Guides() const { return FGuides; }
+    vcl::TPopupMenu* ContextMenu() const { return FMenu; }
+    // The context menu's item with that caption (nested ones included), nullptr when none.
+    vcl::TMenuItem* MenuItem(const std::string& Caption) const;
+
+    // Where a failed command says why (the window's status line).
+    void SetOnMessage(std::function<void(const std::string&)> Value) { FOnMessage = std::move(Value); }
+    // Runs a command; what it raises is told, not thrown on.
+    void Run(const std::function<void()>& Command);
 
 protected:
     void Paint() override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
     void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
     void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) override;
 
 private:
     friend class TGrabHandle;
     friend class TComponentIcon;
+    void MakeMenu();
+    vcl::TMenuItem* AddItem(vcl::TMenuItem* Parent, const std::string& Caption, std::function<void()> Command,
+                            vcl::TShortCut ShortCut = 0);
     void PlaceHandles();
     void MakeIcons();
+    void UpdateIcons();
+    void ShowGuides(const std::vector<vcl::TGuide>& Guides);
     vcl::TControl* SelectedControl() const;
+    void StartMoving(vcl::TComponent* Component, vcl::TPoint SurfacePoint);
     void StartSizing(int HandleIndex, vcl::TPoint SurfacePoint);
     void Drag(vcl::TPoint SurfacePoint);
+    vcl::TRect MovedBounds(int DX, int DY);
     void EndDrag();
+    bool ArrowKey(vcl::WORD Key, vcl::TShiftState Shift);
+    bool CommandKey(vcl::WORD Key, vcl::TShiftState Shift);
 
     vcl::TFormDesigner& FDesigner;
     TPaletteBar& FPalette;
     std::array<TGrabHandle*, 8> FHandles{};
     std::vector<TComponentIcon*> FIcons;
+    std::vector<TGuideLine*> FGuideLines;
+    std::vector<vcl::TGuide> FGuides;
+    vcl::TPopupMenu* FMenu = nullptr;
     enum class TDrag { None, Move, Size } FDrag = TDrag::None;
+    vcl::TComponent* FDragged = nullptr;
     int FSizingHandle = -1;
     vcl::TPoint FDragStart;        // surface point of the press
-    vcl::TRect FStartBounds;       // the control's bounds at the press
+    vcl::TRect FStartBounds;       // the component's bounds at the press
     bool FDragMoved = false;
+    std::function<void(const std::string&)> FOnMessage;
 };
 
 // One grab handle: a black square that sizes the selected control.
@@ -89,21 +124,39 @@ private:
     int FIndex;
 };
 
-// A component without a window of its own, as the surface shows it.
+// A component without a window of its own, as the surface shows it: its
+// picture in a square of TFormDesigner::IconSize, its name under it, corner
+// marks while it is selected.
 class TComponentIcon : public vcl::TCustomControl {
 public:
-    static constexpr int Size = 28;
+    static constexpr int NameHeight = 14;
     TComponentIcon(TDesignSurface* Surface, vcl::TComponent* Component, const vcl::TBitmap* Picture);
     vcl::TComponent* Component() const { return FComponent; }
+    const vcl::TClassInfo* ComponentClass() const { return FClass; }
+    // Over the component's design bounds, widened for its name.
+    void Place();
 
 protected:
     void Paint() override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
 
 private:
+    vcl::TPoint OnSurface(int X, int Y) const { return {Left() + X, Top() + Y}; }
     TDesignSurface* FSurface;
     vcl::TComponent* FComponent;
+    const vcl::TClassInfo* FClass;   // tells a new component at a freed one's address apart
     const vcl::TBitmap* FPicture;
+};
+
+// One alignment guide: a thin line above the form.
+class TGuideLine : public vcl::TCustomControl {
+public:
+    explicit TGuideLine(TDesignSurface* Surface);
+
+protected:
+    void Paint() override;
 };
 
 } // namespace designer

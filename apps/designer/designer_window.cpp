@@ -27,11 +27,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
     FOpen = MakeButton("Open", 436);
     FSave = MakeButton("Save", 502);
     FPng = MakeButton("PNG", 568);
-    FNew->SetOnClick([this](TObject*) {
-        FDesigner.NewForm();
-        FormReplaced();
-        ShowStatus("new form");
-    });
+    FNew->SetOnClick([this](TObject*) { NewClick(); });
     FOpen->SetOnClick([this](TObject*) { OpenClick(); });
     FSave->SetOnClick([this](TObject*) { SaveClick(); });
     FPng->SetOnClick([this](TObject*) { PngClick(); });
@@ -50,6 +46,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
     FSurface = new TDesignSurface(this, FDesigner, *FPalette);
     FSurface->SetParent(this);
     FSurface->SetBounds(InspectorWidth + 6, top, WindowWidth - InspectorWidth - 8, bottom - top - 2);
+    FSurface->SetOnMessage([this](const std::string& Text) { ShowStatus(Text); });
 
     FStatus = new TPanel(this);
     FStatus->SetParent(this);
@@ -62,6 +59,11 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
         FInspector->Refresh();
     });
     FDesigner.SetOnWarning([this](const std::string& Message) { ShowStatus("warning: " + Message); });
+    FDesigner.SetOnFormReplaced([this] { FormReplaced(); });
+    SetOnClose([this](TObject*, TCloseAction& Action) {
+        if (!ConfirmDiscard())
+            Action = caNone;
+    });
     FDesigner.SetOnModified([this] {
         FSurface->ComponentsChanged();
         FInspector->Refresh();
@@ -77,6 +79,7 @@ TDesignerWindow::~TDesignerWindow()
     FDesigner.SetOnSelectionChanged({});
     FDesigner.SetOnModified({});
     FDesigner.SetOnWarning({});
+    FDesigner.SetOnFormReplaced({});
     FDesigner.Embed(nullptr, 0, 0);
     if (FDesigner.Form())
         FDesigner.Form()->Hide();
@@ -102,12 +105,36 @@ void TDesignerWindow::ShowStatus(const std::string& Text)
     FStatus->SetCaption(Text.empty() ? std::string() : " " + Text);
 }
 
+bool TDesignerWindow::ConfirmDiscard()
+{
+    if (!FDesigner.IsModified())
+        return true;
+    const TUnsavedAnswer answer = FOnAskToSave ? FOnAskToSave("Save changes to " + FDesigner.Form()->Name() + "?")
+                                               : TUnsavedAnswer::Cancel;
+    if (answer == TUnsavedAnswer::Cancel)
+        return false;
+    if (answer == TUnsavedAnswer::Save) {
+        SaveClick();
+        return !FDesigner.IsModified();
+    }
+    return true;
+}
+
+void TDesignerWindow::NewClick()
+{
+    if (!ConfirmDiscard())
+        return;
+    FDesigner.NewForm();
+    ShowStatus("new form");
+}
+
 void TDesignerWindow::OpenClick()
 {
     const std::string path = FFileName->Text();
+    if (!ConfirmDiscard())
+        return;
     try {
         FDesigner.OpenFile(path);
-        FormReplaced();
         ShowStatus("opened " + path);
     } catch (const std::exception& e) {
         ShowStatus(e.what());

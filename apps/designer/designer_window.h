@@ -10,6 +10,10 @@
 //   | status: the last refused value, or what was opened or saved   |
 //   +---------------------------------------------------------------+
 // Everything a person does goes through the TFormDesigner it is given.
+// New, Open and closing the window ask before they drop unsaved changes:
+//   Yes -> saved under the file name first (nothing is dropped when that fails)
+//   No  -> dropped | Cancel -> nothing happens
+#include <functional>
 #include <string>
 
 #include "apps/designer/design_surface.h"
@@ -21,6 +25,9 @@
 #include "vcl/widgets/panel.h"
 
 namespace designer {
+
+enum class TUnsavedAnswer { Save, Discard, Cancel };
+using TAskEvent = std::function<TUnsavedAnswer(const std::string& Question)>;
 
 class TDesignerWindow : public vcl::TForm {
 public:
@@ -39,6 +46,10 @@ public:
 
     // The designed form as it shows on the surface, as PNG.
     void SaveFormPicture(const std::string& Path);
+    // How the question about unsaved changes is put to the person (a message dialog).
+    void SetOnAskToSave(TAskEvent Value) { FOnAskToSave = std::move(Value); }
+    // True when the form may be dropped: it is saved, or the person said so.
+    bool ConfirmDiscard();
 
 private:
     vcl::TPanel* MakeButton(const std::string& Caption, int Left);
@@ -47,6 +58,7 @@ private:
     void OpenClick();
     void SaveClick();
     void PngClick();
+    void NewClick();
 
     vcl::TFormDesigner& FDesigner;
     vcl::TEdit* FFileName = nullptr;
@@ -54,6 +66,7 @@ private:
     TPaletteBar* FPalette = nullptr;
     TObjectInspector* FInspector = nullptr;
     TDesignSurface* FSurface = nullptr;
+    TAskEvent FOnAskToSave;
 };
 
 } // namespace designer

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <typeinfo>
 
+#include "vcl/classes/filer.h"
 #include "vcl/classes/list.h"
 #include "vcl/classes/typinfo.h"
 #include "vcl/sysutils/exceptions.h"
@@ -51,6 +52,24 @@ void TPersistent::AssignTo(TPersistent* Dest) const
 }
 
 void TPersistent::DefineProperties(TFiler* /*Filer*/) {}
+
+// Left and Top of a component that is no control: the halves of DesignInfo.
+void TComponent::DefineProperties(TFiler* Filer)
+{
+    const auto half = [this](int Shift) { return static_cast<int16_t>(static_cast<uint32_t>(FDesignInfo) >> Shift); };
+    const auto setHalf = [this](int Shift, int64_t Value) {
+        const uint32_t mask = 0xFFFFu << Shift;
+        const uint32_t bits = (static_cast<uint32_t>(FDesignInfo) & ~mask) |
+                              ((static_cast<uint32_t>(Value) & 0xFFFFu) << Shift);
+        FDesignInfo = static_cast<int32_t>(bits);
+    };
+    Filer->DefineProperty(
+        "Left", [setHalf](const TFilerValue& V) { setHalf(0, V.AsInteger()); },
+        [half] { return TFilerValue::Integer(half(0)); }, half(0) != 0);
+    Filer->DefineProperty(
+        "Top", [setHalf](const TFilerValue& V) { setHalf(16, V.AsInteger()); },
+        [half] { return TFilerValue::Integer(half(16)); }, half(16) != 0);
+}
 
 bool IsValidIdent(const std::string& Ident)
 {

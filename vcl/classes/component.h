@@ -77,6 +77,12 @@ public:
     virtual void SetName(const std::string& NewName);
     intptr_t Tag() const { return FTag; }
     void SetTag(intptr_t Value) { FTag = Value; }
+    // Where the designer shows a component that is no control, on its form:
+    // the low 16 bits the left, the high 16 bits the top. A form file keeps
+    // them as Left and Top where they are not 0.
+    int32_t DesignInfo() const { return FDesignInfo; }
+    void SetDesignInfo(int32_t Value) { FDesignInfo = Value; }
+    void DefineProperties(TFiler* Filer) override;
 
     TComponentState ComponentState() const { return FComponentState; }
     // Puts the component and everything it owns in (or out of) design mode.
@@ -151,6 +157,7 @@ private:
     std::vector<TComponent*> FFreeNotifies;
     std::string FName;
     intptr_t FTag = 0;
+    int32_t FDesignInfo = 0;
     TComponentState FComponentState;
     std::vector<std::pair<std::string, std::string>> FEventMethodNames;   // event -> handler name
     TAliveGuard* FGuards = nullptr;   // told when the component goes

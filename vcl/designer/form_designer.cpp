@@ -4,8 +4,10 @@
 #include "vcl/classes/form_writer.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/custom_control.h"
+#include "vcl/controls/text_input.h"
 #include "vcl/controls/window_table.h"
 #include "vcl/data/data_classes.h"
+#include "vcl/designer/form_text.h"
 #include "vcl/designer/registry.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/file_io.h"
@@ -53,12 +55,85 @@ TFormDesigner::~TFormDesigner()
 
 void TFormDesigner::Modified()
 {
-    FModified = true;
     PlaceHolder();   // the form's Left, Top or size may have changed
     if (FForm)
         DisableWindow(*FForm);   // an edit of Enabled must not give the form the mouse
+    if (FChangeDepth > 0) {
+        FChangePending = true;
+        return;
+    }
+    Record();
     if (FOnModified)
         FOnModified();
+}
+
+void TFormDesigner::EndChange()
+{
+    if (--FChangeDepth > 0 || !FChangePending)
+        return;
+    FChangePending = false;
+    Modified();
+}
+
+// A step that changed nothing of the text is none.
+void TFormDesigner::Record()
+{
+    if (!FForm)
+        return;
+    TStep step{FormText(), SelectionNames()};
+    if (!FHistory.empty() && FHistory[FPosition].Text == step.Text) {
+        FHistory[FPosition].Selection = std::move(step.Selection);
+        return;
+    }
+    if (!FHistory.empty())
+        FHistory.erase(FHistory.begin() + static_cast<std::ptrdiff_t>(FPosition) + 1, FHistory.end());
+    if (FSavedPosition != std::string::npos && FSavedPosition >= FHistory.size())
+        FSavedPosition = std::string::npos;   // the saved step was undone and is gone
+    FHistory.push_back(std::move(step));
+    FPosition = FHistory.size() - 1;
+}
+
+void TFormDesigner::Undo()
+{
+    if (CanUndo())
+        GoTo(FPosition - 1);
+}
+
+void TFormDesigner::Redo()
+{
+    if (CanRedo())
+        GoTo(FPosition + 1);
+}
+
+void TFormDesigner::GoTo(size_t Position)
+{
+    std::unique_ptr<TForm> form = ReadForm(FHistory[Position].Text, "the undo step");
+    FPosition = Position;
+    ReplaceForm(std::move(form));
+    SelectNamed(FHistory[Position].Selection);
+    if (FOnModified)
+        FOnModified();
+}
+
+std::vector<std::string> TFormDesigner::SelectionNames() const
+{
+    std::vector<std::string> names;
+    for (TPersistent* object : FSelection)
+        if (auto* component = dynamic_cast<TComponent*>(object))
+            names.push_back(component->Name());
+    return names;
+}
+
+void TFormDesigner::SelectNamed(const std::vector<std::string>& Names)
+{
+    TSelection selection;
+    for (const std::string& name : Names) {
+        if (SameIdent(name, FForm->Name()))
+            selection.push_back(FForm.get());
+        else if (TComponent* component = FForm->FindComponent(name))
+            selection.push_back(component);
+    }
+    SetSelection(selection.empty() ? TSelection{FForm.get()} : selection);
 }
 
 void TFormDesigner::NewForm(int Width, int Height)
@@ -75,13 +150,18 @@ void TFormDesigner::NewForm(int Width, int Height)
 // there), as they do for a component dropped from the palette.
 void TFormDesigner::OpenFile(const std::string& Path)
 {
+    TakeForm(ReadForm(ReadFileText(Path), Path));
+}
+
+std::unique_ptr<TForm> TFormDesigner::ReadForm(const std::string& Text, const std::string& Source) const
+{
     TComponent designing(nullptr);
     designing.SetDesigning(true);
-    std::unique_ptr<TComponent> root(ReadComponentFromText(ReadFileText(Path), &designing));
+    std::unique_ptr<TComponent> root(ReadComponentFromText(Text, &designing));
     designing.RemoveComponent(root.get());
     if (!dynamic_cast<TForm*>(root.get()))
-        throw EReadError(Path + " holds a " + root->ClassName() + ", not a form");
-    TakeForm(std::unique_ptr<TForm>(static_cast<TForm*>(root.release())));
+        throw EReadError(Source + " holds a " + root->ClassName() + ", not a form");
+    return std::unique_ptr<TForm>(static_cast<TForm*>(root.release()));
 }
 
 // Showing the form is the designer's doing, not a property the person set:
@@ -107,7 +187,7 @@ std::string TFormDesigner::FormText()
 void TFormDesigner::SaveToFile(const std::string& Path)
 {
     WriteFileText(Path, FormText());
-    FModified = false;
+    FSavedPosition = FPosition;
 }
 
 void TFormDesigner::CloseForm()
@@ -115,16 +195,28 @@ void TFormDesigner::CloseForm()
     FSelection.clear();
     FForm.reset();
     FHolder.reset();
+    FHistory.clear();
+    FPosition = FSavedPosition = 0;
 }
 
 void TFormDesigner::TakeForm(std::unique_ptr<TForm> Form)
 {
+    FHistory.clear();
+    ReplaceForm(std::move(Form));
+    Select(FForm.get());
+    FHistory.push_back({FormText(), SelectionNames()});
+    FPosition = FSavedPosition = 0;
+}
+
+void TFormDesigner::ReplaceForm(std::unique_ptr<TForm> Form)
+{
     FSelection.clear();
+    SelectionChanged();   // nothing may keep a component of the old form
     FForm = std::move(Form);
     FForm->SetDesigning(true);
-    FModified = false;
     Embed(FHost, FHostLeft, FHostTop);
-    Select(FForm.get());
+    if (FOnFormReplaced)
+        FOnFormReplaced();
 }
 
 void TFormDesigner::Embed(TWinControl* Host, int Left, int Top)
@@ -176,10 +268,13 @@ TComponent* TFormDesigner::DropComponent(const TClassInfo* Class, int X, int Y)
     try {
         component->SetName(UniqueName(Class->Name()));
         component->SetDesigning(true);
+        const TPoint at = Snapped({X, Y});
         if (auto* control = dynamic_cast<TControl*>(component)) {
-            control->SetLeft(X);
-            control->SetTop(Y);
+            control->SetLeft(at.X);
+            control->SetTop(at.Y);
             control->SetParent(FForm.get());
+        } else {
+            SetDesignPosition(component, at);
         }
     } catch (...) {
         delete component;
@@ -200,14 +295,15 @@ TControl* TFormDesigner::ControlAt(int X, int Y) const
     return nullptr;
 }
 
-std::string TFormDesigner::UniqueName(const std::string& ClassName) const
+std::string TFormDesigner::UniqueName(const std::string& ClassName, const std::vector<std::string>& Taken) const
 {
     std::string base = ClassName;
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
     for (int n = 1;; ++n) {
         const std::string name = base + std::to_string(n);
-        if (!FForm || (!FForm->FindComponent(name) && !SameIdent(FForm->Name(), name)))
+        const bool taken = std::any_of(Taken.begin(), Taken.end(), [&](const std::string& T) { return SameIdent(T, name); });
+        if (!taken && (!FForm || (!FForm->FindComponent(name) && !SameIdent(FForm->Name(), name))))
             return name;
     }
 }
@@ -276,7 +372,14 @@ void TFormDesigner::SetPropertyText(const std::string& ComponentName, const std:
 void TFormDesigner::SetEditorText(TPropertyEditor& Editor, const std::string& Text)
 {
     FRefusal.reset();
-    Editor.SetValue(Text);   // may free Editor: a store can rebuild whoever holds it
+    BeginChange();   // several components, or several properties, are one step
+    try {
+        Editor.SetValue(Text);   // may free Editor: a store can rebuild whoever holds it
+    } catch (...) {
+        EndChange();
+        throw;
+    }
+    EndChange();
     if (FRefusal)
         throw EConvertError(*FRefusal);
 }
@@ -305,6 +408,177 @@ std::optional<std::vector<std::string>> TFormDesigner::PropertyValues(const std:
     std::vector<std::string> values;
     editor->GetValues([&values](const std::string& Value) { values.push_back(Value); });
     return values;
+}
+
+} // namespace vcl
+
+namespace vcl {
+
+std::vector<TComponent*> TFormDesigner::SelectedComponents() const
+{
+    std::vector<TComponent*> components;
+    for (TPersistent* object : FSelection)
+        if (auto* component = dynamic_cast<TComponent*>(object); component && component != FForm.get())
+            components.push_back(component);
+    return components;
+}
+
+std::vector<TControl*> TFormDesigner::SelectedControls() const
+{
+    std::vector<TControl*> controls;
+    for (TComponent* component : SelectedComponents())
+        if (auto* control = dynamic_cast<TControl*>(component))
+            controls.push_back(control);
+    return controls;
+}
+
+void TFormDesigner::CopySelection()
+{
+    std::vector<std::string> names;
+    for (TComponent* component : SelectedComponents())
+        names.push_back(component->Name());
+    if (!names.empty())
+        SetClipboardText(ObjectBlocksOf(FormText(), names));
+}
+
+void TFormDesigner::CutSelection()
+{
+    CopySelection();
+    DeleteSelection();
+}
+
+// The form with the pasted blocks is read as a whole before it replaces this one.
+void TFormDesigner::PasteFromClipboard()
+{
+    if (!FForm)
+        return;
+    const TPastedText pasted = PasteObjectBlocks(
+        FormText(), ClipboardText(), FForm.get(),
+        [this](const std::string& ClassName, const std::vector<std::string>& Taken) {
+            return UniqueName(ClassName, Taken);
+        });
+    ReplaceForm(ReadForm(pasted.FormText, "the pasted text"));
+    SelectNamed(pasted.Names);
+    Modified();
+}
+
+// Components inside a deleted container go with it.
+void TFormDesigner::DeleteSelection()
+{
+    std::vector<std::string> names;
+    for (TComponent* component : SelectedComponents())
+        names.push_back(component->Name());
+    if (names.empty())
+        return;
+    Select(FForm.get());
+    for (const std::string& name : names)
+        delete FForm->FindComponent(name);
+    Modified();
+}
+
+TPoint TFormDesigner::Snapped(TPoint P) const
+{
+    if (!FSnapToGrid)
+        return P;
+    return {vcl::SnapToGrid(P.X, FGridSize), vcl::SnapToGrid(P.Y, FGridSize)};
+}
+
+TRect TFormDesigner::DesignBounds(const TComponent* Component)
+{
+    if (const auto* control = dynamic_cast<const TControl*>(Component))
+        return control->BoundsRect();
+    const auto bits = static_cast<uint32_t>(Component->DesignInfo());
+    return Bounds(static_cast<int16_t>(bits & 0xFFFF), static_cast<int16_t>(bits >> 16), IconSize, IconSize);
+}
+
+void TFormDesigner::SetDesignPosition(TComponent* Component, TPoint P)
+{
+    if (auto* control = dynamic_cast<TControl*>(Component)) {
+        control->SetBounds(P.X, P.Y, control->Width(), control->Height());
+        return;
+    }
+    const auto left = static_cast<uint16_t>(std::clamp(P.X, -32768, 32767));
+    const auto top = static_cast<uint16_t>(std::clamp(P.Y, -32768, 32767));
+    Component->SetDesignInfo(static_cast<int32_t>(static_cast<uint32_t>(top) << 16 | left));
+}
+
+void TFormDesigner::NudgeSelection(int DX, int DY, bool ByGrid)
+{
+    const std::vector<TComponent*> components = SelectedComponents();
+    if (components.empty())
+        return;
+    for (TComponent* component : components) {
+        const TRect r = DesignBounds(component);
+        TPoint to{r.Left + DX, r.Top + DY};
+        if (ByGrid) {
+            to.X = DX ? NextGridLine(r.Left, DX, FGridSize) : r.Left;
+            to.Y = DY ? NextGridLine(r.Top, DY, FGridSize) : r.Top;
+        }
+        SetDesignPosition(component, to);
+    }
+    Modified();
+}
+
+void TFormDesigner::GrowSelection(int DW, int DH)
+{
+    const std::vector<TControl*> controls = SelectedControls();
+    if (controls.empty())
+        return;
+    for (TControl* control : controls)
+        control->SetBounds(control->Left(), control->Top(), std::max(1, control->Width() + DW),
+                           std::max(1, control->Height() + DH));
+    Modified();
+}
+
+void TFormDesigner::SelectNextComponent(bool GoForward)
+{
+    const int count = FForm ? FForm->ComponentCount() : 0;
+    if (count == 0)
+        return;
+    const std::vector<TComponent*> selected = SelectedComponents();
+    int index = selected.empty() ? (GoForward ? -1 : count) : selected.front()->ComponentIndex();
+    index = (index + (GoForward ? 1 : -1) + count) % count;
+    Select(FForm->Components(index));
+}
+
+void TFormDesigner::SelectParent()
+{
+    const std::vector<TComponent*> selected = SelectedComponents();
+    if (selected.empty())
+        return;
+    const auto* control = dynamic_cast<TControl*>(selected.front());
+    TWinControl* parent = control ? control->Parent() : nullptr;
+    Select(parent && parent != FForm.get() && FForm->ContainsControl(parent) ? static_cast<TPersistent*>(parent)
+                                                                               : FForm.get());
+}
+
+void TFormDesigner::AlignSelection(TAlignCommand Command)
+{
+    const std::vector<TControl*> controls = SelectedControls();
+    if (controls.size() < 2)
+        return;
+    std::vector<TRect> rects;
+    for (const TControl* control : controls)
+        rects.push_back(control->BoundsRect());
+    rects = AlignRects(Command, rects);
+    for (size_t i = 0; i < controls.size(); ++i)
+        controls[i]->SetBoundsRect(rects[i]);
+    Modified();
+}
+
+void TFormDesigner::BringSelectionToFront()
+{
+    for (TControl* control : SelectedControls())
+        control->BringToFront();
+    Modified();
+}
+
+void TFormDesigner::SendSelectionToBack()
+{
+    const std::vector<TControl*> controls = SelectedControls();
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)   // keeps their order among themselves
+        (*it)->SendToBack();
+    Modified();
 }
 
 } // namespace vcl

@@ -11,6 +11,14 @@
 // mouse reaches the host, which moves and sizes the components instead of
 // working them. It sits in a holder placed so that the form shows at the
 // point asked for while its own Left and Top stay what the file says.
+//
+// Every change is one step on the undo stack: the form's text after it, with
+// the names of the components selected then. Undo and Redo read the form
+// again from the text of the step they go to, so the form text after an undo
+// is the text before the change, byte for byte. A change of several steps
+// (an inspector edit of several components, a paste) is one step between
+// BeginChange and EndChange. "Modified" means: not at the step last saved.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +26,7 @@
 #include <vector>
 
 #include "vcl/controls/form.h"
+#include "vcl/designer/alignment.h"
 #include "vcl/designer/designer.h"
 #include "vcl/designer/prop_editor.h"
 
@@ -33,7 +42,7 @@ public:
     TComponent* Root() const override { return FForm.get(); }
     TForm* Form() const { return FForm.get(); }
     void Modified() override;
-    bool IsModified() const { return FModified; }
+    bool IsModified() const { return FPosition != FSavedPosition; }
     void Refused(const std::string& Message) override { FRefusal = Message; }
     void Warned(const std::string& Message) override;
 
@@ -47,6 +56,51 @@ public:
     // Frees the form (a package whose classes it uses can then go).
     void CloseForm();
 
+    // The undo stack (see above).
+    bool CanUndo() const { return FPosition > 0; }
+    bool CanRedo() const { return FPosition + 1 < FHistory.size(); }
+    void Undo();
+    void Redo();
+    // Changes until the matching EndChange are one step.
+    void BeginChange() { ++FChangeDepth; }
+    void EndChange();
+
+    // The clipboard holds the selected components as form text (form_text.h);
+    // the form itself is never copied or deleted. A paste whose text does not
+    // read as components raises EReadError and changes nothing.
+    void CopySelection();
+    void CutSelection();
+    void PasteFromClipboard();
+    void DeleteSelection();
+
+    // The grid (on by default, 8 pixels): drops, drags and nudges by the grid
+    // land on its lines.
+    int GridSize() const { return FGridSize; }
+    void SetGridSize(int Value) { FGridSize = std::max(1, Value); }
+    bool SnapToGrid() const { return FSnapToGrid; }
+    void SetSnapToGrid(bool Value) { FSnapToGrid = Value; }
+    // The grid point nearest to P while snapping, P itself otherwise.
+    TPoint Snapped(TPoint P) const;
+
+    // The selection moved by (DX, DY), each -1, 0 or 1: a pixel, or ByGrid to
+    // the next grid line that way; Grow sizes the selected controls by a pixel.
+    void NudgeSelection(int DX, int DY, bool ByGrid);
+    void GrowSelection(int DW, int DH);
+    // Tab: the next (or previous) component of the form, wrapping around;
+    // Escape: the parent of the selected component.
+    void SelectNextComponent(bool GoForward);
+    void SelectParent();
+    // The selected controls follow the first selected (alignment.h).
+    void AlignSelection(TAlignCommand Command);
+    void BringSelectionToFront();
+    void SendSelectionToBack();
+
+    // Where a component shows on the form: a control's bounds, or the icon
+    // square of one that is no control at its DesignInfo.
+    static constexpr int IconSize = 28;
+    static TRect DesignBounds(const TComponent* Component);
+    static void SetDesignPosition(TComponent* Component, TPoint P);
+
     // Shows the form inside Host at (Left, Top) of Host's client area;
     // nullptr shows it as a window of its own.
     void Embed(TWinControl* Host, int Left, int Top);
@@ -59,8 +113,9 @@ public:
     // The designed control under (X, Y) of the form's client area, the
     // topmost first; nullptr for the form itself.
     TControl* ControlAt(int X, int Y) const;
-    // "CalendarLighted" + the lowest number no component of the form has.
-    std::string UniqueName(const std::string& ClassName) const;
+    // "CalendarLighted" + the lowest number no component of the form has,
+    // and that Taken does not hold.
+    std::string UniqueName(const std::string& ClassName, const std::vector<std::string>& Taken = {}) const;
 
     const TSelection& Selection() const { return FSelection; }
     void Select(TPersistent* Object);           // nullptr: nothing
@@ -84,14 +139,29 @@ public:
     std::optional<std::vector<std::string>> PropertyValues(const std::string& ComponentName,
                                                            const std::string& PropertyPath);
 
-    // Called after every change of the form, and of the selection.
+    // Called after every change of the form, and of the selection; and when
+    // undo, redo or a paste put a new form in the old one's place.
     void SetOnModified(std::function<void()> Value) { FOnModified = std::move(Value); }
     void SetOnSelectionChanged(std::function<void()> Value) { FOnSelectionChanged = std::move(Value); }
+    void SetOnFormReplaced(std::function<void()> Value) { FOnFormReplaced = std::move(Value); }
     // Called with what an editor doubts about a text it stored.
     void SetOnWarning(std::function<void(const std::string&)> Value) { FOnWarning = std::move(Value); }
 
 private:
+    struct TStep {
+        std::string Text;
+        std::vector<std::string> Selection;   // names; the form's own name for the form
+    };
     void TakeForm(std::unique_ptr<TForm> Form);
+    // Shows Form in place of the old one, the undo stack kept.
+    void ReplaceForm(std::unique_ptr<TForm> Form);
+    std::unique_ptr<TForm> ReadForm(const std::string& Text, const std::string& Source) const;
+    void Record();
+    void GoTo(size_t Position);
+    std::vector<std::string> SelectionNames() const;
+    void SelectNamed(const std::vector<std::string>& Names);
+    std::vector<TComponent*> SelectedComponents() const;
+    std::vector<TControl*> SelectedControls() const;
     std::unique_ptr<TPropertyEditor> EditorFor(TComponent* Component, const std::string& PropertyPath);
     void SelectionChanged();
     void PlaceHolder();
@@ -101,8 +171,14 @@ private:
     TWinControl* FHost = nullptr;
     int FHostLeft = 0, FHostTop = 0;
     TSelection FSelection;
-    bool FModified = false;
-    std::function<void()> FOnModified, FOnSelectionChanged;
+    std::vector<TStep> FHistory;
+    size_t FPosition = 0;
+    size_t FSavedPosition = 0;   // npos once that step is gone
+    int FChangeDepth = 0;
+    bool FChangePending = false;
+    int FGridSize = 8;
+    bool FSnapToGrid = true;
+    std::function<void()> FOnModified, FOnSelectionChanged, FOnFormReplaced;
     std::function<void(const std::string&)> FOnWarning;
     std::optional<std::string> FRefusal;   // the last quiet refusal of an editor
 };

@@ -318,22 +318,22 @@ TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
     EXPECT_EQ(palette->Picture(palette->ButtonClass(first))->Width(), 24);
     EXPECT_EQ(palette->Picture(GetClass("TTable")), nullptr);             // the host's own: initials
 
-    // Pick the class, click the form: dropped where the click was.
+    // Pick the class, click the form: dropped where the click was, on the grid.
     const TRect button = palette->ButtonRect(first);
     ClickOn(palette, button.Left + 10, button.Top + 10);
     EXPECT_EQ(palette->SelectedClass(), palette->ButtonClass(first));
     designer::TDesignSurface* surface = Window().Surface();
     const int fx = designer::TDesignSurface::FormLeft, fy = designer::TDesignSurface::FormTop;
-    ClickOn(surface, fx + 20, fy + 30);
+    ClickOn(surface, fx + 22, fy + 30);
     auto* grid = dynamic_cast<TControl*>(FDesigner.Form()->FindComponent("CalendarLighted1"));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->BoundsRect(), Bounds(20, 30, 122, 115));
+    EXPECT_EQ(grid->BoundsRect(), Bounds(24, 32, 122, 115));
     EXPECT_EQ(palette->SelectedClass(), nullptr);   // back to the pointer
     EXPECT_EQ(RowValue("Name"), "CalendarLighted1");
 
-    // Move it by dragging, size it by its bottom-right handle.
+    // Move it by dragging, size it by its bottom-right handle: the moved edges land on the grid.
     Drag(surface, fx + 40, fy + 50, 30, 10);
-    EXPECT_EQ(grid->BoundsRect(), Bounds(50, 40, 122, 115));
+    EXPECT_EQ(grid->BoundsRect(), Bounds(56, 40, 122, 115));
     // The handle follows the pointer, so the pointer is given on the surface, where it stays put.
     TControl* corner = surface->Handle(4);
     const int hx = corner->Left() + 3, hy = corner->Top() + 3;
@@ -343,8 +343,8 @@ TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
     Application()->MouseUp(surface, hx + 28, hy + 15);
     ProcessMessages();
     Clock().Advance(1000);
-    EXPECT_EQ(grid->BoundsRect(), Bounds(50, 40, 150, 130));
-    EXPECT_EQ(RowValue("Width"), "150");
+    EXPECT_EQ(grid->BoundsRect(), Bounds(56, 40, 152, 128));
+    EXPECT_EQ(RowValue("Width"), "152");
 
     // A value list: the colour steps on with Down; a text: typed and Enter.
     EXPECT_EQ(RowValue("ColorLight"), "clYellow");
@@ -407,7 +407,7 @@ TEST_F(DesignerWindowTest, APersonChoosesALookUpFieldFromTheListAndTypesADate)
     TypeIntoRow("DatabaseName", database);
     TypeIntoRow("TableName", "ORDERS");
 
-    TComponent* calendar = DropFromPalette("TDBQFullCalendarLight", 20, 20);
+    TComponent* calendar = DropFromPalette("TDBQFullCalendarLight", 24, 24);
     ASSERT_NE(calendar, nullptr);
     // No table yet: the field is typed as text, at most 60 characters of it.
     ClickRow("LookUpField");
@@ -482,7 +482,7 @@ TEST_F(DesignerWindowTest, APersonChoosesALookUpFieldFromTheListAndTypesADate)
     TBitmap picture;
     picture.LoadFromFile(png);
     EXPECT_EQ(picture.Width(), FDesigner.Form()->Width());
-    EXPECT_PIXEL(picture, 104 - 20, 83, clWindow);   // nothing is asked in the designer: no day lit
+    EXPECT_PIXEL(picture, 104 - 16, 87, clWindow);   // nothing is asked in the designer: no day lit
 }
 
 TEST_F(DesignerWindowTest, InspectorShowsValuesAsTheirEditorsDo)
@@ -549,11 +549,11 @@ TEST_F(DesignerWindowTest, TheFormsOwnPlaceIsKeptWhileItShowsOnTheSurface)
 
     const TRect button = Window().Palette()->ButtonRect(ButtonOf("TCalendarLighted"));
     ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
-    ClickOn(Window().Surface(), origin.X + 20, origin.Y + 30);
+    ClickOn(Window().Surface(), origin.X + 24, origin.Y + 30);
     auto* grid = dynamic_cast<TControl*>(FDesigner.Form()->FindComponent("CalendarLighted1"));
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(grid->Left(), 20);
-    EXPECT_EQ(grid->Top(), 30);
+    EXPECT_EQ(grid->Left(), 24);
+    EXPECT_EQ(grid->Top(), 32);
     ClickOn(Window().Surface(), origin.X + 5, origin.Y + 5);   // the form itself
     ClickRow("Width");
     TypeText("350");
