@@ -9,6 +9,17 @@ namespace designer {
 
 using namespace vcl;
 
+namespace {
+
+// A menu caption as it shows, without the marks of its accelerator.
+std::string WithoutMarks(std::string Caption)
+{
+    std::erase(Caption, '&');
+    return Caption;
+}
+
+} // namespace
+
 TDesignSurface::TDesignSurface(TComponent* AOwner, TFormDesigner& Designer, TPaletteBar& Palette)
     : TCustomControl(AOwner), FDesigner(Designer), FPalette(Palette)
 {
@@ -49,29 +60,29 @@ void TDesignSurface::MakeMenu()
     FMenu = new TPopupMenu(this);   // owned: freed with the surface
     TMenuItem* top = FMenu->Items();
     TFormDesigner& d = FDesigner;
-    AddItem(top, "Undo", [&d] { d.Undo(); }, scCtrl | 'Z');
-    AddItem(top, "Redo", [&d] { d.Redo(); }, scCtrl | 'Y');
+    AddItem(top, "&Undo", [&d] { d.Undo(); }, scCtrl | 'Z');
+    AddItem(top, "&Redo", [&d] { d.Redo(); }, scCtrl | 'Y');
     AddItem(top, "-", nullptr);
-    AddItem(top, "Cut", [&d] { d.CutSelection(); }, scCtrl | 'X');
-    AddItem(top, "Copy", [&d] { d.CopySelection(); }, scCtrl | 'C');
-    AddItem(top, "Paste", [&d] { d.PasteFromClipboard(); }, scCtrl | 'V');
-    AddItem(top, "Delete", [&d] { d.DeleteSelection(); }, VK_DELETE);
+    AddItem(top, "Cu&t", [&d] { d.CutSelection(); }, scCtrl | 'X');
+    AddItem(top, "&Copy", [&d] { d.CopySelection(); }, scCtrl | 'C');
+    AddItem(top, "&Paste", [&d] { d.PasteFromClipboard(); }, scCtrl | 'V');
+    AddItem(top, "&Delete", [&d] { d.DeleteSelection(); }, VK_DELETE);
     AddItem(top, "-", nullptr);
-    TMenuItem* align = AddItem(top, "Align", nullptr);
+    TMenuItem* align = AddItem(top, "&Align", nullptr);
     const std::pair<const char*, TAlignCommand> aligns[] = {
-        {"Left Edges", TAlignCommand::Lefts},         {"Right Edges", TAlignCommand::Rights},
-        {"Tops", TAlignCommand::Tops},                {"Bottoms", TAlignCommand::Bottoms},
-        {"Horizontal Centers", TAlignCommand::HorzCentres}, {"Vertical Centers", TAlignCommand::VertCentres},
-        {"Space Equally Horizontally", TAlignCommand::SpaceHorz},
-        {"Space Equally Vertically", TAlignCommand::SpaceVert}};
+        {"&Left Edges", TAlignCommand::Lefts},         {"&Right Edges", TAlignCommand::Rights},
+        {"&Tops", TAlignCommand::Tops},                {"&Bottoms", TAlignCommand::Bottoms},
+        {"&Horizontal Centers", TAlignCommand::HorzCentres}, {"&Vertical Centers", TAlignCommand::VertCentres},
+        {"Space Equally H&orizontally", TAlignCommand::SpaceHorz},
+        {"Space Equally V&ertically", TAlignCommand::SpaceVert}};
     for (const auto& [caption, command] : aligns)
         AddItem(align, caption, [&d, command] { d.AlignSelection(command); });
-    TMenuItem* size = AddItem(top, "Size", nullptr);
-    AddItem(size, "Same Width", [&d] { d.AlignSelection(TAlignCommand::SameWidth); });
-    AddItem(size, "Same Height", [&d] { d.AlignSelection(TAlignCommand::SameHeight); });
+    TMenuItem* size = AddItem(top, "&Size", nullptr);
+    AddItem(size, "Same &Width", [&d] { d.AlignSelection(TAlignCommand::SameWidth); });
+    AddItem(size, "Same &Height", [&d] { d.AlignSelection(TAlignCommand::SameHeight); });
     AddItem(top, "-", nullptr);
-    AddItem(top, "Bring to Front", [&d] { d.BringSelectionToFront(); });
-    AddItem(top, "Send to Back", [&d] { d.SendSelectionToBack(); });
+    AddItem(top, "Bring to &Front", [&d] { d.BringSelectionToFront(); });
+    AddItem(top, "Send to Bac&k", [&d] { d.SendSelectionToBack(); });
     FMenu->SetOnPopup([this](TObject*) {
         const bool components = FDesigner.Selection().size() > 1 ||
                                 (!FDesigner.Selection().empty() && FDesigner.Selection()[0] != FDesigner.Form());
@@ -90,7 +101,7 @@ TMenuItem* TDesignSurface::MenuItem(const std::string& Caption) const
 {
     const std::function<TMenuItem*(TMenuItem*)> find = [&](TMenuItem* Parent) -> TMenuItem* {
         for (int i = 0; i < Parent->Count(); ++i) {
-            if (Parent->Items(i)->Caption() == Caption)
+            if (WithoutMarks(Parent->Items(i)->Caption()) == Caption)
                 return Parent->Items(i);
             if (TMenuItem* nested = find(Parent->Items(i)))
                 return nested;
@@ -259,17 +270,24 @@ void TDesignSurface::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         PlaceHandles();
         return;
     }
-    if (control && Shift.Contains(ssShift)) {   // Shift adds to the selection, or takes away
-        TSelection selection = current;
-        std::erase(selection, static_cast<TPersistent*>(form));
-        if (std::erase(selection, static_cast<TPersistent*>(control)) == 0)
-            selection.push_back(control);
-        FDesigner.SetSelection(selection.empty() ? TSelection{form} : selection);
+    if (control && Shift.Contains(ssShift)) {
+        ToggleSelected(control);
         return;
     }
     FDesigner.Select(control ? static_cast<TPersistent*>(control) : form);
     if (control)
         StartMoving(control, {X, Y});
+}
+
+// Shift adds to the selection, or takes away.
+void TDesignSurface::ToggleSelected(TComponent* Component)
+{
+    TForm* form = FDesigner.Form();
+    TSelection selection = FDesigner.Selection();
+    std::erase(selection, static_cast<TPersistent*>(form));
+    if (std::erase(selection, static_cast<TPersistent*>(Component)) == 0)
+        selection.push_back(Component);
+    FDesigner.SetSelection(selection.empty() ? TSelection{form} : selection);
 }
 
 void TDesignSurface::StartMoving(TComponent* Component, TPoint SurfacePoint)
@@ -524,6 +542,10 @@ void TComponentIcon::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     if (Button != mbLeft && Button != mbRight)
         return;
     const auto& selection = FSurface->FDesigner.Selection();
+    if (Button == mbLeft && Shift.Contains(ssShift)) {
+        FSurface->ToggleSelected(FComponent);
+        return;
+    }
     if (Button == mbLeft || std::find(selection.begin(), selection.end(), FComponent) == selection.end())
         FSurface->FDesigner.Select(FComponent);
     if (Button == mbLeft)

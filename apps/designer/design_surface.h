@@ -4,7 +4,7 @@
 // takes the mouse and the keys for it:
 //   press with a class chosen on the palette -> a new component there, on the grid
 //   press on a control or an icon            -> selects it, a drag moves it
-//   Shift+press on a control                  -> adds it to the selection (or takes it out)
+//   Shift+press on a control or an icon       -> adds it to the selection (or takes it out)
 //   press on the form itself                  -> selects the form
 //   drag a grab handle of the selection       -> sizes the control
 //   right press                               -> the context menu (edit, align, size, order)
@@ -56,7 +56,8 @@ public:
     // The guides shown now (during a drag), in form coordinates.
     const std::vector<vcl::TGuide>& Guides() const { return FGuides; }
     vcl::TPopupMenu* ContextMenu() const { return FMenu; }
-    // The context menu's item with that caption (nested ones included), nullptr when none.
+    // The context menu's item with that caption as it shows ("Left Edges"), nested ones
+    // included; nullptr when none.
     vcl::TMenuItem* MenuItem(const std::string& Caption) const;
 
     // Where a failed command says why (the window's status line).
@@ -82,6 +83,7 @@ private:
     void UpdateIcons();
     void ShowGuides(const std::vector<vcl::TGuide>& Guides);
     vcl::TControl* SelectedControl() const;
+    void ToggleSelected(vcl::TComponent* Component);
     void StartMoving(vcl::TComponent* Component, vcl::TPoint SurfacePoint);
     void StartSizing(int HandleIndex, vcl::TPoint SurfacePoint);
     void Drag(vcl::TPoint SurfacePoint);

@@ -35,9 +35,9 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
     RegisterHostComponents();
     FPalette = new TPaletteBar(this);
     FPalette->SetParent(this);
-    FPalette->SetBounds(0, ToolHeight, WindowWidth, TPaletteBar::ButtonSize + 4);
+    FPalette->SetBounds(0, ToolHeight, WindowWidth, TPaletteBar::PaletteHeight);
 
-    const int top = ToolHeight + TPaletteBar::ButtonSize + 6, bottom = WindowHeight - StatusHeight;
+    const int top = ToolHeight + TPaletteBar::PaletteHeight + 2, bottom = WindowHeight - StatusHeight;
     FInspector = new TObjectInspector(this, FDesigner);
     FInspector->SetParent(this);
     FInspector->SetBounds(2, top, InspectorWidth, bottom - top - 2);

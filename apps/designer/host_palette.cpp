@@ -1,18 +1,34 @@
 #include "apps/designer/host_palette.h"
 
+#include "vcl/controls/timer.h"
 #include "vcl/data/data_classes.h"
 #include "vcl/data/data_source.h"
 #include "vcl/data/query.h"
 #include "vcl/data/table.h"
 #include "vcl/designer/registry.h"
+#include "vcl/widgets/calendar.h"
+#include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/edit.h"
+#include "vcl/widgets/memo.h"
+#include "vcl/widgets/menus.h"
+#include "vcl/widgets/panel.h"
+#include "vcl/widgets/spin_edit.h"
+#include "vcl/widgets/widgets_classes.h"
 
 namespace designer {
 
+using namespace vcl;
+
 void RegisterHostComponents()
 {
-    vcl::RegisterDataClasses();
-    vcl::RegisterComponents(DataAccessPage, {vcl::ClassInfoOf<vcl::TTable>(), vcl::ClassInfoOf<vcl::TQuery>(),
-                                             vcl::ClassInfoOf<vcl::TDataSource>()});
+    RegisterWidgetsClasses();
+    RegisterDataClasses();
+    RegisterComponents(StandardPage, {ClassInfoOf<TPopupMenu>(), ClassInfoOf<TEdit>(), ClassInfoOf<TMemo>(),
+                                      ClassInfoOf<TComboBox>(), ClassInfoOf<TPanel>()});
+    RegisterComponents(DataAccessPage,
+                       {ClassInfoOf<TTable>(), ClassInfoOf<TQuery>(), ClassInfoOf<TDataSource>()});
+    RegisterComponents(SystemPage, {ClassInfoOf<TTimer>()});
+    RegisterComponents(SamplesPage, {ClassInfoOf<TSpinEdit>(), ClassInfoOf<TCalendar>()});
 }
 
 } // namespace designer

@@ -1,11 +1,18 @@
 #pragma once
 // The toolkit's own components on the designer's palette, after the pages
-// of the packages loaded before: the data access page (TTable, TQuery,
-// TDataSource), so that a form can hold the tables its calendars look up.
+// of the packages loaded before, each on the page a form designer of this
+// kind shows it on:
+//   Standard     TPopupMenu TEdit TMemo TComboBox TPanel
+//   Data Access  TTable TQuery TDataSource (the tables a form's calendars look up)
+//   System       TTimer
+//   Samples      TSpinEdit TCalendar
 // Registering again adds nothing.
 namespace designer {
 
+inline constexpr const char* StandardPage = "Standard";
 inline constexpr const char* DataAccessPage = "Data Access";
+inline constexpr const char* SystemPage = "System";
+inline constexpr const char* SamplesPage = "Samples";
 
 void RegisterHostComponents();
 

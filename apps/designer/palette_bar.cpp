@@ -1,5 +1,7 @@
 #include "apps/designer/palette_bar.h"
 
+#include <algorithm>
+
 #include "vcl/designer/package.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/colors.h"
@@ -27,7 +29,7 @@ std::shared_ptr<TBitmap> PictureOf(const TClassInfo* Class)
 
 TPaletteBar::TPaletteBar(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    SetBounds(0, 0, 400, ButtonSize + 4);
+    SetBounds(0, 0, 400, PaletteHeight);
     SetColor(clBtnFace);
     SetShowHint(true);
     Refresh();
@@ -38,14 +40,48 @@ void TPaletteBar::Refresh()
     FEntries.clear();
     FEntries.push_back({});
     for (const TPaletteEntry& entry : PaletteEntries())
-        FEntries.push_back({entry.ComponentClass, PictureOf(entry.ComponentClass)});
+        FEntries.push_back({entry.ComponentClass, PictureOf(entry.ComponentClass), entry.Page});
+    FPages.clear();
+    for (const std::string& page : PalettePages())
+        FPages.push_back({page, {}});
+    PlaceTabs();
+    FActivePage = 0;
     FSelected = nullptr;
     Invalidate();
 }
 
+// Each tab as wide as its name and a margin.
+void TPaletteBar::PlaceTabs()
+{
+    int left = 2;
+    for (TPage& page : FPages) {
+        const int width = Canvas()->TextWidth(page.Name) + 16;
+        page.Tab = Bounds(left, 1, width, TabHeight - 1);
+        left += width;
+    }
+}
+
+void TPaletteBar::SetActivePage(int Index)
+{
+    FActivePage = std::clamp(Index, 0, std::max(0, PageCount() - 1));
+    Invalidate();
+}
+
+bool TPaletteBar::Shown(int Index) const
+{
+    return Index == 0 || (FActivePage < PageCount() && ButtonPage(Index) == PageName(FActivePage));
+}
+
 TRect TPaletteBar::ButtonRect(int Index) const
 {
-    return Bounds(2 + Index * (ButtonSize + 2), 2, ButtonSize, ButtonSize);
+    if (!Shown(Index))
+        return {};
+    int place = 0;
+    for (int i = 1; i < Index; ++i)
+        place += Shown(i) ? 1 : 0;
+    if (Index > 0)
+        ++place;
+    return Bounds(2 + place * (ButtonSize + 2), TabHeight + 2, ButtonSize, ButtonSize);
 }
 
 void TPaletteBar::SelectClass(const TClassInfo* Class)
@@ -67,8 +103,30 @@ void TPaletteBar::Paint()
 {
     Canvas()->Brush()->SetColor(Color());
     Canvas()->FillRect(ClientRect());
+    Canvas()->Pen()->SetColor(clBtnShadow);
+    Canvas()->MoveTo(0, TabHeight);
+    Canvas()->LineTo(Width(), TabHeight);
+    for (int i = 0; i < PageCount(); ++i)
+        PaintTab(i);
     for (int i = 0; i < ButtonCount(); ++i)
-        PaintButton(i);
+        if (Shown(i))
+            PaintButton(i);
+}
+
+// The page shown stands out from the row, the others lie flat.
+void TPaletteBar::PaintTab(int Index)
+{
+    TRect r = TabRect(Index);
+    const bool active = Index == FActivePage;
+    if (active) {
+        Frame3D(Canvas(), r, clBtnHighlight, clBtnShadow, 1);
+        r.Bottom += 1;   // open towards the buttons
+    }
+    Canvas()->Brush()->SetColor(active ? clBtnFace : clSilver);
+    Canvas()->FillRect(r);
+    Canvas()->Font()->SetColor(clBtnText);
+    const TSize size = Canvas()->TextExtent(PageName(Index));
+    Canvas()->TextRect(r, r.Left + (r.Width() - size.cx) / 2, r.Top + (r.Height() - size.cy) / 2, PageName(Index));
 }
 
 // A raised button, sunk while its class is chosen; the picture centred.
@@ -106,7 +164,7 @@ void TPaletteBar::PaintButton(int Index)
 int TPaletteBar::ButtonAt(TPoint P) const
 {
     for (int i = 0; i < ButtonCount(); ++i) {
-        if (ButtonRect(i).Contains(P))
+        if (Shown(i) && ButtonRect(i).Contains(P))
             return i;
     }
     return -1;
@@ -115,6 +173,9 @@ int TPaletteBar::ButtonAt(TPoint P) const
 void TPaletteBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
+    for (int i = 0; i < PageCount(); ++i)
+        if (TabRect(i).Contains({X, Y}))
+            SetActivePage(i);
     if (const int button = ButtonAt({X, Y}); button >= 0) {
         const TClassInfo* c = FEntries[static_cast<size_t>(button)].Class;
         SelectClass(c == FSelected ? nullptr : c);

@@ -240,7 +240,10 @@ void TFormDesigner::Embed(TWinControl* Host, int Left, int Top)
     FHolder->SetColor(Host->Color());
     PlaceHolder();
     FForm->SetParent(FHolder.get());
+    TForm* active = Application()->ActiveForm();
     FForm->Show();
+    if (active && active != FForm.get())   // shown inside the host, it must not take the host's keys
+        Application()->SetActiveForm(active);
     DisableWindow(*FHolder);
     DisableWindow(*FForm);
 }

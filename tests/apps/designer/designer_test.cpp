@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "apps/designer/designer_window.h"
 #include "tests/support/form_test.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/headless_backend.h"
+#include "vcl/controls/hint_window.h"
+#include "vcl/controls/text_input.h"
+#include "vcl/data/data_source.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/designer/package.h"
@@ -269,6 +273,14 @@ protected:
                 return i;
         return -1;
     }
+    // Clicks the tab of the button's page.
+    void ShowPageOf(int Button)
+    {
+        designer::TPaletteBar* palette = Window().Palette();
+        for (int i = 0; i < palette->PageCount(); ++i)
+            if (palette->PageName(i) == palette->ButtonPage(Button))
+                ClickOn(palette, palette->TabRect(i).Left + 5, palette->TabRect(i).Top + 5);
+    }
     // Picks the class's button on the palette, then clicks the form at (X, Y).
     TComponent* DropFromPalette(const std::string& ClassName, int X, int Y)
     {
@@ -277,6 +289,7 @@ protected:
             ADD_FAILURE() << "no " << ClassName << " on the palette";
             return nullptr;
         }
+        ShowPageOf(index);
         const TRect button = Window().Palette()->ButtonRect(index);
         ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
         ClickOn(Window().Surface(), designer::TDesignSurface::FormLeft + X, designer::TDesignSurface::FormTop + Y);
@@ -318,7 +331,9 @@ TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
     EXPECT_EQ(palette->Picture(palette->ButtonClass(first))->Width(), 24);
     EXPECT_EQ(palette->Picture(GetClass("TTable")), nullptr);             // the host's own: initials
 
-    // Pick the class, click the form: dropped where the click was, on the grid.
+    // Pick the class on its page, click the form: dropped where the click was, on the grid.
+    ShowPageOf(first);
+    EXPECT_EQ(palette->PageName(palette->ActivePage()), "QorvComps");
     const TRect button = palette->ButtonRect(first);
     ClickOn(palette, button.Left + 10, button.Top + 10);
     EXPECT_EQ(palette->SelectedClass(), palette->ButtonClass(first));
@@ -547,6 +562,7 @@ TEST_F(DesignerWindowTest, TheFormsOwnPlaceIsKeptWhileItShowsOnTheSurface)
     EXPECT_EQ(origin.X, designer::TDesignSurface::FormLeft);
     EXPECT_EQ(origin.Y, designer::TDesignSurface::FormTop);
 
+    ShowPageOf(ButtonOf("TCalendarLighted"));
     const TRect button = Window().Palette()->ButtonRect(ButtonOf("TCalendarLighted"));
     ClickOn(Window().Palette(), button.Left + 10, button.Top + 10);
     ClickOn(Window().Surface(), origin.X + 24, origin.Y + 30);
@@ -618,6 +634,344 @@ TEST_F(DesignerWindowTest, TheDesignedFormNeverOpensAWindowOfItsOwn)
     }
     EXPECT_NE(FDesigner.Form()->Parent(), nullptr) << "the form opened is on the surface";
     Application()->SetBackend(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+using designer::TDesignSurface;
+using designer::TUnsavedAnswer;
+
+// The surface with the focus takes the keys a person reaches for.
+TEST_F(DesignerWindowTest, KeysMoveSizeUndoAndWalkTheSelection)
+{
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 16);
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 160);
+    ProcessMessages();
+    ClickOn(Window().Surface(), TDesignSurface::FormLeft + 20, TDesignSurface::FormTop + 20);
+    ASSERT_EQ(FDesigner.Selection(), TSelection{FDesigner.ComponentNamed("CalendarLighted1")});
+    struct Case {
+        WORD Key;
+        TShiftState Shift;
+        const char* Selected;
+        TRect Bounds;
+    };
+    const Case cases[] = {
+        {VK_RIGHT, {}, "CalendarLighted1", Bounds(17, 16, 122, 115)},
+        {VK_RIGHT, {ssCtrl}, "CalendarLighted1", Bounds(24, 16, 122, 115)},   // to the next grid line
+        {VK_UP, {ssCtrl}, "CalendarLighted1", Bounds(24, 8, 122, 115)},
+        {VK_DOWN, {ssShift}, "CalendarLighted1", Bounds(24, 8, 122, 116)},
+        {VK_LEFT, {ssShift}, "CalendarLighted1", Bounds(24, 8, 121, 116)},
+        {'Z', {ssCtrl}, "CalendarLighted1", Bounds(24, 8, 122, 116)},
+        {'Z', {ssCtrl}, "CalendarLighted1", Bounds(24, 8, 122, 115)},
+        {'Y', {ssCtrl}, "CalendarLighted1", Bounds(24, 8, 122, 116)},
+        {'Z', {ssCtrl, ssShift}, "CalendarLighted1", Bounds(24, 8, 121, 116)},
+        {VK_TAB, {}, "CalendarLighted2", Bounds(16, 160, 122, 115)},
+        {VK_TAB, {ssShift}, "CalendarLighted1", Bounds(24, 8, 121, 116)},
+        {VK_ESCAPE, {}, "Form1", Bounds(0, 0, 400, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.Key << (c.Shift.Contains(ssCtrl) ? " ctrl" : "")
+                                        << (c.Shift.Contains(ssShift) ? " shift" : ""));
+        PressKey(c.Key, c.Shift);
+        ProcessMessages();
+        TComponent* selected = FDesigner.ComponentNamed(c.Selected);
+        ASSERT_EQ(FDesigner.Selection(), TSelection{selected});
+        EXPECT_EQ(TFormDesigner::DesignBounds(selected), c.Bounds);
+    }
+    EXPECT_EQ(Window().Surface()->Handle(0)->Visible(), false);   // the form has no handles
+}
+
+// Through the system clipboard: copied as form text, pasted into a new form,
+// saved and opened again; Delete and Cut take the selection away.
+TEST_F(DesignerWindowTest, ComponentsGoThroughTheClipboardIntoAnotherForm)
+{
+    Window().SetOnAskToSave([](const std::string&) { return TUnsavedAnswer::Discard; });
+    DropFromPalette("TTable", 304, 16);
+    DropFromPalette("TDataSource", 304, 64);
+    TypeIntoRow("DataSet", "Table1");
+    const int fx = TDesignSurface::FormLeft, fy = TDesignSurface::FormTop;
+    ClickOn(Window().Surface()->Icons()[0], 5, 5);
+    Application()->Click(Window().Surface()->Icons()[1], 5, 5, mbLeft, {ssShift});
+    ProcessMessages();
+    ASSERT_EQ(FDesigner.Selection().size(), 2u);
+    PressKey('C', {ssCtrl});
+    ProcessMessages();
+    const std::string copied = ClipboardText();
+    EXPECT_EQ(copied.rfind("object Table1: TTable\n  Left = 304\n  Top = 16\nend\nobject DataSource1: TDataSource\n", 0),
+              0u)
+        << copied;
+
+    ClickOn(Window().NewButton(), 5, 5);
+    ClickOn(Window().Surface(), fx + 5, fy + 5);
+    PressKey('V', {ssCtrl});
+    ProcessMessages();
+    ASSERT_EQ(Window().Surface()->Icons().size(), 2u) << Window().Status();
+    auto* source = dynamic_cast<TDataSource*>(FDesigner.ComponentNamed("DataSource1"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->DataSet(), FDesigner.ComponentNamed("Table1"));
+    PressKey('V', {ssCtrl});   // again: new names, each reference to its own copy
+    ProcessMessages();
+    ASSERT_EQ(Window().Surface()->Icons().size(), 4u);
+    EXPECT_EQ(dynamic_cast<TDataSource*>(FDesigner.ComponentNamed("DataSource2"))->DataSet(),
+              FDesigner.ComponentNamed("Table2"));
+    for (int step = 0; step < 10; ++step)   // the copies, still selected, off the originals
+        PressKey(VK_LEFT, {ssCtrl});
+    ProcessMessages();
+    EXPECT_EQ(TFormDesigner::DesignBounds(FDesigner.ComponentNamed("Table2")).Left, 224);
+
+    const std::string path = TestOutputPath("window-pasted.txt");
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().SaveButton(), 5, 5);
+    const std::string saved = ReadFileText(path);
+    ClickOn(Window().OpenButton(), 5, 5);
+    EXPECT_EQ(FDesigner.FormText(), saved);
+
+    ClickOn(Window().Surface()->Icons()[0], 5, 5);
+    PressKey(VK_DELETE);
+    ProcessMessages();
+    EXPECT_EQ(Window().Surface()->Icons().size(), 3u);
+    EXPECT_THROW(FDesigner.ComponentNamed("Table1"), EComponentError);
+    EXPECT_EQ(FDesigner.ComponentNamed("DataSource1")->Name(), "DataSource1");
+    EXPECT_EQ(dynamic_cast<TDataSource*>(FDesigner.ComponentNamed("DataSource1"))->DataSet(), nullptr);
+    ClickOn(Window().Surface()->Icons()[0], 5, 5);
+    PressKey('X', {ssCtrl});
+    ProcessMessages();
+    EXPECT_EQ(Window().Surface()->Icons().size(), 2u);
+    EXPECT_EQ(ClipboardText().rfind("object DataSource1: TDataSource\n", 0), 0u);
+    PressKey('Z', {ssCtrl});
+    PressKey('Z', {ssCtrl});
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.FormText(), saved);
+    EXPECT_FALSE(FDesigner.IsModified());
+}
+
+// The right button opens the menu over the selection; its letters run the commands.
+TEST_F(DesignerWindowTest, TheContextMenuAlignsSizesAndOrders)
+{
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 40, 16);
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 144);
+    ProcessMessages();
+    auto* first = dynamic_cast<TControl*>(FDesigner.ComponentNamed("CalendarLighted1"));
+    auto* second = dynamic_cast<TControl*>(FDesigner.ComponentNamed("CalendarLighted2"));
+    second->SetWidth(200);
+    const int fx = TDesignSurface::FormLeft, fy = TDesignSurface::FormTop;
+    ClickOn(Window().Surface(), fx + 50, fy + 20);
+    Application()->Click(Window().Surface(), fx + 20, fy + 150, mbLeft, {ssShift});
+    ProcessMessages();
+    struct Case {
+        std::vector<char> Letters;
+        TRect First, Second;
+    };
+    const Case cases[] = {
+        {{'A', 'L'}, Bounds(40, 16, 122, 115), Bounds(40, 144, 200, 115)},
+        {{'S', 'W'}, Bounds(40, 16, 122, 115), Bounds(40, 144, 122, 115)},
+        {{'U'}, Bounds(40, 16, 122, 115), Bounds(40, 144, 200, 115)},
+        {{'A', 'R'}, Bounds(40, 16, 122, 115), Bounds(-38, 144, 200, 115)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Letters.begin(), c.Letters.end()));
+        Application()->Click(Window().Surface(), fx + 60, fy + 60, mbRight);
+        ProcessMessages();
+        ASSERT_TRUE(Window().Surface()->ContextMenu()->IsOpen());
+        EXPECT_TRUE(Window().Surface()->MenuItem("Align")->Enabled());
+        for (const char letter : c.Letters) {
+            PressKey(static_cast<WORD>(letter));
+            ProcessMessages();
+        }
+        EXPECT_FALSE(Window().Surface()->ContextMenu()->IsOpen());
+        first = dynamic_cast<TControl*>(FDesigner.ComponentNamed("CalendarLighted1"));
+        second = dynamic_cast<TControl*>(FDesigner.ComponentNamed("CalendarLighted2"));
+        EXPECT_EQ(first->BoundsRect(), c.First);
+        EXPECT_EQ(second->BoundsRect(), c.Second);
+        EXPECT_EQ(FDesigner.Selection().size(), 2u);
+    }
+    // A right press outside the selection selects what is under it.
+    ClickOn(Window().Surface(), fx + 300, fy + 280);   // the form
+    Application()->Click(Window().Surface(), fx + 5, fy + 150, mbRight);   // only the second is there
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.Selection(), TSelection{second});
+    EXPECT_FALSE(Window().Surface()->MenuItem("Align")->Enabled());
+    PressKey('K');   // Send to Back
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.Form()->Controls(0)->Name(), "CalendarLighted2");
+    Application()->Click(Window().Surface(), fx + 5, fy + 150, mbRight);
+    ProcessMessages();
+    PressKey('F');
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.Form()->Controls(FDesigner.Form()->ControlCount() - 1)->Name(), "CalendarLighted2");
+}
+
+// A dragged control lines up with a sibling's edge and the guide shows
+// while the button is down; the picture shows what a person sees then.
+TEST_F(DesignerWindowTest, DraggingShowsGuidesOnASiblingsEdges)
+{
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 40, 24);
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 200, 160);
+    ProcessMessages();
+    designer::TDesignSurface* surface = Window().Surface();
+    const int fx = TDesignSurface::FormLeft, fy = TDesignSurface::FormTop;
+    Application()->MouseDown(surface, fx + 210, fy + 170);
+    Application()->MouseMove(surface, fx + 150, fy + 170);
+    Application()->MouseMove(surface, fx + 53, fy + 170);   // its left 3 px right of the first's
+    ProcessMessages();
+    auto* second = dynamic_cast<TControl*>(FDesigner.ComponentNamed("CalendarLighted2"));
+    EXPECT_EQ(second->Left(), 40);
+    EXPECT_EQ(second->Top(), 160);
+    const std::vector<TGuide> expected = {{true, 40, 24, 275}, {true, 101, 24, 275}, {true, 162, 24, 275}};
+    EXPECT_EQ(surface->Guides(), expected);   // left edges, centres and right edges of the two
+    Window().SaveToFile(TestOutputPath("designer-guides.png"));
+    TBitmap picture;
+    Window().PaintTo(picture);
+    const TPoint origin = surface->ClientToScreen({0, 0}), window = Window().ClientToScreen({0, 0});
+    const int gx = origin.X - window.X + FDesigner.FormOrigin().X, gy = origin.Y - window.Y + FDesigner.FormOrigin().Y;
+    EXPECT_PIXEL(picture, gx + 40, gy + 150, clBlue);   // the guide between the two
+    EXPECT_PIXEL(picture, gx + 101, gy + 150, clBlue);
+    Application()->MouseUp(surface, fx + 53, fy + 170);
+    ProcessMessages();
+    EXPECT_TRUE(surface->Guides().empty());
+    Window().PaintTo(picture);
+    EXPECT_PIXEL(picture, gx + 40, gy + 150, clBtnFace);
+}
+
+// New, Open and closing the window ask before unsaved changes go.
+TEST_F(DesignerWindowTest, UnsavedChangesAreAskedAbout)
+{
+    const std::string path = TestOutputPath("window-unsaved.txt");
+    {
+        TFormDesigner other;
+        other.NewForm(200, 100);
+        other.SaveToFile(path);
+    }
+    struct Case {
+        const char* Name;
+        TUnsavedAnswer Answer;
+        int Button;   // 0 New, 1 Open, 2 close
+        bool Dropped;
+        bool Saved;
+    };
+    const Case cases[] = {
+        {"New, cancel", TUnsavedAnswer::Cancel, 0, false, false},
+        {"New, no", TUnsavedAnswer::Discard, 0, true, false},
+        {"New, yes", TUnsavedAnswer::Save, 0, true, true},
+        {"Open, cancel", TUnsavedAnswer::Cancel, 1, false, false},
+        {"Open, no", TUnsavedAnswer::Discard, 1, true, false},
+        {"close, cancel", TUnsavedAnswer::Cancel, 2, false, false},
+        {"close, no", TUnsavedAnswer::Discard, 2, true, false},
+    };
+    const std::string savedPath = TestOutputPath("window-unsaved-saved.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Window().Show();
+        FDesigner.NewForm();
+        FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 16);
+        std::filesystem::remove(savedPath);
+        Window().FileNameEdit()->SetText(c.Button == 1 ? path : savedPath);
+        std::vector<std::string> questions;
+        Window().SetOnAskToSave([&](const std::string& Question) {
+            questions.push_back(Question);
+            if (c.Answer == TUnsavedAnswer::Save)
+                Window().FileNameEdit()->SetText(savedPath);
+            return c.Answer;
+        });
+        TControl* buttons[] = {Window().NewButton(), Window().OpenButton()};
+        if (c.Button < 2)
+            ClickOn(buttons[c.Button], 5, 5);
+        else
+            Window().Close();
+        ProcessMessages();
+        EXPECT_EQ(questions, std::vector<std::string>{"Save changes to Form1?"});
+        const bool dropped = c.Button == 2 ? !Window().Visible() : !FDesigner.Form()->FindComponent("CalendarLighted1");
+        EXPECT_EQ(dropped, c.Dropped);
+        EXPECT_EQ(std::filesystem::exists(savedPath), c.Saved);
+    }
+    Window().Show();
+    FDesigner.NewForm();
+    Window().SetOnAskToSave([](const std::string&) -> TUnsavedAnswer { throw std::logic_error("not asked"); });
+    ClickOn(Window().NewButton(), 5, 5);   // nothing to lose: not asked
+    EXPECT_EQ(Window().Status(), " new form");
+}
+
+// A form file that does not read is told with its line; the form shown stays.
+TEST_F(DesignerWindowTest, AFormThatFailsToReadSaysWhereAndChangesNothing)
+{
+    const std::string path = TestOutputPath("window-broken.txt");
+    WriteFileText(path, "object Form1: TForm\n  Width = 300\n  Colour = clRed\nend\n");
+    Window().SetOnAskToSave([](const std::string&) { return TUnsavedAnswer::Discard; });
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 16);
+    const std::string before = FDesigner.FormText();
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().OpenButton(), 5, 5);
+    EXPECT_EQ(Window().Status(), " line 3: unknown property 'Colour' of TForm");
+    EXPECT_EQ(FDesigner.FormText(), before);
+    EXPECT_TRUE(FDesigner.IsModified());
+    EXPECT_TRUE(FDesigner.CanUndo());
+}
+
+// Each registered component on its page, named by the hint over its button.
+TEST_F(DesignerWindowTest, ThePaletteShowsEveryComponentOnItsPage)
+{
+    designer::TPaletteBar* palette = Window().Palette();
+    std::vector<std::string> pages;
+    for (int i = 0; i < palette->PageCount(); ++i)
+        pages.push_back(palette->PageName(i));
+    for (const char* page : {"Standard", "Data Access", "System", "Samples", "QorvComps"})
+        EXPECT_NE(std::find(pages.begin(), pages.end(), page), pages.end()) << page;
+    struct Case {
+        const char* ClassName;
+        const char* Page;
+    };
+    const Case cases[] = {{"TEdit", "Standard"},   {"TPanel", "Standard"},      {"TTable", "Data Access"},
+                          {"TTimer", "System"},    {"TCalendar", "Samples"},    {"TDBQFullCalendarLight", "QorvComps"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ClassName);
+        const int button = ButtonOf(c.ClassName);
+        ASSERT_GT(button, 0);
+        EXPECT_EQ(palette->ButtonPage(button), c.Page);
+        ShowPageOf(button);
+        const TRect r = palette->ButtonRect(button);
+        ASSERT_FALSE(r.IsEmpty());
+        for (int other = 1; other < palette->ButtonCount(); ++other)   // one page at a time
+            if (palette->ButtonPage(other) != c.Page)
+                EXPECT_TRUE(palette->ButtonRect(other).IsEmpty()) << palette->ButtonClass(other)->Name();
+        Application()->MouseMove(palette, r.Left + 5, r.Top + 5);
+        Clock().Advance(THintWindow::HintPause);
+        ProcessMessages();
+        EXPECT_TRUE(Application()->Hint().Visible());
+        EXPECT_EQ(Application()->Hint().Text(), c.ClassName);
+        Application()->MouseMove(palette, 900, 5);
+        ProcessMessages();
+    }
+}
+
+// A table shows as its icon with its name, is dragged on the grid and keeps its place in the file.
+TEST_F(DesignerWindowTest, AnIconIsDraggedAndKeepsItsPlace)
+{
+    DropFromPalette("TTable", 300, 200);
+    ASSERT_EQ(Window().Surface()->Icons().size(), 1u);
+    designer::TComponentIcon* icon = Window().Surface()->Icons()[0];
+    const TPoint origin = FDesigner.FormOrigin();
+    EXPECT_EQ(icon->Top(), origin.Y + 200);
+    EXPECT_GT(icon->Width(), TFormDesigner::IconSize);   // room for "Table1" under it
+    EXPECT_EQ(icon->Height(), TFormDesigner::IconSize + designer::TComponentIcon::NameHeight);
+    Application()->MouseDown(icon, icon->Width() / 2, 5);
+    Application()->MouseMove(icon, icon->Width() / 2 - 30, 5 - 60);
+    Application()->MouseUp(icon, icon->Width() / 2 - 30 + 30, 5);   // the icon has moved under the pointer
+    ProcessMessages();
+    TComponent* table = FDesigner.ComponentNamed("Table1");
+    EXPECT_EQ(TFormDesigner::DesignBounds(table).Left, 272);   // 304 - 30, on the grid
+    EXPECT_EQ(TFormDesigner::DesignBounds(table).Top, 144);
+    ASSERT_EQ(Window().Surface()->Icons().size(), 1u);
+    EXPECT_EQ(Window().Surface()->Icons()[0]->Top(), origin.Y + 144);
+    const std::string text = FDesigner.FormText();
+    EXPECT_NE(text.find("object Table1: TTable\n    Left = 272\n    Top = 144\n"), std::string::npos) << text;
+    PressKey('Z', {ssCtrl});
+    ProcessMessages();
+    EXPECT_EQ(TFormDesigner::DesignBounds(FDesigner.ComponentNamed("Table1")).Top, 200);
+    Window().SaveToFile(TestOutputPath("designer-icon.png"));
 }
 
 } // namespace
