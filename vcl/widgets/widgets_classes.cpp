@@ -2,6 +2,7 @@
 
 #include "vcl/widgets/button.h"
 #include "vcl/widgets/calendar.h"
+#include "vcl/widgets/check_box.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
@@ -24,6 +25,7 @@ void RegisterWidgetsClasses()
     RegisterCalendarClasses();
     RegisterButtonClasses();
     RegisterLabelClasses();
+    RegisterCheckBoxClasses();
     UseMessageDialogForErrors();
 }
 
