@@ -6,6 +6,7 @@
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/group_box.h"
 #include "vcl/widgets/label.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
@@ -26,6 +27,7 @@ void RegisterWidgetsClasses()
     RegisterButtonClasses();
     RegisterLabelClasses();
     RegisterCheckBoxClasses();
+    RegisterGroupBoxClasses();
     UseMessageDialogForErrors();
 }
 
