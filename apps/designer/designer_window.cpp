@@ -5,12 +5,23 @@
 #include "vcl/controls/application.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
+#include "vcl/widgets/dialogs.h"
 
 namespace designer {
 
 using namespace vcl;
 
 namespace {
+
+TUnsavedAnswer AskWithDialog(const std::string& Question)
+{
+    switch (MessageDlg(Question, mtConfirmation, mbYesNoCancel)) {
+    case mrYes: return TUnsavedAnswer::Save;
+    case mrNo: return TUnsavedAnswer::Discard;
+    default: return TUnsavedAnswer::Cancel;
+    }
+}
+
 constexpr int WindowWidth = 960, WindowHeight = 640, ToolHeight = 30, InspectorWidth = 280, StatusHeight = 22;
 } // namespace
 
@@ -60,6 +71,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
     });
     FDesigner.SetOnWarning([this](const std::string& Message) { ShowStatus("warning: " + Message); });
     FDesigner.SetOnFormReplaced([this] { FormReplaced(); });
+    FOnAskToSave = AskWithDialog;
     SetOnClose([this](TObject*, TCloseAction& Action) {
         if (!ConfirmDiscard())
             Action = caNone;
@@ -109,8 +121,7 @@ bool TDesignerWindow::ConfirmDiscard()
 {
     if (!FDesigner.IsModified())
         return true;
-    const TUnsavedAnswer answer = FOnAskToSave ? FOnAskToSave("Save changes to " + FDesigner.Form()->Name() + "?")
-                                               : TUnsavedAnswer::Cancel;
+    const TUnsavedAnswer answer = FOnAskToSave("Save changes to " + FDesigner.Form()->Name() + "?");
     if (answer == TUnsavedAnswer::Cancel)
         return false;
     if (answer == TUnsavedAnswer::Save) {

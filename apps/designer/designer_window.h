@@ -46,7 +46,8 @@ public:
 
     // The designed form as it shows on the surface, as PNG.
     void SaveFormPicture(const std::string& Path);
-    // How the question about unsaved changes is put to the person (a message dialog).
+    // How the question about unsaved changes is put to the person; a message
+    // dialog with Yes, No and Cancel unless set.
     void SetOnAskToSave(TAskEvent Value) { FOnAskToSave = std::move(Value); }
     // True when the form may be dropped: it is saved, or the person said so.
     bool ConfirmDiscard();

@@ -6,9 +6,13 @@
 #include "vcl/data/query.h"
 #include "vcl/data/table.h"
 #include "vcl/designer/registry.h"
+#include "vcl/widgets/button.h"
 #include "vcl/widgets/calendar.h"
+#include "vcl/widgets/check_box.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/group_box.h"
+#include "vcl/widgets/label.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
@@ -23,8 +27,10 @@ void RegisterHostComponents()
 {
     RegisterWidgetsClasses();
     RegisterDataClasses();
-    RegisterComponents(StandardPage, {ClassInfoOf<TPopupMenu>(), ClassInfoOf<TEdit>(), ClassInfoOf<TMemo>(),
-                                      ClassInfoOf<TComboBox>(), ClassInfoOf<TPanel>()});
+    RegisterComponents(StandardPage, {ClassInfoOf<TPopupMenu>(), ClassInfoOf<TLabel>(), ClassInfoOf<TEdit>(),
+                                      ClassInfoOf<TMemo>(), ClassInfoOf<TButton>(), ClassInfoOf<TCheckBox>(),
+                                      ClassInfoOf<TRadioButton>(), ClassInfoOf<TComboBox>(),
+                                      ClassInfoOf<TGroupBox>(), ClassInfoOf<TPanel>()});
     RegisterComponents(DataAccessPage,
                        {ClassInfoOf<TTable>(), ClassInfoOf<TQuery>(), ClassInfoOf<TDataSource>()});
     RegisterComponents(SystemPage, {ClassInfoOf<TTimer>()});

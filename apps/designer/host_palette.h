@@ -2,7 +2,8 @@
 // The toolkit's own components on the designer's palette, after the pages
 // of the packages loaded before, each on the page a form designer of this
 // kind shows it on:
-//   Standard     TPopupMenu TEdit TMemo TComboBox TPanel
+//   Standard     TPopupMenu TLabel TEdit TMemo TButton TCheckBox TRadioButton
+//                TComboBox TGroupBox TPanel
 //   Data Access  TTable TQuery TDataSource (the tables a form's calendars look up)
 //   System       TTimer
 //   Samples      TSpinEdit TCalendar

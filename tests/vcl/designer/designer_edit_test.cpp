@@ -31,7 +31,13 @@ protected:
         FDesigner.DropComponent(GetClass("TTable"), 200, 16);
         FDesigner.DropComponent(GetClass("TDataSource"), 240, 16);
         FDesigner.SetPropertyText("DataSource1", "DataSet", "Table1");
-        FDesigner.SaveToFile(TestOutputPath("DesignerEditTest.base.txt"));
+        FDesigner.SaveToFile(BasePath());
+    }
+    // The form as set up, saved; one file a test, since tests may run at once.
+    static std::string BasePath()
+    {
+        return TestOutputPath(std::string("DesignerEditTest.") +
+                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     }
     void TearDown() override
     {
@@ -170,7 +176,7 @@ TEST_F(DesignerEditTest, PastedComponentsGetFreeNamesAndKeepTheirReferences)
     const std::string base = FDesigner.FormText();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        FDesigner.OpenFile(TestOutputPath("DesignerEditTest.base.txt"));
+        FDesigner.OpenFile(BasePath());
         TSelection selection;
         for (const char* name : c.Copied)
             selection.push_back(FDesigner.ComponentNamed(name));
