@@ -22,7 +22,8 @@ TUnsavedAnswer AskWithDialog(const std::string& Question)
     }
 }
 
-constexpr int WindowWidth = 960, WindowHeight = 640, ToolHeight = 30, InspectorWidth = 280, StatusHeight = 22;
+constexpr int WindowWidth = 960, WindowHeight = 640, ToolHeight = 30, InspectorWidth = 280, StatusHeight = 22,
+              FilterHeight = 22;
 } // namespace
 
 TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : TForm(AOwner), FDesigner(Designer)
@@ -49,9 +50,13 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
     FPalette->SetBounds(0, ToolHeight, WindowWidth, TPaletteBar::PaletteHeight);
 
     const int top = ToolHeight + TPaletteBar::PaletteHeight + 2, bottom = WindowHeight - StatusHeight;
+    FFilter = new TEdit(this);
+    FFilter->SetParent(this);
+    FFilter->SetBounds(2, top, InspectorWidth, FilterHeight);
     FInspector = new TObjectInspector(this, FDesigner);
     FInspector->SetParent(this);
-    FInspector->SetBounds(2, top, InspectorWidth, bottom - top - 2);
+    FInspector->SetBounds(2, top + FilterHeight + 2, InspectorWidth, bottom - top - FilterHeight - 4);
+    FFilter->SetOnChange([this](TObject*) { FInspector->SetFilter(FFilter->Text()); });
     FInspector->SetOnMessage([this](const std::string& Text) { ShowStatus(Text); });
 
     FSurface = new TDesignSurface(this, FDesigner, *FPalette);
@@ -69,7 +74,10 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
         FSurface->SelectionChanged();
         FInspector->Refresh();
     });
-    FDesigner.SetOnWarning([this](const std::string& Message) { ShowStatus("warning: " + Message); });
+    FDesigner.SetOnWarning([this](const std::string& Message) {
+        FWarning = "warning: " + Message;
+        ShowStatus(FWarning);
+    });
     FDesigner.SetOnFormReplaced([this] { FormReplaced(); });
     FOnAskToSave = AskWithDialog;
     SetOnClose([this](TObject*, TCloseAction& Action) {
@@ -145,8 +153,9 @@ void TDesignerWindow::OpenClick()
     if (!ConfirmDiscard())
         return;
     try {
+        FWarning.clear();
         FDesigner.OpenFile(path);
-        ShowStatus("opened " + path);
+        ShowStatus("opened " + path + (FWarning.empty() ? "" : "; " + FWarning));
     } catch (const std::exception& e) {
         ShowStatus(e.what());
     }

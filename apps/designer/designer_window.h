@@ -2,8 +2,9 @@
 // The designer's window:
 //   +---------------------------------------------------------------+
 //   | [file name              ] [New] [Open] [Save] [PNG]           |  tool row
+//   | Standard | Data Access | ... | QorvComps |                     |  palette pages
 //   | [>][pic][pic]...                                              |  palette
-//   | inspector         | design surface with the form              |
+//   | [filter          ]| design surface with the form              |
 //   | Name   | Value    |   +-------------+                         |
 //   | ...    | ...      |   | Form1       |                         |
 //   |---------------------------------------------------------------|
@@ -38,6 +39,8 @@ public:
     TDesignSurface* Surface() const { return FSurface; }
     TObjectInspector* Inspector() const { return FInspector; }
     vcl::TEdit* FileNameEdit() const { return FFileName; }
+    // Above the inspector: what its rows must hold.
+    vcl::TEdit* FilterEdit() const { return FFilter; }
     vcl::TPanel* NewButton() const { return FNew; }
     vcl::TPanel* OpenButton() const { return FOpen; }
     vcl::TPanel* SaveButton() const { return FSave; }
@@ -63,11 +66,13 @@ private:
 
     vcl::TFormDesigner& FDesigner;
     vcl::TEdit* FFileName = nullptr;
+    vcl::TEdit* FFilter = nullptr;
     vcl::TPanel *FNew = nullptr, *FOpen = nullptr, *FSave = nullptr, *FPng = nullptr, *FStatus = nullptr;
     TPaletteBar* FPalette = nullptr;
     TObjectInspector* FInspector = nullptr;
     TDesignSurface* FSurface = nullptr;
     TAskEvent FOnAskToSave;
+    std::string FWarning;   // the designer's last warning, told again with what caused it
 };
 
 } // namespace designer

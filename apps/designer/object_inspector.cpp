@@ -1,6 +1,7 @@
 #include "apps/designer/object_inspector.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/colors.h"
@@ -48,6 +49,7 @@ void TObjectInspector::Refresh()
     CloseEditors();
     FRows.clear();
     AddRows(FDesigner.Properties(), "", 0);
+    ApplyFilter();
     FTopRow = std::clamp(FTopRow, 0, std::max(0, RowCount() - VisibleRows()));
     Invalidate();
     if (const int row = FindRow(active); row >= 0)
@@ -72,6 +74,37 @@ void TObjectInspector::AddRows(std::vector<std::unique_ptr<TPropertyEditor>> Edi
         FRows.push_back(std::move(row));
         AddRows(std::move(nested), path + ".", Depth + 1);
     }
+}
+
+void TObjectInspector::SetFilter(const std::string& Value)
+{
+    FFilter = Value;
+    FTopRow = 0;
+    Refresh();
+}
+
+void TObjectInspector::ApplyFilter()
+{
+    if (FFilter.empty())
+        return;
+    const auto lower = [](std::string Text) {
+        for (char& c : Text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return Text;
+    };
+    const std::string filter = lower(FFilter);
+    std::vector<bool> keep(FRows.size(), false);
+    for (size_t i = FRows.size(); i-- > 0;) {
+        const std::string path = lower(FRows[i].Path);
+        keep[i] = path.find(filter) != std::string::npos;
+        for (size_t j = i + 1; j < FRows.size() && !keep[i]; ++j)   // a row above a kept one
+            keep[i] = keep[j] && lower(FRows[j].Path).rfind(path + ".", 0) == 0;
+    }
+    std::vector<TRow> kept;
+    for (size_t i = 0; i < FRows.size(); ++i)
+        if (keep[i])
+            kept.push_back(std::move(FRows[i]));
+    FRows = std::move(kept);
 }
 
 std::string TObjectInspector::RowPath(int Row) const

@@ -11,7 +11,8 @@
 //                                   characters; Enter commits, Escape reverts
 // A commit calls SetValue; a value the editor refuses shows its message in
 // the status text and the row shows the value it kept. The wheel scrolls
-// the rows.
+// the rows. A filter text keeps the rows whose path holds it (in any case),
+// and the rows above them ("Font" for "Font.Size").
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,8 @@ public:
 
     // Rebuilds the rows from the selection (after a selection or form change).
     void Refresh();
+    const std::string& Filter() const { return FFilter; }
+    void SetFilter(const std::string& Value);
     int RowCount() const { return static_cast<int>(FRows.size()); }
     // "Font.Size" for a nested row.
     std::string RowPath(int Row) const;
@@ -65,6 +68,7 @@ private:
         vcl::TPropertyAttributes Attributes;
     };
     void AddRows(std::vector<std::unique_ptr<vcl::TPropertyEditor>> Editors, const std::string& Prefix, int Depth);
+    void ApplyFilter();
     void Activate(int Row);
     void Commit(const std::string& Text);
     void CloseEditors();
@@ -78,6 +82,7 @@ private:
     vcl::TEdit* FEdit = nullptr;
     vcl::TComboBox* FList = nullptr;
     vcl::TControl* FOpenEditor = nullptr;   // FEdit or FList while a row is open
+    std::string FFilter;
     bool FFilling = false;   // the editors are being filled by the inspector itself
     std::function<void(const std::string&)> FOnMessage;
 };

@@ -53,9 +53,18 @@ void TDataSet::SetActive(bool Value)
 void TDataSet::Loaded()
 {
     TComponent::Loaded();
-    if (FStreamedActive) {
-        FStreamedActive = false;
+    if (!FStreamedActive)
+        return;
+    FStreamedActive = false;
+    FDesignOpenError.clear();
+    if (!ComponentState().Contains(csDesigning)) {
         Open();
+        return;
+    }
+    try {
+        Open();
+    } catch (const Exception& e) {
+        FDesignOpenError = e.Message();
     }
 }
 

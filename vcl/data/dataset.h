@@ -58,6 +58,9 @@ public:
     // While the data set is read from a form file the value is kept and
     // applied by Loaded, once every property is set.
     void SetActive(bool Value);
+    // In the designer a form whose data set cannot open is still read: the
+    // data set stays closed and this says why (empty when it opened).
+    const std::string& DesignOpenError() const { return FDesignOpenError; }
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     TDataSetState State() const { return FState; }
@@ -190,6 +193,7 @@ private:
     mutable int FRecNo = 0;          // -1: not known from the moves
     bool FReadOnly = false;
     bool FStreamedActive = false;
+    std::string FDesignOpenError;
     std::vector<TDataSource*> FDataSources;
 };
 

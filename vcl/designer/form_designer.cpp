@@ -7,6 +7,8 @@
 #include "vcl/controls/text_input.h"
 #include "vcl/controls/window_table.h"
 #include "vcl/data/data_classes.h"
+#include "vcl/data/dataset.h"
+#include "vcl/designer/data_editors.h"
 #include "vcl/designer/form_text.h"
 #include "vcl/designer/registry.h"
 #include "vcl/sysutils/exceptions.h"
@@ -46,6 +48,7 @@ TFormDesigner::TFormDesigner()
 {
     RegisterWidgetsClasses();
     RegisterDataClasses();
+    RegisterDataEditors();
 }
 
 TFormDesigner::~TFormDesigner()
@@ -148,9 +151,14 @@ void TFormDesigner::NewForm(int Width, int Height)
 // component designed as it is created, so that its own properties and its
 // Loaded see the designer (a calendar that looks a table up asks nothing
 // there), as they do for a component dropped from the palette.
+// A data set that could not open is told, not a reason to refuse the form.
 void TFormDesigner::OpenFile(const std::string& Path)
 {
     TakeForm(ReadForm(ReadFileText(Path), Path));
+    for (int i = 0; i < FForm->ComponentCount(); ++i)
+        if (const auto* dataSet = dynamic_cast<const TDataSet*>(FForm->Components(i));
+            dataSet && !dataSet->DesignOpenError().empty())
+            Warned(dataSet->Name() + " is inactive: " + dataSet->DesignOpenError());
 }
 
 std::unique_ptr<TForm> TFormDesigner::ReadForm(const std::string& Text, const std::string& Source) const

@@ -975,3 +975,85 @@ TEST_F(DesignerWindowTest, AnIconIsDraggedAndKeepsItsPlace)
 }
 
 } // namespace
+
+namespace {
+
+// Where the values are known the inspector offers them.
+TEST_F(DesignerWindowTest, TheInspectorListsDatabasesTablesAndFittingComponents)
+{
+    const std::string database = MakeSampleDatabase("window-lists.db");
+    Session().AddAlias("ORDERSDB", database);
+    DropFromPalette("TTable", 304, 16);
+    ClickRow("DatabaseName");
+    ASSERT_TRUE(Window().Inspector()->ValueList()->Visible());
+    std::vector<std::string> names = ListItems();
+    EXPECT_EQ(names.front(), "ORDERSDB");
+    TypeText(database);
+    PressKey(VK_RETURN);
+    ProcessMessages();
+    ClickRow("TableName");
+    EXPECT_EQ(ListItems(), std::vector<std::string>{"ORDERS"});   // the database's tables
+    PressKey(VK_DOWN);
+    ProcessMessages();
+    EXPECT_EQ(RowValue("TableName"), "ORDERS");
+
+    DropFromPalette("TQuery", 304, 64);
+    ClickRow("DatabaseName");
+    names = ListItems();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names[1], database);   // the file named a moment ago, after the aliases
+    PressKey(VK_ESCAPE);
+    DropFromPalette("TDataSource", 304, 112);
+    ClickRow("DataSet");
+    EXPECT_EQ(ListItems(), (std::vector<std::string>{"Table1", "Query1"}));   // no data source
+    DropFromPalette("TDBFullCalendarLight", 16, 16);
+    ClickRow("DataSource");
+    EXPECT_EQ(ListItems(), std::vector<std::string>{"DataSource1"});
+
+    FDesigner.SetPropertyText("Table1", "DatabaseName", TestOutputPath("no-such-folder/x.db"));
+    FDesigner.Select(FDesigner.ComponentNamed("Table1"));
+    ClickRow("TableName");   // unreachable: nothing to offer, still typed
+    EXPECT_TRUE(ListItems().empty());
+    Session().DeleteAlias("ORDERSDB");
+}
+
+TEST_F(DesignerWindowTest, TheFilterKeepsTheRowsThatHoldItsText)
+{
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 16);
+    ProcessMessages();
+    const int all = Window().Inspector()->RowCount();
+    ClickOn(Window().FilterEdit(), 5, 5);
+    TypeText("font.s");
+    ProcessMessages();
+    std::vector<std::string> rows;
+    for (int i = 0; i < Window().Inspector()->RowCount(); ++i)
+        rows.push_back(Window().Inspector()->RowPath(i));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Font", "Font.Size", "Font.Style"}));
+    TypeIntoRow("Font.Size", "12");
+    EXPECT_EQ(RowValue("Font.Size"), "12");
+    EXPECT_EQ(Window().Inspector()->RowCount(), 3);   // the filter stays over the edit
+    Window().FilterEdit()->SetText("");
+    EXPECT_EQ(Window().Inspector()->RowCount(), all);
+}
+
+// A table stored active whose database is gone: the form opens, the table
+// closed, and the status line says why.
+TEST_F(DesignerWindowTest, ATableWhoseDatabaseIsGoneLeavesTheFormOpen)
+{
+    const std::string path = TestOutputPath("window-gone-db.txt");
+    WriteFileText(path, "object Form1: TForm\n  Width = 300\n  Height = 200\n  object Table1: TTable\n"
+                        "    DatabaseName = '" + TestOutputPath("no-such-folder/gone.db") + "'\n"
+                        "    TableName = 'ORDERS'\n    Active = True\n    Left = 16\n    Top = 16\n  end\nend\n");
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(path);
+    ClickOn(Window().OpenButton(), 5, 5);
+    EXPECT_EQ(Window().Status().rfind(" opened " + path + "; warning: Table1 is inactive: ", 0), 0u) << Window().Status();
+    auto* table = dynamic_cast<TTable*>(FDesigner.ComponentNamed("Table1"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->Active());
+    ASSERT_EQ(Window().Surface()->Icons().size(), 1u);
+    ClickOn(Window().Surface()->Icons()[0], 5, 5);
+    EXPECT_EQ(RowValue("Active"), "False");
+}
+
+} // namespace
