@@ -96,8 +96,11 @@ int TDataLink::ActiveRecord() const
 
 void TDataLink::SetActiveRecord(int Row)
 {
-    if (FActive)
-        DataSet()->FDisplayRecord = FirstRecord() + Row;
+    if (!FActive)
+        return;
+    TDataSet* dataSet = DataSet();
+    const int record = FirstRecord() + Row;
+    dataSet->FDisplayRecord = record == dataSet->FActiveRecord ? -1 : record;
 }
 
 void TDataLink::UpdateState()

@@ -486,6 +486,7 @@ void TDataSet::Resync(int ActiveRow)
 {
     FBuffers.clear();
     FActiveRecord = 0;
+    FDisplayRecord = -1;
     if (FEmpty)
         return;
     const int most = FBufferCount - 1;
@@ -525,6 +526,7 @@ void TDataSet::FollowInWindow(int Moved)
 {
     if (FBufferCount == 1)
         return;   // the one row stands for the current record
+    FDisplayRecord = -1;
     const int row = FActiveRecord + Moved;
     if (row >= 0 && row < static_cast<int>(FBuffers.size())) {
         FActiveRecord = row;
