@@ -9,6 +9,7 @@
 #include "vcl/controls/popup_window.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/widgets/button_control.h"
 #include "vcl/widgets/edit.h"
 
 namespace vcl {
@@ -21,19 +22,6 @@ constexpr int WheelRows = 3;   // rows one notch of the wheel scrolls
 char LowerAscii(char C)
 {
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-// A raised button face, or a flat pressed one.
-void DrawButtonFace(TCanvas& Canvas, TRect& Rect, bool Down)
-{
-    if (Down) {
-        Frame3D(&Canvas, Rect, clBtnShadow, clBtnShadow, 1);
-    } else {
-        Frame3D(&Canvas, Rect, cl3DLight, cl3DDkShadow, 1);
-        Frame3D(&Canvas, Rect, clBtnHighlight, clBtnShadow, 1);
-    }
-    Canvas.Brush()->SetColor(clBtnFace);
-    Canvas.FillRect(Rect);
 }
 
 // A solid triangle of Rows rows centred in Rect, pointing up or down.

@@ -1,8 +1,11 @@
 #include "vcl/widgets/widgets_classes.h"
 
+#include "vcl/widgets/button.h"
 #include "vcl/widgets/calendar.h"
 #include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/label.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
@@ -19,6 +22,9 @@ void RegisterWidgetsClasses()
     RegisterMemoClasses();
     RegisterMenuClasses();
     RegisterCalendarClasses();
+    RegisterButtonClasses();
+    RegisterLabelClasses();
+    UseMessageDialogForErrors();
 }
 
 } // namespace vcl
