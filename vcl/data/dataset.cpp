@@ -1,6 +1,8 @@
 #include "vcl/data/dataset.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "vcl/classes/strings.h"
 #include "vcl/data/data_link.h"
@@ -199,11 +201,22 @@ int TDataSet::MoveBy(int Distance)
         return 0;
     if (FBuffers.size() > 1)   // the row left behind shows the record as it is now
         FBuffers[static_cast<size_t>(FActiveRecord)] = FRecord;
+    // The records moved over, the nearest to the new current one last: those
+    // of them the window can show, so that leaving it reads nothing again.
+    std::deque<TRecord> passed;
+    const auto pass = [&](TRecord& From) {
+        if (FBufferCount == 1)
+            return;
+        passed.push_back(std::move(From));
+        if (static_cast<int>(passed.size()) >= FBufferCount)
+            passed.pop_front();
+    };
     while (moved < Distance) {
         if (!Moved(InternalNext(record), record)) {
             FEof = true;
             break;
         }
+        pass(record);
         ++moved;
         FBof = false;
         if (FRecNo > 0)
@@ -214,13 +227,14 @@ int TDataSet::MoveBy(int Distance)
             FBof = true;
             break;
         }
+        pass(record);
         --moved;
         FEof = false;
         if (FRecNo > 0)
             --FRecNo;
     }
     if (moved != 0) {
-        FollowInWindow(moved);
+        FollowInWindow(moved, passed);
         DataEvent(deDataSetScroll);
     }
     return moved;
@@ -490,11 +504,12 @@ void TDataSet::Resync(int ActiveRow)
     if (FEmpty)
         return;
     const int most = FBufferCount - 1;
-    std::vector<TRecord> before = ReadBeside(most, false);
-    std::vector<TRecord> after = ReadBeside(most, true);
-    int above = std::min(ActiveRow, static_cast<int>(before.size()));
-    const int below = std::min(static_cast<int>(after.size()), most - above);
-    above = std::min(static_cast<int>(before.size()), most - below);   // near the end, more above
+    std::vector<TRecord> before = ReadBeside(std::min(ActiveRow, most), false);
+    std::vector<TRecord> after = ReadBeside(most - static_cast<int>(before.size()), true);
+    if (static_cast<int>(before.size() + after.size()) < most && static_cast<int>(before.size()) == ActiveRow)
+        before = ReadBeside(most - static_cast<int>(after.size()), false);   // near the end: more above
+    const int above = static_cast<int>(before.size());
+    const int below = static_cast<int>(after.size());
     FBuffers.reserve(static_cast<size_t>(above + below + 1));
     for (int i = above; i-- > 0;)
         FBuffers.push_back(std::move(before[static_cast<size_t>(i)]));
@@ -522,7 +537,7 @@ std::vector<TDataSet::TRecord> TDataSet::ReadBeside(int Count, bool Forward)
     return rows;
 }
 
-void TDataSet::FollowInWindow(int Moved)
+void TDataSet::FollowInWindow(int Moved, std::deque<TRecord>& Passed)
 {
     if (FBufferCount == 1)
         return;   // the one row stands for the current record
@@ -532,7 +547,32 @@ void TDataSet::FollowInWindow(int Moved)
         FActiveRecord = row;
         return;
     }
-    Resync(row < 0 ? 0 : FBufferCount - 1);
+    // Past the bottom: the window ends with the current record, above it the
+    // records passed, above those the old window's rows before the move.
+    // Past the top, the mirror image.
+    const auto oldActive = static_cast<size_t>(FActiveRecord);
+    const auto room = static_cast<size_t>(FBufferCount - 1);
+    std::deque<TRecord> rows;
+    if (Moved > 0) {
+        for (size_t i = 0; i < oldActive; ++i)
+            rows.push_back(std::move(FBuffers[i]));
+        for (TRecord& record : Passed)
+            rows.push_back(std::move(record));
+        while (rows.size() > room)
+            rows.pop_front();
+        rows.push_back(FRecord);
+        FActiveRecord = static_cast<int>(rows.size()) - 1;
+    } else {
+        for (size_t i = FBuffers.size(); i-- > oldActive + 1;)
+            rows.push_front(std::move(FBuffers[i]));
+        for (TRecord& record : Passed)
+            rows.push_front(std::move(record));
+        while (rows.size() > room)
+            rows.pop_back();
+        rows.push_front(FRecord);
+        FActiveRecord = 0;
+    }
+    FBuffers.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
 }
 
 // Rows below the new one move down; the last one leaves the window.

@@ -44,6 +44,7 @@
 // within the window reads nothing; Insert opens a row at the current
 // record's place; a post, a delete, a cancel or a refresh read the window
 // again around the current record, keeping its place.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,9 +191,10 @@ private:
     // Up to Count records after (or before) the current one, nearest first,
     // leaving the internal cursor where it was.
     std::vector<TRecord> ReadBeside(int Count, bool Forward);
-    // After a move of Moved records: the current record's row in the
-    // window, or the window read anew with it at the edge it went past.
-    void FollowInWindow(int Moved);
+    // After a move of Moved records over Passed (the nearest to the current
+    // record last): the current record's row in the window, or a window that
+    // holds it at the edge it went past, made of what was read anyway.
+    void FollowInWindow(int Moved, std::deque<TRecord>& Passed);
     // The new record of Insert takes the current one's row.
     void OpenRowForInsert();
     // The most records any link asks to see (1 without such links).

@@ -1,12 +1,14 @@
 #include "vcl/dbctrls/dbctrls_classes.h"
 
 #include "vcl/dbctrls/db_grid.h"
+#include "vcl/dbctrls/db_navigator.h"
 
 namespace vcl {
 
 void RegisterDBControlsClasses()
 {
     RegisterDBGridClasses();
+    RegisterDBNavigatorClasses();
 }
 
 } // namespace vcl
