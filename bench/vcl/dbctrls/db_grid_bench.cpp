@@ -6,8 +6,9 @@
 //    in one 209 rows high, beside a step of the table alone (MoveBy a page,
 //    no grid) for reference;
 //  - scrolling the whole table by Page Down, with the resident memory's
-//    peak above what it was once the grid was open (peak_growth_kb: the
-//    kernel's high-water mark, reset after the open).
+//    growth above what it was once the grid was open (sampled), and the
+//    peak above what it was once the font caches were warm (the kernel's
+//    high-water mark, reset then).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -177,32 +178,50 @@ void BM_TablePageStep(benchmark::State& State)
 }
 BENCHMARK(BM_TablePageStep)->Unit(benchmark::kMicrosecond);
 
+// The first 100 000 rows fill the font engine's caches of shaped texts
+// (bounded, process-wide, some megabytes: a million distinct numbers and
+// notes pass by); the growth after them is the grid's and the data set's.
+// Arg 1 holds those caches small (64 shaped texts), for the same figure
+// without them.
 void BM_GridScrollWholeTable(benchmark::State& State)
 {
-    long growth = 0, sampledGrowth = 0;
+    constexpr int WarmRows = 100000;
+    const TFontCacheLimits defaults;
+    if (State.range(0) == 1)
+        FontEngine().SetCacheLimits({defaults.Sizes, defaults.GlyphBytes, 64, size_t{64} << 10});
+    long coldGrowth = 0, warmGrowth = 0;
     int steps = 0;
     for (auto _ : State) {
         TGridForm view(209);
         const long open = ResidentKilobytes();
-        const bool peakReset = ResetPeakResident();
-        long sampled = open;
+        long sampled = open, warm = open;
+        bool warmed = false, peakReset = false;
         steps = 0;
         while (!view.Table->Eof()) {
             Application()->PressKey(VK_NEXT);
             Application()->ProcessMessages();
             if (++steps % 1024 == 0)
                 sampled = std::max(sampled, ResidentKilobytes());
+            if (!warmed && view.Table->FieldByName("id")->AsInteger() >= WarmRows) {
+                warmed = true;
+                warm = ResidentKilobytes();
+                peakReset = ResetPeakResident();
+            }
         }
-        sampledGrowth = std::max(sampledGrowth, std::max(sampled, ResidentKilobytes()) - open);
-        growth = peakReset ? std::max(growth, PeakResidentKilobytes() - open) : sampledGrowth;
+        const long end = ResidentKilobytes();
+        coldGrowth = std::max(coldGrowth, std::max(sampled, end) - open);
+        const long warmPeak = peakReset ? PeakResidentKilobytes() : std::max(sampled, end);
+        warmGrowth = std::max(warmGrowth, warmPeak - warm);
         if (view.Table->FieldByName("id")->AsInteger() != Rows)
             State.SkipWithError("the scroll did not reach the last order");
     }
     State.counters["steps"] = steps;
-    State.counters["peak_growth_kb"] = static_cast<double>(growth);
-    State.counters["sampled_growth_kb"] = static_cast<double>(sampledGrowth);
-    State.SetLabel("400 x 209 px grid, Page Down to the end");
+    State.counters["growth_from_open_kb"] = static_cast<double>(coldGrowth);
+    State.counters["peak_growth_after_warm_kb"] = static_cast<double>(warmGrowth);
+    State.SetLabel(State.range(0) == 1 ? "400 x 209 px grid, to the end, small text caches"
+                                       : "400 x 209 px grid, Page Down to the end");
+    FontEngine().SetCacheLimits(defaults);
 }
-BENCHMARK(BM_GridScrollWholeTable)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GridScrollWholeTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
