@@ -1,5 +1,6 @@
 #include "vcl/dbctrls/dbctrls_classes.h"
 
+#include "vcl/dbctrls/db_edit.h"
 #include "vcl/dbctrls/db_grid.h"
 #include "vcl/dbctrls/db_navigator.h"
 
@@ -9,6 +10,7 @@ void RegisterDBControlsClasses()
 {
     RegisterDBGridClasses();
     RegisterDBNavigatorClasses();
+    RegisterDBEditClasses();
 }
 
 } // namespace vcl
