@@ -329,6 +329,7 @@ void TWinControl::Realign()
         ~TAligningScope() { Flag = false; }
     } scope(FAligning);
     TRect rest = ClientRect();
+    AdjustClientRect(rest);
     const std::vector<TControl*> children = FControls;
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* c : children) {
@@ -345,6 +346,8 @@ void TWinControl::Realign()
         }
     }
 }
+
+void TWinControl::AdjustClientRect(TRect&) const {}
 
 void TWinControl::PaintWindow(HDC) {}
 

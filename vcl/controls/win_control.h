@@ -80,8 +80,11 @@ protected:
     // memo's line break), so that they do not reach the form's buttons.
     virtual bool WantsKey(char Key) const;
 
-    // Lays out the children with an Align other than alNone.
+    // Lays out the children with an Align other than alNone, inside
+    // ClientRect as AdjustClientRect shrinks it.
     void Realign();
+    // The part of the client area aligned children fill; the base leaves it whole.
+    virtual void AdjustClientRect(TRect& Rect) const;
     // Fills the part of DC's clip that PaintWindow will not cover; the base
     // fills all of it with Color. A control that paints every pixel of some
     // part itself leaves that part out, so no pixel is written twice.

@@ -1,5 +1,8 @@
 #include "vcl/widgets/button_control.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "vcl/controls/form.h"
 #include "vcl/widgets/text_layout.h"
 
@@ -15,6 +18,21 @@ void DrawButtonFace(TCanvas& Canvas, TRect& Rect, bool Down)
     }
     Canvas.Brush()->SetColor(clBtnFace);
     Canvas.FillRect(Rect);
+}
+
+// Vertices on the circle through the outer pixels' centres: the fill
+// takes the pixels whose centres lie inside.
+std::vector<TPoint> DiscPolygon(TPoint Corner, int Diameter)
+{
+    constexpr int steps = 48;
+    const double radius = Diameter / 2.0, centreX = Corner.X + radius, centreY = Corner.Y + radius;
+    std::vector<TPoint> points;
+    for (int i = 0; i < steps; ++i) {
+        const double angle = 2 * std::numbers::pi * i / steps;
+        points.push_back({static_cast<int>(std::lround(centreX + radius * std::cos(angle))),
+                          static_cast<int>(std::lround(centreY + radius * std::sin(angle)))});
+    }
+    return points;
 }
 
 TButtonControl::TButtonControl(TComponent* AOwner) : TCustomControl(AOwner)

@@ -6,6 +6,8 @@
 //   Alt + the caption's accelerator, anywhere on the form, or the key
 //   alone while a button control has the focus -> AcceleratorPressed
 // The caption's & marks the accelerator (text_layout.h).
+#include <vector>
+
 #include "vcl/controls/custom_control.h"
 #include "vcl/graphics/canvas.h"
 
@@ -46,5 +48,8 @@ private:
 // A raised button face, or a flat pressed one; Rect shrinks to the face
 // inside the frame, which is filled with clBtnFace.
 void DrawButtonFace(TCanvas& Canvas, TRect& Rect, bool Down);
+// A disc of Diameter pixels with its bounding square's top-left corner at
+// Corner, as a polygon for TCanvas::Polygon.
+std::vector<TPoint> DiscPolygon(TPoint Corner, int Diameter);
 
 } // namespace vcl

@@ -1,8 +1,6 @@
 #include "vcl/widgets/dialogs.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "vcl/controls/application.h"
@@ -88,7 +86,7 @@ protected:
         const TColor fill = warning ? RGB(250, 200, 0) : FKind == mtError ? RGB(200, 30, 30) : RGB(30, 90, 200);
         canvas.Brush()->SetColor(fill);
         canvas.Pen()->SetColor(warning ? RGB(120, 90, 0) : fill);
-        canvas.Polygon(warning ? Triangle() : Disc());
+        canvas.Polygon(warning ? Triangle() : DiscPolygon({1, 1}, IconSize - 2));
         const char* sign = warning ? "!" : FKind == mtError ? "X" : FKind == mtInformation ? "i" : "?";
         canvas.Font()->SetSize(15);
         canvas.Font()->SetStyle({fsBold});
@@ -99,18 +97,6 @@ protected:
     }
 
 private:
-    static std::vector<TPoint> Disc()
-    {
-        std::vector<TPoint> points;
-        constexpr int steps = 48;
-        constexpr double radius = IconSize / 2.0 - 1;
-        for (int i = 0; i < steps; ++i) {
-            const double angle = 2 * std::numbers::pi * i / steps;
-            points.push_back({static_cast<int>(std::lround(IconSize / 2.0 + radius * std::cos(angle))),
-                              static_cast<int>(std::lround(IconSize / 2.0 + radius * std::sin(angle)))});
-        }
-        return points;
-    }
     static std::vector<TPoint> Triangle() { return {{IconSize / 2, 1}, {IconSize - 1, IconSize - 2}, {0, IconSize - 2}}; }
 
     TMsgDlgType FKind;

@@ -98,13 +98,12 @@ void TLabel::Notification(TComponent* AComponent, TOperation Operation)
         FFocusControl = nullptr;
 }
 
-// A wrapped label's rows follow its width.
+// With AutoSize the text decides the size (a wrapped label's, the height
+// for the width given).
 void TLabel::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
-    const bool widthChanged = AWidth != Width();
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (widthChanged && FWordWrap)
-        AdjustSize();
+    AdjustSize();
 }
 
 void TLabel::AdjustSize()
@@ -149,7 +148,7 @@ void TLabel::Paint()
         const int width = canvas.TextWidth(line.Text);
         const int x = FAlignment == taLeftJustify ? 0 : FAlignment == taRightJustify ? client.Right - width
                                                                                        : (client.Width() - width) / 2;
-        DrawCaption(canvas, client, x, y, line);
+        DrawCaption(canvas, TRect{0, y, client.Right, y + lineHeight}.Intersect(client), x, y, line);
         y += lineHeight;
     }
 }

@@ -2,9 +2,11 @@
 
 #include "vcl/widgets/button.h"
 #include "vcl/widgets/calendar.h"
+#include "vcl/widgets/check_box.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/group_box.h"
 #include "vcl/widgets/label.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
@@ -24,6 +26,8 @@ void RegisterWidgetsClasses()
     RegisterCalendarClasses();
     RegisterButtonClasses();
     RegisterLabelClasses();
+    RegisterCheckBoxClasses();
+    RegisterGroupBoxClasses();
     UseMessageDialogForErrors();
 }
 
