@@ -1,8 +1,10 @@
 #include "vcl/dbctrls/dbctrls_classes.h"
 
+#include "vcl/dbctrls/db_check_box.h"
 #include "vcl/dbctrls/db_edit.h"
 #include "vcl/dbctrls/db_grid.h"
 #include "vcl/dbctrls/db_navigator.h"
+#include "vcl/dbctrls/db_text.h"
 
 namespace vcl {
 
@@ -11,6 +13,8 @@ void RegisterDBControlsClasses()
     RegisterDBGridClasses();
     RegisterDBNavigatorClasses();
     RegisterDBEditClasses();
+    RegisterDBTextClasses();
+    RegisterDBCheckBoxClasses();
 }
 
 } // namespace vcl
