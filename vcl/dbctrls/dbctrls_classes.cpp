@@ -1,0 +1,20 @@
+#include "vcl/dbctrls/dbctrls_classes.h"
+
+#include "vcl/dbctrls/db_check_box.h"
+#include "vcl/dbctrls/db_edit.h"
+#include "vcl/dbctrls/db_grid.h"
+#include "vcl/dbctrls/db_navigator.h"
+#include "vcl/dbctrls/db_text.h"
+
+namespace vcl {
+
+void RegisterDBControlsClasses()
+{
+    RegisterDBGridClasses();
+    RegisterDBNavigatorClasses();
+    RegisterDBEditClasses();
+    RegisterDBTextClasses();
+    RegisterDBCheckBoxClasses();
+}
+
+} // namespace vcl
