@@ -1,7 +1,12 @@
 #include "apps/designer/host_palette.h"
 
 #include "vcl/controls/timer.h"
-#include "vcl/data/data_classes.h"
+#include "vcl/dbctrls/db_check_box.h"
+#include "vcl/dbctrls/db_edit.h"
+#include "vcl/dbctrls/db_grid.h"
+#include "vcl/dbctrls/db_navigator.h"
+#include "vcl/dbctrls/db_text.h"
+#include "vcl/dbctrls/dbctrls_classes.h"
 #include "vcl/data/data_source.h"
 #include "vcl/data/query.h"
 #include "vcl/data/table.h"
@@ -17,7 +22,6 @@
 #include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
 #include "vcl/widgets/spin_edit.h"
-#include "vcl/widgets/widgets_classes.h"
 
 namespace designer {
 
@@ -25,14 +29,15 @@ using namespace vcl;
 
 void RegisterHostComponents()
 {
-    RegisterWidgetsClasses();
-    RegisterDataClasses();
+    RegisterDBControlsClasses();   // the widgets and the data layer with them
     RegisterComponents(StandardPage, {ClassInfoOf<TPopupMenu>(), ClassInfoOf<TLabel>(), ClassInfoOf<TEdit>(),
                                       ClassInfoOf<TMemo>(), ClassInfoOf<TButton>(), ClassInfoOf<TCheckBox>(),
                                       ClassInfoOf<TRadioButton>(), ClassInfoOf<TComboBox>(),
                                       ClassInfoOf<TGroupBox>(), ClassInfoOf<TPanel>()});
     RegisterComponents(DataAccessPage,
                        {ClassInfoOf<TTable>(), ClassInfoOf<TQuery>(), ClassInfoOf<TDataSource>()});
+    RegisterComponents(DataControlsPage, {ClassInfoOf<TDBGrid>(), ClassInfoOf<TDBNavigator>(), ClassInfoOf<TDBText>(),
+                                          ClassInfoOf<TDBEdit>(), ClassInfoOf<TDBCheckBox>()});
     RegisterComponents(SystemPage, {ClassInfoOf<TTimer>()});
     RegisterComponents(SamplesPage, {ClassInfoOf<TSpinEdit>(), ClassInfoOf<TCalendar>()});
 }

@@ -5,6 +5,7 @@
 //   Standard     TPopupMenu TLabel TEdit TMemo TButton TCheckBox TRadioButton
 //                TComboBox TGroupBox TPanel
 //   Data Access  TTable TQuery TDataSource (the tables a form's calendars look up)
+//   Data Controls TDBGrid TDBNavigator TDBText TDBEdit TDBCheckBox
 //   System       TTimer
 //   Samples      TSpinEdit TCalendar
 // Registering again adds nothing.
@@ -12,6 +13,7 @@ namespace designer {
 
 inline constexpr const char* StandardPage = "Standard";
 inline constexpr const char* DataAccessPage = "Data Access";
+inline constexpr const char* DataControlsPage = "Data Controls";
 inline constexpr const char* SystemPage = "System";
 inline constexpr const char* SamplesPage = "Samples";
 

@@ -918,14 +918,15 @@ TEST_F(DesignerWindowTest, ThePaletteShowsEveryComponentOnItsPage)
     std::vector<std::string> pages;
     for (int i = 0; i < palette->PageCount(); ++i)
         pages.push_back(palette->PageName(i));
-    for (const char* page : {"Standard", "Data Access", "System", "Samples", "QorvComps"})
+    for (const char* page : {"Standard", "Data Access", "Data Controls", "System", "Samples", "QorvComps"})
         EXPECT_NE(std::find(pages.begin(), pages.end(), page), pages.end()) << page;
     struct Case {
         const char* ClassName;
         const char* Page;
     };
-    const Case cases[] = {{"TEdit", "Standard"},   {"TPanel", "Standard"},      {"TTable", "Data Access"},
-                          {"TTimer", "System"},    {"TCalendar", "Samples"},    {"TDBQFullCalendarLight", "QorvComps"}};
+    const Case cases[] = {{"TLabel", "Standard"},       {"TPanel", "Standard"},  {"TTable", "Data Access"},
+                          {"TDBGrid", "Data Controls"}, {"TTimer", "System"},    {"TCalendar", "Samples"},
+                          {"TDBQFullCalendarLight", "QorvComps"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ClassName);
         const int button = ButtonOf(c.ClassName);
