@@ -163,6 +163,8 @@ TOptions ParseArguments(const std::vector<std::string>& Arguments)
             batch = true;
         } else if (arg == "--window") {
             options.Window = true;
+        } else if (arg == "--layout") {
+            options.Layout = options.Window = true;
         } else {
             throw vcl::EConvertError("unknown argument " + arg);
         }
@@ -176,7 +178,7 @@ std::string Usage()
     return "usage: qorv-designer [--package FILE]... [--form FILE] [--drop CLASS@X,Y]...\n"
            "                     [--set Component.Property=Text]... [--save FILE] [--png FILE]\n"
            "                     [--palette] [--properties Component]... [--values Component.Property]...\n"
-           "                     [--window]\n";
+           "                     [--window] [--layout]\n";
 }
 
 int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
@@ -200,6 +202,10 @@ int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
             window->FileNameEdit()->SetText(Options.Form);
             vcl::Application()->SetMainForm(window.get());
             window->Show();
+            if (Options.Layout) {
+                vcl::Application()->ProcessMessages();
+                window->WriteLayout(Out);
+            }
             vcl::Application()->Run();
             vcl::Application()->SetMainForm(nullptr);
         }

@@ -3,7 +3,7 @@
 //   qorv-designer [--package FILE]... [--form FILE] [--drop CLASS@X,Y]...
 //                 [--set Component.Property=Text]... [--save FILE] [--png FILE]
 //                 [--palette] [--properties Component]... [--values Component.Property]...
-//                 [--window]
+//                 [--window] [--layout]
 // In this order: the packages are loaded (Initialize, Register), the form
 // is read (a new one when FILE does not exist yet), components are dropped,
 // properties are set as a person types them into the inspector, the form is
@@ -15,7 +15,10 @@
 // the property's editor refuses ends the run with status 1 and the editor's
 // reason, also where the inspector refuses it silently (a Date it cannot
 // read); what an editor doubts about a text it stored is written as a
-// warning ("qorv-designer: warning: ...") and the run goes on.
+// warning ("qorv-designer: warning: ...") and the run goes on. With --layout
+// the window, once shown, writes where its parts are ("layout Name Left Top
+// Width Height" in its client area, then "layout end"), for a program that
+// drives it.
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -42,6 +45,7 @@ struct TOptions {
     std::vector<std::string> Properties;
     std::vector<TSetting> Values;   // Text unused
     bool Window = false;
+    bool Layout = false;
 };
 
 // EConvertError for an argument it does not know or one that lacks its value.

@@ -338,6 +338,8 @@ void TDesignSurface::Drag(TPoint SurfacePoint)
     if (FDrag == TDrag::None || !FDragged)
         return;
     const int dx = SurfacePoint.X - FDragStart.X, dy = SurfacePoint.Y - FDragStart.Y;
+    if (!FDragMoved && dx == 0 && dy == 0)
+        return;   // a click selects; only a drag moves, onto the grid
     TRect r = FStartBounds;
     if (FDrag == TDrag::Move) {
         r = MovedBounds(dx, dy);
@@ -501,7 +503,8 @@ void TComponentIcon::Paint()
 {
     const auto& selection = FSurface->FDesigner.Selection();
     const bool selected = std::find(selection.begin(), selection.end(), FComponent) != selection.end();
-    Canvas()->Brush()->SetColor(FSurface->Color());
+    const TColor ground = FSurface->FDesigner.Form() ? FSurface->FDesigner.Form()->Color() : FSurface->Color();
+    Canvas()->Brush()->SetColor(ground);   // an icon lies on the form
     Canvas()->FillRect(ClientRect());
     const int size = TFormDesigner::IconSize, left = (Width() - size) / 2;
     const TRect r = Bounds(left, 0, size, size);
@@ -527,8 +530,8 @@ void TComponentIcon::Paint()
         const TSize extent = Canvas()->TextExtent(initials);
         Canvas()->TextRect(r.Inflate(-2, -2), left + (size - extent.cx) / 2, (size - extent.cy) / 2, initials);
     }
-    Canvas()->Brush()->SetColor(FSurface->Color());
-    Canvas()->Font()->SetColor(clWhite);
+    Canvas()->Brush()->SetColor(ground);
+    Canvas()->Font()->SetColor(clBtnText);
     const TRect nameRect{0, size, Width(), Height()};
     Canvas()->TextRect(nameRect, (Width() - Canvas()->TextWidth(FComponent->Name())) / 2, size + 1,
                        FComponent->Name());

@@ -2,6 +2,9 @@
 
 #include "apps/designer/host_palette.h"
 
+#include <algorithm>
+#include <ostream>
+
 #include "vcl/controls/application.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
@@ -206,6 +209,37 @@ void TDesignerWindow::SaveFormPicture(const std::string& Path)
                 picture.Surface().At(x, y) = window.Surface().At(wx, wy);
         }
     picture.SaveToFile(Path);
+}
+
+} // namespace designer
+
+namespace designer {
+
+void TDesignerWindow::WriteLayout(std::ostream& Out)
+{
+    const TPoint client = ClientToScreen({0, 0});
+    const auto write = [&](const std::string& Name, const TControl* Control, TRect R) {
+        const TPoint at = Control->ClientToScreen({R.Left, R.Top});
+        Out << "layout " << Name << ' ' << at.X - client.X << ' ' << at.Y - client.Y << ' ' << R.Width() << ' '
+            << R.Height() << '\n';
+    };
+    const std::pair<const char*, TControl*> parts[] = {
+        {"FileName", FFileName}, {"New", FNew},           {"Open", FOpen},       {"Save", FSave},
+        {"Filter", FFilter},     {"Inspector", FInspector}, {"Surface", FSurface}, {"Form", FDesigner.Form()}};
+    for (const auto& [name, control] : parts)
+        write(name, control, control->ClientRect());
+    const int shown = FPalette->ActivePage();
+    for (int page = 0; page < FPalette->PageCount(); ++page) {
+        std::string name = FPalette->PageName(page);
+        std::replace(name.begin(), name.end(), ' ', '_');
+        write("Tab." + name, FPalette, FPalette->TabRect(page));
+        FPalette->SetActivePage(page);
+        for (int i = 1; i < FPalette->ButtonCount(); ++i)
+            if (FPalette->ButtonPage(i) == FPalette->PageName(page))
+                write("Palette." + FPalette->ButtonClass(i)->Name(), FPalette, FPalette->ButtonRect(i));
+    }
+    FPalette->SetActivePage(shown);
+    Out << "layout end" << std::endl;
 }
 
 } // namespace designer

@@ -15,6 +15,7 @@
 //   Yes -> saved under the file name first (nothing is dropped when that fails)
 //   No  -> dropped | Cancel -> nothing happens
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "apps/designer/design_surface.h"
@@ -47,6 +48,11 @@ public:
     vcl::TPanel* PngButton() const { return FPng; }
     const std::string& Status() const { return FStatus->Caption(); }
 
+    // Where the window's parts are, in its client area: the tool row's edits
+    // and buttons, each palette tab ("Tab.Data_Access") and button
+    // ("Palette.TTable", on its page), the filter, the inspector, the surface
+    // and the form; then "layout end".
+    void WriteLayout(std::ostream& Out);
     // The designed form as it shows on the surface, as PNG.
     void SaveFormPicture(const std::string& Path);
     // How the question about unsaved changes is put to the person; a message

@@ -43,9 +43,13 @@ TObjectInspector::TObjectInspector(TComponent* AOwner, TFormDesigner& Designer)
     });
 }
 
+// The row open for typing opens again only while it has the keys: a click
+// elsewhere (the surface, the filter) keeps them there.
 void TObjectInspector::Refresh()
 {
-    const std::string active = FActive >= 0 && FActive < RowCount() ? RowPath(FActive) : std::string();
+    const bool typing = FOpenEditor && FOpenEditor->Focused();
+    const std::string active =
+        typing && FActive >= 0 && FActive < RowCount() ? RowPath(FActive) : std::string();
     CloseEditors();
     FRows.clear();
     AddRows(FDesigner.Properties(), "", 0);

@@ -81,7 +81,7 @@ private:
     int FTopRow = 0;
     vcl::TEdit* FEdit = nullptr;
     vcl::TComboBox* FList = nullptr;
-    vcl::TControl* FOpenEditor = nullptr;   // FEdit or FList while a row is open
+    vcl::TWinControl* FOpenEditor = nullptr;   // FEdit or FList while a row is open
     std::string FFilter;
     bool FFilling = false;   // the editors are being filled by the inspector itself
     std::function<void(const std::string&)> FOnMessage;

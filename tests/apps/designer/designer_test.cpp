@@ -1058,3 +1058,23 @@ TEST_F(DesignerWindowTest, ATableWhoseDatabaseIsGoneLeavesTheFormOpen)
 }
 
 } // namespace
+
+namespace {
+
+// A click on a control off the grid selects it and moves nothing.
+TEST_F(DesignerWindowTest, AClickSelectsWithoutMoving)
+{
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 16);
+    FDesigner.NudgeSelection(1, 0, false);
+    ProcessMessages();
+    const std::string before = FDesigner.FormText();
+    ClickOn(Window().Surface(), TDesignSurface::FormLeft + 30, TDesignSurface::FormTop + 30);
+    EXPECT_EQ(FDesigner.FormText(), before);
+    EXPECT_TRUE(FDesigner.CanUndo());
+    PressKey('Z', {ssCtrl});
+    PressKey('Y', {ssCtrl});   // the redo is still there
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.FormText(), before);
+}
+
+} // namespace

@@ -260,25 +260,36 @@ void Screenshot(Display* X, TBitmap& Shot)
 // Where each child of the gallery is, as its --layout prints it.
 using TLayout = std::map<std::string, TRect>;
 
+// The "layout Name Left Top Width Height" lines a program prints, up to "layout end".
+TLayout ReadLayout(TProcess& Program)
+{
+    TLayout layout;
+    for (std::string line; Program.ReadLine(line, 20s) && line != "layout end";) {
+        std::istringstream words(line);
+        std::string tag, name;
+        TRect r;
+        int width = 0, height = 0;
+        if (words >> tag >> name >> r.Left >> r.Top >> width >> height && tag == "layout")
+            layout[name] = vcl::Bounds(r.Left, r.Top, width, height);
+    }
+    return layout;
+}
+
+// The shown window of that title, once it is there; 0 when none came.
+unsigned long FindWindow(const TXServer& Server, const std::string& Title)
+{
+    const std::optional<std::string> found =
+        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + Title + "$"}, Server.Name());
+    return found ? std::strtoul(found->c_str(), nullptr, 10) : 0;
+}
+
 // One run of the gallery in a window.
 class TGallery {
 public:
     TGallery(const TXServer& Server, const std::string& Today)
-        : FServer(Server), FDemo({DemoPath, "--layout", "--today", Today}, Environment(Server.Name()))
+        : FServer(Server), FDemo({DemoPath, "--layout", "--today", Today}, Environment(Server.Name())),
+          FLayout(ReadLayout(FDemo)), FWindow(FindWindow(Server, WindowTitle))
     {
-        for (std::string line; FDemo.ReadLine(line, 20s) && line != "layout end";) {
-            std::istringstream words(line);
-            std::string tag, name;
-            TRect r;
-            int width = 0, height = 0;
-            if (words >> tag >> name >> r.Left >> r.Top >> width >> height && tag == "layout")
-                FLayout[name] = vcl::Bounds(r.Left, r.Top, width, height);
-        }
-        const std::optional<std::string> found =
-            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + WindowTitle + "$"},
-                    Server.Name());
-        if (found)
-            FWindow = std::strtoul(found->c_str(), nullptr, 10);
     }
 
     // The demo's environment: the display, fixed en-US settings, no driver
@@ -886,6 +897,196 @@ TEST_F(RealWindowTest, TabMovesAFocusThatShows)
     }
     gallery.RequestClose();
     EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+} // namespace
+
+namespace {
+
+// One run of the designer in a window, on a form file, with where its parts are.
+class TDesignerRun {
+public:
+    TDesignerRun(const TXServer& Server, const std::string& Form)
+        : FServer(Server),
+          FProgram({DesignerPath, "--package", PackagePath, "--form", Form, "--layout"},
+                   TGallery::Environment(Server.Name())),
+          FLayout(ReadLayout(FProgram)), FWindow(FindWindow(Server, "Qorv Designer"))
+    {
+    }
+
+    bool Ready() const { return FWindow != 0 && FLayout.count("Form") != 0; }
+    TProcess& Process() { return FProgram; }
+    TRect Part(const std::string& Name) const
+    {
+        const auto it = FLayout.find(Name);
+        EXPECT_NE(it, FLayout.end()) << "the designer has no part " << Name;
+        return it == FLayout.end() ? TRect{} : it->second;
+    }
+    vcl::TPoint Origin() const
+    {
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(FServer.Connection(), FWindow, DefaultRootWindow(FServer.Connection()), 0, 0, &x, &y,
+                              &child);
+        return {x, y};
+    }
+    // A real click at (X, Y) of a part ("Form", "Palette.TTable"); at its centre without X and Y.
+    void Click(const std::string& Name, int X = -1, int Y = -1, const std::string& Modifier = "")
+    {
+        const TRect r = Part(Name);
+        const vcl::TPoint origin = Origin();
+        const int x = origin.X + r.Left + (X < 0 ? r.Width() / 2 : X);
+        const int y = origin.Y + r.Top + (Y < 0 ? r.Height() / 2 : Y);
+        std::vector<std::string> args{"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)};
+        if (!Modifier.empty())
+            args.insert(args.end(), {"keydown", Modifier});
+        args.insert(args.end(), {"click", "1"});
+        if (!Modifier.empty())
+            args.insert(args.end(), {"keyup", Modifier});
+        EXPECT_TRUE(RunTool(args, FServer.Name()));
+        std::this_thread::sleep_for(100ms);   // the pointer's next press is no double click
+    }
+    // A component from the palette: its page, its button, then the form at (X, Y).
+    void Drop(const std::string& Page, const std::string& ClassName, int X, int Y)
+    {
+        Click("Tab." + Page);
+        Click("Palette." + ClassName);
+        Click("Form", X, Y);
+    }
+    void Keys(const std::vector<std::string>& Keys)
+    {
+        std::vector<std::string> args{"xdotool", "key", "--delay", "30"};
+        args.insert(args.end(), Keys.begin(), Keys.end());
+        EXPECT_TRUE(RunTool(args, FServer.Name()));
+    }
+    void Type(const std::string& Text) { EXPECT_TRUE(RunTool({"xdotool", "type", "--delay", "20", Text}, FServer.Name())); }
+    // The inspector shows the one row the filter leaves; a click opens its
+    // editor, where the text is typed, or Down steps to the first entry of its list.
+    void SetProperty(const std::string& Property, const std::string& Text)
+    {
+        Click("Filter");
+        Keys({"ctrl+a"});
+        Type(Property);
+        Click("Inspector", 20, 9);
+        if (Text.empty())
+            Keys({"Down"});
+        else {
+            Type(Text);
+            Keys({"Return"});
+        }
+    }
+    void Save(const std::string& Path)
+    {
+        Click("FileName");
+        Keys({"ctrl+a"});
+        Type(Path);
+        Click("Save");
+    }
+
+private:
+    const TXServer& FServer;
+    TProcess FProgram;
+    TLayout FLayout;
+    unsigned long FWindow = 0;
+};
+
+// Waits a few seconds at most for a file to hold every text of Lines.
+bool WaitForFileWith(const std::string& Path, const std::vector<std::string>& Lines)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    for (;;) {
+        std::string text;
+        try {
+            text = vcl::ReadFileText(Path);
+        } catch (const std::exception&) {
+        }
+        bool all = !text.empty();
+        for (const std::string& line : Lines)
+            all = all && text.find(line) != std::string::npos;
+        if (all)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+// A person builds a small form with the pointer and the keyboard: a table on
+// a database, a data source, a grid and a calendar bound to a field; moves
+// the calendar with the arrows, undoes and redoes a step; copies the table
+// and its data source through the window system's clipboard into a second
+// form; each form saved as a person saves it.
+TEST_F(RealWindowTest, APersonBuildsAFormInTheDesignerAndCopiesPartOfItIntoAnother)
+{
+    ASSERT_TRUE(OnPath("xclip")) << "xclip (Debian's xclip) is needed to reach the X clipboard";
+    const std::string database = OutputDir() + "/RealWindow.designer-orders.db";
+    std::filesystem::remove(database);
+    vcl::WriteFileText(database, "");
+    vcl::Session().Connection(database)->Execute("create table ORDERS (ID integer primary key, SHIPDATE date)");
+    vcl::Session().Connection(database)->Execute("insert into ORDERS (SHIPDATE) values ('2005-03-01'), ('2005-03-09')");
+    vcl::Session().CloseDatabases();
+    const std::string form = OutputDir() + "/RealWindow.designer-built.txt";
+    const std::string second = OutputDir() + "/RealWindow.designer-pasted.txt";
+    std::filesystem::remove(form);
+    std::filesystem::remove(second);
+
+    TDesignerRun designer(FServer, form);
+    ASSERT_TRUE(designer.Ready()) << "the designer's window did not show";
+    designer.Drop("Data_Access", "TTable", 352, 16);
+    designer.SetProperty("databasename", database);
+    designer.SetProperty("tablename", "ORDERS");
+    designer.SetProperty("active", "");   // False -> True
+    designer.Drop("Data_Access", "TDataSource", 352, 88);
+    designer.SetProperty("dataset", "");    // the one table
+    designer.Drop("Data_Controls", "TDBGrid", 8, 8);
+    designer.SetProperty("datasource", "");
+    designer.Drop("QorvComps", "TDBFullCalendarLight", 8, 160);
+    designer.SetProperty("datasource", "");
+    designer.SetProperty("datafield", "SHIPDATE");
+    designer.Save(form);
+    ASSERT_TRUE(WaitForFileWith(form, {"object Table1: TTable", "TableName = 'ORDERS'", "Active = True",
+                                       "DataSet = Table1", "object DBGrid1: TDBGrid", "DataSource = DataSource1",
+                                       "object DBFullCalendarLight1: TDBFullCalendarLight", "DataField = 'SHIPDATE'",
+                                       "    Left = 8\n    Top = 160\n"}))
+        << vcl::ReadFileText(form);
+
+    designer.Click("Form", 20, 170);   // the calendar, and the keys to the surface
+    designer.Keys({"Right", "Right", "ctrl+z"});
+    designer.Save(form);
+    EXPECT_TRUE(WaitForFileWith(form, {"    Left = 9\n    Top = 160\n"})) << "undone: one step right";
+    designer.Click("Form", 20, 170);
+    designer.Keys({"ctrl+y"});
+    designer.Save(form);
+    EXPECT_TRUE(WaitForFileWith(form, {"    Left = 10\n    Top = 160\n"})) << "redone: two steps right";
+
+    const TRect shape = designer.Part("Form");
+    designer.Click("Form", 352 + 14, 16 + 14);                // the table's icon
+    designer.Click("Form", 352 + 14, 88 + 14, "shift");        // and the data source's
+    designer.Keys({"ctrl+c"});
+    std::this_thread::sleep_for(300ms);
+    const std::optional<std::string> copied = RunTool({"xclip", "-o", "-selection", "clipboard"}, FServer.Name());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->rfind("object Table1: TTable\n", 0), 0u) << *copied;
+    EXPECT_NE(copied->find("object DataSource1: TDataSource\n  DataSet = Table1\n"), std::string::npos) << *copied;
+
+    designer.Click("New");   // saved: nothing is asked
+    designer.Click("Form", shape.Width() - 10, shape.Height() - 10);
+    designer.Keys({"ctrl+v"});
+    designer.Save(second);
+    EXPECT_TRUE(WaitForFileWith(second, {"object Table1: TTable", "TableName = 'ORDERS'",
+                                         "object DataSource1: TDataSource", "DataSet = Table1"}))
+        << "the pasted form";
+    EXPECT_EQ(vcl::ReadFileText(second).find("DBGrid"), std::string::npos);
+    TBitmap shot;
+    Screenshot(FServer.Connection(), shot);
+    shot.SaveToFile(OutputDir() + "/RealWindow.designer-pasted.png");
+    // FIXME: the saved form is to run in the orders application's host once there is one; until then it
+    // is read back by the designer's command line.
+    TProcess reread({DesignerPath, "--package", PackagePath, "--form", form, "--properties", "DBFullCalendarLight1"},
+                    TGallery::Environment(FServer.Name()));
+    const std::string listing = reread.ReadAll(20s);
+    EXPECT_EQ(reread.Wait(20s), std::optional<int>(0)) << listing;
+    EXPECT_NE(listing.find("DBFullCalendarLight1.DataField = SHIPDATE"), std::string::npos) << listing;
 }
 
 } // namespace
