@@ -274,7 +274,8 @@ void TDesignSurface::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         ToggleSelected(control);
         return;
     }
-    FDesigner.Select(control ? static_cast<TPersistent*>(control) : form);
+    if (!control || std::find(current.begin(), current.end(), control) == current.end())
+        FDesigner.Select(control ? static_cast<TPersistent*>(control) : form);
     if (control)
         StartMoving(control, {X, Y});
 }
@@ -290,6 +291,7 @@ void TDesignSurface::ToggleSelected(TComponent* Component)
     FDesigner.SetSelection(selection.empty() ? TSelection{form} : selection);
 }
 
+// The rest of the selection follows the component pressed, by as much as it moves.
 void TDesignSurface::StartMoving(TComponent* Component, TPoint SurfacePoint)
 {
     FDrag = TDrag::Move;
@@ -297,6 +299,10 @@ void TDesignSurface::StartMoving(TComponent* Component, TPoint SurfacePoint)
     FDragStart = SurfacePoint;
     FStartBounds = TFormDesigner::DesignBounds(Component);
     FDragMoved = false;
+    FFollowers.clear();
+    for (TPersistent* object : FDesigner.Selection())
+        if (auto* other = dynamic_cast<TComponent*>(object); other && other != Component && other != FDesigner.Form())
+            FFollowers.push_back({other, TFormDesigner::DesignBounds(other)});
 }
 
 void TDesignSurface::StartSizing(int HandleIndex, TPoint SurfacePoint)
@@ -363,10 +369,13 @@ void TDesignSurface::Drag(TPoint SurfacePoint)
         control->SetBoundsRect(r);
     else
         TFormDesigner::SetDesignPosition(FDragged, {r.Left, r.Top});
+    if (FDrag == TDrag::Move)
+        for (const auto& [follower, start] : FFollowers)
+            TFormDesigner::SetDesignPosition(
+                follower, {start.Left + r.Left - FStartBounds.Left, start.Top + r.Top - FStartBounds.Top});
     FDragMoved = true;
     for (TComponentIcon* icon : FIcons)
-        if (icon->Component() == FDragged)
-            icon->Place();
+        icon->Place();
     PlaceHandles();
 }
 
@@ -375,6 +384,7 @@ void TDesignSurface::EndDrag()
     const bool moved = FDragMoved;
     FDrag = TDrag::None;
     FDragged = nullptr;
+    FFollowers.clear();
     FDragMoved = false;
     ShowGuides({});
     if (moved)
@@ -549,7 +559,7 @@ void TComponentIcon::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         FSurface->ToggleSelected(FComponent);
         return;
     }
-    if (Button == mbLeft || std::find(selection.begin(), selection.end(), FComponent) == selection.end())
+    if (std::find(selection.begin(), selection.end(), FComponent) == selection.end())
         FSurface->FDesigner.Select(FComponent);
     if (Button == mbLeft)
         FSurface->StartMoving(FComponent, OnSurface(X, Y));

@@ -3,7 +3,8 @@
 // being designed (embedded as a child whose own window takes no input) and
 // takes the mouse and the keys for it:
 //   press with a class chosen on the palette -> a new component there, on the grid
-//   press on a control or an icon            -> selects it, a drag moves it
+//   press on a control or an icon            -> selects it, a drag moves it (with the rest
+//                                               of the selection, when it is in one)
 //   Shift+press on a control or an icon       -> adds it to the selection (or takes it out)
 //   press on the form itself                  -> selects the form
 //   drag a grab handle of the selection       -> sizes the control
@@ -21,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/designer/palette_bar.h"
@@ -101,6 +103,7 @@ private:
     vcl::TPopupMenu* FMenu = nullptr;
     enum class TDrag { None, Move, Size } FDrag = TDrag::None;
     vcl::TComponent* FDragged = nullptr;
+    std::vector<std::pair<vcl::TComponent*, vcl::TRect>> FFollowers;   // the rest of the selection, where it started
     int FSizingHandle = -1;
     vcl::TPoint FDragStart;        // surface point of the press
     vcl::TRect FStartBounds;       // the component's bounds at the press

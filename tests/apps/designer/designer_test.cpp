@@ -1061,6 +1061,29 @@ TEST_F(DesignerWindowTest, ATableWhoseDatabaseIsGoneLeavesTheFormOpen)
 
 namespace {
 
+// A drag of one of several selected moves them all, one step to undo.
+TEST_F(DesignerWindowTest, DraggingOneOfSeveralMovesThemAllAsOneStep)
+{
+    FDesigner.DropComponent(GetClass("TCalendarLighted"), 16, 16);
+    FDesigner.DropComponent(GetClass("TTable"), 304, 16);
+    ProcessMessages();
+    const std::string before = FDesigner.FormText();
+    const int fx = TDesignSurface::FormLeft, fy = TDesignSurface::FormTop;
+    ClickOn(Window().Surface(), fx + 30, fy + 30);
+    Application()->Click(Window().Surface()->Icons()[0], 5, 5, mbLeft, {ssShift});
+    ProcessMessages();
+    ASSERT_EQ(FDesigner.Selection().size(), 2u);
+    Drag(Window().Surface(), fx + 30, fy + 30, 31, 17);
+    EXPECT_EQ(TFormDesigner::DesignBounds(FDesigner.ComponentNamed("CalendarLighted1")).Left, 48);
+    EXPECT_EQ(TFormDesigner::DesignBounds(FDesigner.ComponentNamed("CalendarLighted1")).Top, 32);
+    EXPECT_EQ(TFormDesigner::DesignBounds(FDesigner.ComponentNamed("Table1")).Left, 336);
+    EXPECT_EQ(TFormDesigner::DesignBounds(FDesigner.ComponentNamed("Table1")).Top, 32);
+    EXPECT_EQ(FDesigner.Selection().size(), 2u);
+    PressKey('Z', {ssCtrl});
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.FormText(), before);
+}
+
 // A click on a control off the grid selects it and moves nothing.
 TEST_F(DesignerWindowTest, AClickSelectsWithoutMoving)
 {
