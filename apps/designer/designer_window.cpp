@@ -9,6 +9,7 @@
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
 #include "vcl/widgets/dialogs.h"
+#include "vcl/widgets/label.h"
 
 namespace designer {
 
@@ -46,6 +47,7 @@ TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : 
     FOpen->SetOnClick([this](TObject*) { OpenClick(); });
     FSave->SetOnClick([this](TObject*) { SaveClick(); });
     FPng->SetOnClick([this](TObject*) { PngClick(); });
+    MakeGridControls();
 
     RegisterHostComponents();
     FPalette = new TPaletteBar(this);
@@ -106,6 +108,27 @@ TDesignerWindow::~TDesignerWindow()
     FDesigner.Embed(nullptr, 0, 0);
     if (FDesigner.Form())
         FDesigner.Form()->Hide();
+}
+
+void TDesignerWindow::MakeGridControls()
+{
+    auto* label = new TLabel(this);   // owned: freed with the window
+    label->SetParent(this);
+    label->SetCaption("Grid");
+    label->SetBounds(640, 8, 28, 16);
+    FGridSize = new TSpinEdit(this);
+    FGridSize->SetParent(this);
+    FGridSize->SetBounds(670, 4, 52, 22);
+    FGridSize->SetMinValue(1);
+    FGridSize->SetMaxValue(64);
+    FGridSize->SetValue(FDesigner.GridSize());
+    FGridSize->SetOnChange([this](TObject*) { FDesigner.SetGridSize(FGridSize->Value()); });
+    FSnap = new TCheckBox(this);
+    FSnap->SetParent(this);
+    FSnap->SetBounds(730, 6, 64, 18);
+    FSnap->SetCaption("Snap");
+    FSnap->SetChecked(FDesigner.SnapToGrid());
+    FSnap->SetOnClick([this](TObject*) { FDesigner.SetSnapToGrid(FSnap->Checked()); });
 }
 
 TPanel* TDesignerWindow::MakeButton(const std::string& Caption, int Left)

@@ -1,7 +1,7 @@
 #pragma once
 // The designer's window:
 //   +---------------------------------------------------------------+
-//   | [file name              ] [New] [Open] [Save] [PNG]           |  tool row
+//   | [file name              ] [New] [Open] [Save] [PNG] Grid [8] [x] Snap |  tool row
 //   | Standard | Data Access | ... | QorvComps |                     |  palette pages
 //   | [>][pic][pic]...                                              |  palette
 //   | [filter          ]| design surface with the form              |
@@ -23,7 +23,9 @@
 #include "apps/designer/palette_bar.h"
 #include "vcl/controls/form.h"
 #include "vcl/designer/form_designer.h"
+#include "vcl/widgets/check_box.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/spin_edit.h"
 #include "vcl/widgets/panel.h"
 
 namespace designer {
@@ -46,6 +48,9 @@ public:
     vcl::TPanel* OpenButton() const { return FOpen; }
     vcl::TPanel* SaveButton() const { return FSave; }
     vcl::TPanel* PngButton() const { return FPng; }
+    // The grid's size and whether drops and drags land on it.
+    vcl::TSpinEdit* GridSizeEdit() const { return FGridSize; }
+    vcl::TCheckBox* SnapBox() const { return FSnap; }
     const std::string& Status() const { return FStatus->Caption(); }
 
     // Where the window's parts are, in its client area: the tool row's edits
@@ -63,6 +68,7 @@ public:
 
 private:
     vcl::TPanel* MakeButton(const std::string& Caption, int Left);
+    void MakeGridControls();
     void FormReplaced();
     void ShowStatus(const std::string& Text);
     void OpenClick();
@@ -73,6 +79,8 @@ private:
     vcl::TFormDesigner& FDesigner;
     vcl::TEdit* FFileName = nullptr;
     vcl::TEdit* FFilter = nullptr;
+    vcl::TSpinEdit* FGridSize = nullptr;
+    vcl::TCheckBox* FSnap = nullptr;
     vcl::TPanel *FNew = nullptr, *FOpen = nullptr, *FSave = nullptr, *FPng = nullptr, *FStatus = nullptr;
     TPaletteBar* FPalette = nullptr;
     TObjectInspector* FInspector = nullptr;

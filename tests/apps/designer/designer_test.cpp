@@ -1084,6 +1084,29 @@ TEST_F(DesignerWindowTest, DraggingOneOfSeveralMovesThemAllAsOneStep)
     EXPECT_EQ(FDesigner.FormText(), before);
 }
 
+// The grid's size and its snap are set in the tool row.
+TEST_F(DesignerWindowTest, TheGridIsSetInTheToolRow)
+{
+    const int fx = TDesignSurface::FormLeft, fy = TDesignSurface::FormTop;
+    struct Case {
+        const char* Size;
+        bool Snap;
+        TPoint Dropped;
+    };
+    const Case cases[] = {{"8", true, {16, 16}}, {"10", true, {10, 20}}, {"10", false, {13, 17}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Size << (c.Snap ? " snapping" : ""));
+        TypeInto(Window().GridSizeEdit(), c.Size);
+        if (Window().SnapBox()->Checked() != c.Snap)
+            ClickOn(Window().SnapBox(), 5, 5);
+        TComponent* dropped = DropFromPalette("TCalendarLighted", 13, 17);
+        ASSERT_NE(dropped, nullptr);
+        EXPECT_EQ(TFormDesigner::DesignBounds(dropped).Left, c.Dropped.X);
+        EXPECT_EQ(TFormDesigner::DesignBounds(dropped).Top, c.Dropped.Y);
+        ClickOn(Window().Surface(), fx + 390, fy + 290);
+    }
+}
+
 // A click on a control off the grid selects it and moves nothing.
 TEST_F(DesignerWindowTest, AClickSelectsWithoutMoving)
 {
