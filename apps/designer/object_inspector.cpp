@@ -211,6 +211,20 @@ void TObjectInspector::Commit(const std::string& Text)
     Refresh();   // every row: one value may change others (Align, Font)
 }
 
+void TObjectInspector::NameHandler(int Row)
+{
+    TRow& row = FRows[static_cast<size_t>(Row)];
+    if (!row.Value.empty() || FDesigner.Selection().size() != 1)
+        return;
+    const auto* component = dynamic_cast<const TComponent*>(FDesigner.Selection().front());
+    if (!component)
+        return;
+    const std::string owner = component == FDesigner.Form() ? std::string("Form") : component->Name();
+    const std::string event = row.Path.rfind("On", 0) == 0 ? row.Path.substr(2) : row.Path;
+    Activate(Row);
+    Commit(owner + event);
+}
+
 void TObjectInspector::CloseEditors()
 {
     FEdit->SetVisible(false);
@@ -274,7 +288,11 @@ void TObjectInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
     const int row = FTopRow + Y / RowHeight;
-    if (Button == mbLeft && row >= 0 && row < RowCount())
+    if (Button != mbLeft || row < 0 || row >= RowCount())
+        return;
+    if (Shift.Contains(ssDouble) && RowEditor(row)->GetPropType()->Kind() == tkMethod)
+        NameHandler(row);
+    else
         Activate(row);
 }
 

@@ -9,6 +9,8 @@
 //   read-only (paReadOnly)       -> nothing to type
 //   anything else                -> a text box of at most GetEditLimit
 //                                   characters; Enter commits, Escape reverts
+// A double click on an event's name gives it a handler name of its own
+// ("Button1Click", "FormShow" for the form's) where it has none.
 // A commit calls SetValue; a value the editor refuses shows its message in
 // the status text and the row shows the value it kept. The wheel scrolls
 // the rows. A filter text keeps the rows whose path holds it (in any case),
@@ -71,6 +73,7 @@ private:
     void ApplyFilter();
     void Activate(int Row);
     void Commit(const std::string& Text);
+    void NameHandler(int Row);
     void CloseEditors();
     void PlaceEditors();
     void PaintRow(int Row);

@@ -667,6 +667,10 @@ void TReader::TState::SetProperty(TComponent* Component, TObject* Instance, cons
     case tkMethod: {
         const std::string& method = Node.Value.AsIdent();
         std::any handler = Root->MethodAddress(method);
+        if (!handler.has_value() && Component->ComponentState().Contains(csDesigning)) {
+            Component->SetEventMethodName(Node.Path, method);   // its code is the program's, not the designer's
+            return;
+        }
         if (!handler.has_value())
             Fail(Node.Line, "unknown method '" + method + "' of " + Root->ClassName());
         Property.SetValue(Instance, TValue::Method(std::move(handler), true));

@@ -10,7 +10,9 @@
 // component, the root first.
 //
 // A malformed text (syntax, unknown class or property, bad value, missing
-// `end`, unknown method or component) raises EReadError "line N: ...". The
+// `end`, unknown method or component) raises EReadError "line N: ...". In the
+// designer (a component in csDesigning) a handler the root lacks keeps its
+// name unbound: the program that runs the form has it. The
 // components the read created are freed again; an existing root keeps the
 // properties already set and is left out of csLoading.
 #include <memory>

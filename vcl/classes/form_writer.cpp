@@ -199,7 +199,8 @@ void TWriter::WriteProperty(TObject* Instance, const TPropInfo& Property, const 
         return;
     }
     case tkMethod: {
-        const std::string method = value.Assigned() ? FComponent->EventMethodName(path) : std::string();
+        const bool named = value.Assigned() || FComponent->ComponentState().Contains(csDesigning);
+        const std::string method = named ? FComponent->EventMethodName(path) : std::string();
         if (!method.empty())
             WriteLine(path + " = " + method);
         return;

@@ -16,7 +16,8 @@
 // always written. A read-only property is written only when it is a
 // sub-object (through its own properties). A reference is written as the
 // name of the root or of a named component the root owns; other references,
-// and events bound in code rather than by name, are not written.
+// and events bound in code rather than by name, are not written. A designed
+// component's handler names are written bound or not (form_reader.h).
 #include <string>
 #include <vector>
 

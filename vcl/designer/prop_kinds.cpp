@@ -439,7 +439,7 @@ TPropertyAttributes TMethodProperty::GetAttributes()
 std::string TMethodProperty::GetValue()
 {
     const auto* component = dynamic_cast<const TComponent*>(GetComponent(0));
-    if (!component || !GetPropValue().Assigned())
+    if (!component || (!GetPropValue().Assigned() && !component->ComponentState().Contains(csDesigning)))
         return {};
     return component->EventMethodName(GetPropInfo()->Name);
 }
@@ -474,10 +474,13 @@ void TMethodProperty::SetValue(const std::string& Value)
         if (name.empty()) {
             GetPropInfo()->SetValue(component, TValue::Method(std::any(), false));
             component->SetEventMethodName(GetPropInfo()->Name, "");
-        } else {
-            if (!root)
-                RaiseInvalidValue(Value);
+        } else if (root && root->MethodAddress(name).has_value()) {
             BindEvent(component, GetPropInfo()->Name, root, name);
+        } else if (IsValidIdent(name) && component->ComponentState().Contains(csDesigning)) {
+            GetPropInfo()->SetValue(component, TValue::Method(std::any(), false));
+            component->SetEventMethodName(GetPropInfo()->Name, name);   // a handler the form's code is to have
+        } else {
+            RaiseInvalidValue(Value);
         }
     }
     Modified();

@@ -134,7 +134,8 @@ public:
     std::string GetValue() override;
     // The root's published handlers whose type fits the event.
     void GetValues(const TGetStrProc& Proc) override;
-    // A handler of GetValues, or empty to unbind.
+    // A handler of GetValues, or empty to unbind; in the designer also a new
+    // handler's name, kept unbound for the code of the program that runs the form.
     void SetValue(const std::string& Value) override;
 };
 

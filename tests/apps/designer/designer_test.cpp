@@ -10,6 +10,7 @@
 
 #include "apps/designer/designer_window.h"
 #include "tests/support/form_test.h"
+#include "vcl/classes/form_reader.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/headless_backend.h"
 #include "vcl/controls/hint_window.h"
@@ -1105,6 +1106,39 @@ TEST_F(DesignerWindowTest, TheGridIsSetInTheToolRow)
         EXPECT_EQ(TFormDesigner::DesignBounds(dropped).Top, c.Dropped.Y);
         ClickOn(Window().Surface(), fx + 390, fy + 290);
     }
+}
+
+// A double click on an event row names its handler; the name is the
+// program's to bind, and the designer keeps it through a save and a reopening.
+TEST_F(DesignerWindowTest, ADoubleClickOnAnEventNamesItsHandler)
+{
+    const auto doubleClickRow = [this](const std::string& Path) {
+        ClickRow(Path);   // scrolled into view
+        const TRect r = Window().Inspector()->RowRect(Window().Inspector()->FindRow(Path));
+        Application()->DoubleClick(Window().Inspector(), 20, r.Top + r.Height() / 2);
+        ProcessMessages();
+        Clock().Advance(1000);
+    };
+    DropFromPalette("TCalendarLighted", 16, 16);
+    doubleClickRow("OnDateClick");
+    EXPECT_EQ(RowValue("OnDateClick"), "CalendarLighted1DateClick");
+    TypeIntoRow("OnDateClick", "GridPressed");   // typed: any name
+    doubleClickRow("OnDateClick");               // one there already: kept
+    EXPECT_EQ(RowValue("OnDateClick"), "GridPressed");
+    ClickOn(Window().Surface(), TDesignSurface::FormLeft + 300, TDesignSurface::FormTop + 250);
+    doubleClickRow("OnShow");
+    EXPECT_EQ(RowValue("OnShow"), "FormShow");
+    TypeIntoRow("OnPaint", "not a name");
+    EXPECT_EQ(RowValue("OnPaint"), "");
+
+    const std::string path = TestOutputPath("window-handlers.txt");
+    FDesigner.SaveToFile(path);
+    const std::string text = ReadFileText(path);
+    EXPECT_NE(text.find("  OnShow = FormShow\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    OnDateClick = GridPressed\n"), std::string::npos) << text;
+    FDesigner.OpenFile(path);
+    EXPECT_EQ(FDesigner.FormText(), text);
+    EXPECT_THROW(ReadComponentFromText(text), EReadError);   // run as it is, the form lacks the code
 }
 
 // A click on a control off the grid selects it and moves nothing.
