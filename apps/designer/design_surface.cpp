@@ -455,7 +455,21 @@ bool TDesignSurface::CommandKey(WORD Key, TShiftState Shift)
     return true;
 }
 
-TGrabHandle::TGrabHandle(TDesignSurface* Surface, int Index) : TCustomControl(Surface), FSurface(Surface), FIndex(Index)
+void TDragGrip::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    FSurface->Drag(OnSurface(X, Y));
+}
+
+void TDragGrip::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    TDesignSurface* surface = FSurface;
+    surface->Drag(OnSurface(X, Y));
+    surface->EndDrag();
+}
+
+TGrabHandle::TGrabHandle(TDesignSurface* Surface, int Index) : TDragGrip(Surface), FIndex(Index)
 {
     SetBounds(0, 0, Size, Size);
     SetVisible(false);
@@ -474,27 +488,13 @@ void TGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         FSurface->StartSizing(FIndex, OnSurface(X, Y));
 }
 
-// The handle moves while it is dragged; the press point stays in surface terms.
-void TGrabHandle::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TCustomControl::MouseMove(Shift, X, Y);
-    FSurface->Drag(OnSurface(X, Y));
-}
-
-void TGrabHandle::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    FSurface->Drag(OnSurface(X, Y));
-    FSurface->EndDrag();
-}
 
 } // namespace designer
 
 namespace designer {
 
 TComponentIcon::TComponentIcon(TDesignSurface* Surface, TComponent* Component, const TBitmap* Picture)
-    : TCustomControl(Surface), FSurface(Surface), FComponent(Component), FClass(Component->ClassInfo()),
-      FPicture(Picture)
+    : TDragGrip(Surface), FComponent(Component), FClass(Component->ClassInfo()), FPicture(Picture)
 {
 }
 
@@ -563,22 +563,6 @@ void TComponentIcon::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         FSurface->FDesigner.Select(FComponent);
     if (Button == mbLeft)
         FSurface->StartMoving(FComponent, OnSurface(X, Y));
-}
-
-// The icon moves while it is dragged; the press point stays in surface terms.
-void TComponentIcon::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TCustomControl::MouseMove(Shift, X, Y);
-    FSurface->Drag(OnSurface(X, Y));
-}
-
-// Ending the drag may make the icons again: nothing of this one is used after it.
-void TComponentIcon::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TCustomControl::MouseUp(Button, Shift, X, Y);
-    TDesignSurface* surface = FSurface;
-    surface->Drag(OnSurface(X, Y));
-    surface->EndDrag();
 }
 
 TGuideLine::TGuideLine(TDesignSurface* Surface) : TCustomControl(Surface)

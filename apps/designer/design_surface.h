@@ -32,6 +32,7 @@
 
 namespace designer {
 
+class TDragGrip;
 class TGrabHandle;
 class TComponentIcon;
 class TGuideLine;
@@ -75,6 +76,7 @@ protected:
     void KeyDown(vcl::WORD& Key, vcl::TShiftState Shift) override;
 
 private:
+    friend class TDragGrip;
     friend class TGrabHandle;
     friend class TComponentIcon;
     void MakeMenu();
@@ -111,8 +113,24 @@ private:
     std::function<void(const std::string&)> FOnMessage;
 };
 
+// A small window of the surface that a drag starts on and that moves with
+// it (a grab handle, an icon): the pointer goes on to the surface in the
+// surface's terms, where the press point stays put.
+class TDragGrip : public vcl::TCustomControl {
+public:
+    explicit TDragGrip(TDesignSurface* Surface) : vcl::TCustomControl(Surface), FSurface(Surface) {}
+
+protected:
+    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
+    // Ending the drag may make the icons again: nothing of this grip is used after it.
+    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
+    vcl::TPoint OnSurface(int X, int Y) const { return {Left() + X, Top() + Y}; }
+
+    TDesignSurface* FSurface;
+};
+
 // One grab handle: a black square that sizes the selected control.
-class TGrabHandle : public vcl::TCustomControl {
+class TGrabHandle : public TDragGrip {
 public:
     static constexpr int Size = 6;
     TGrabHandle(TDesignSurface* Surface, int Index);
@@ -120,19 +138,15 @@ public:
 protected:
     void Paint() override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
 
 private:
-    vcl::TPoint OnSurface(int X, int Y) const { return {Left() + X, Top() + Y}; }
-    TDesignSurface* FSurface;
     int FIndex;
 };
 
 // A component without a window of its own, as the surface shows it: its
 // picture in a square of TFormDesigner::IconSize, its name under it, corner
 // marks while it is selected.
-class TComponentIcon : public vcl::TCustomControl {
+class TComponentIcon : public TDragGrip {
 public:
     static constexpr int NameHeight = 14;
     TComponentIcon(TDesignSurface* Surface, vcl::TComponent* Component, const vcl::TBitmap* Picture);
@@ -144,12 +158,8 @@ public:
 protected:
     void Paint() override;
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
-    void MouseMove(vcl::TShiftState Shift, int X, int Y) override;
-    void MouseUp(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
 
 private:
-    vcl::TPoint OnSurface(int X, int Y) const { return {Left() + X, Top() + Y}; }
-    TDesignSurface* FSurface;
     vcl::TComponent* FComponent;
     const vcl::TClassInfo* FClass;   // tells a new component at a freed one's address apart
     const vcl::TBitmap* FPicture;

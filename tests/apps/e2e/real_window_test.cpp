@@ -275,6 +275,23 @@ TLayout ReadLayout(TProcess& Program)
     return layout;
 }
 
+// Where the window's client area begins on the screen.
+vcl::TPoint ClientOrigin(const TXServer& Server, unsigned long Window)
+{
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(Server.Connection(), Window, DefaultRootWindow(Server.Connection()), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+// The part of a layout by name; a failure of the test when it has none.
+TRect PartOf(const TLayout& Layout, const std::string& Name)
+{
+    const auto it = Layout.find(Name);
+    EXPECT_NE(it, Layout.end()) << "the layout has no part " << Name;
+    return it == Layout.end() ? TRect{} : it->second;
+}
+
 // The shown window of that title, once it is there; 0 when none came.
 unsigned long FindWindow(const TXServer& Server, const std::string& Title)
 {
@@ -321,22 +338,10 @@ public:
     bool Ready() const { return FWindow != 0 && FLayout.count("Grid") != 0; }
     unsigned long Window() const { return FWindow; }
     TProcess& Process() { return FDemo; }
-    TRect Child(const std::string& Name) const
-    {
-        const auto it = FLayout.find(Name);
-        EXPECT_NE(it, FLayout.end()) << "the gallery has no child " << Name;
-        return it == FLayout.end() ? TRect{} : it->second;
-    }
+    TRect Child(const std::string& Name) const { return PartOf(FLayout, Name); }
 
     // The window's client origin on the screen.
-    vcl::TPoint Origin() const
-    {
-        int x = 0, y = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(FServer.Connection(), FWindow, DefaultRootWindow(FServer.Connection()), 0, 0, &x, &y,
-                              &child);
-        return {x, y};
-    }
+    vcl::TPoint Origin() const { return ClientOrigin(FServer, FWindow); }
 
     // A real pointer click at the centre of a child.
     void Click(const std::string& Name)
@@ -916,20 +921,8 @@ public:
 
     bool Ready() const { return FWindow != 0 && FLayout.count("Form") != 0; }
     TProcess& Process() { return FProgram; }
-    TRect Part(const std::string& Name) const
-    {
-        const auto it = FLayout.find(Name);
-        EXPECT_NE(it, FLayout.end()) << "the designer has no part " << Name;
-        return it == FLayout.end() ? TRect{} : it->second;
-    }
-    vcl::TPoint Origin() const
-    {
-        int x = 0, y = 0;
-        ::Window child = 0;
-        XTranslateCoordinates(FServer.Connection(), FWindow, DefaultRootWindow(FServer.Connection()), 0, 0, &x, &y,
-                              &child);
-        return {x, y};
-    }
+    TRect Part(const std::string& Name) const { return PartOf(FLayout, Name); }
+    vcl::TPoint Origin() const { return ClientOrigin(FServer, FWindow); }
     // A real click at (X, Y) of a part ("Form", "Palette.TTable"); at its centre without X and Y.
     void Click(const std::string& Name, int X = -1, int Y = -1, const std::string& Modifier = "")
     {
