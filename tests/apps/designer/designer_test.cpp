@@ -936,9 +936,11 @@ TEST_F(DesignerWindowTest, ThePaletteShowsEveryComponentOnItsPage)
         ShowPageOf(button);
         const TRect r = palette->ButtonRect(button);
         ASSERT_FALSE(r.IsEmpty());
-        for (int other = 1; other < palette->ButtonCount(); ++other)   // one page at a time
-            if (palette->ButtonPage(other) != c.Page)
+        for (int other = 1; other < palette->ButtonCount(); ++other) {   // one page at a time
+            if (palette->ButtonPage(other) != c.Page) {
                 EXPECT_TRUE(palette->ButtonRect(other).IsEmpty()) << palette->ButtonClass(other)->Name();
+            }
+        }
         Application()->MouseMove(palette, r.Left + 5, r.Top + 5);
         Clock().Advance(THintWindow::HintPause);
         ProcessMessages();
