@@ -208,7 +208,7 @@ std::string TDBGrid::EditorText() const
 void TDBGrid::LayoutRows()
 {
     FRowHeight = FontEngine().Metrics(*Font()).LineHeight() + 4;
-    FVisibleRows = std::max(1, (ClientHeight() - FRowHeight) / FRowHeight);
+    FVisibleRows = std::max(1, (ClientHeight() - 2 * BorderWidth - FRowHeight) / FRowHeight);
     FDataLink->SetBufferCount(FVisibleRows);
     if (EditorMode())
         PlaceEditor();
@@ -256,13 +256,13 @@ void TDBGrid::ScrollColumnIntoView()
 {
     if (FCol < FLeftCol)
         FLeftCol = FCol;
-    while (FLeftCol < FCol && ColumnLeft(FCol) + FShown[static_cast<size_t>(FCol)].Width > ClientWidth())
+    while (FLeftCol < FCol && ColumnLeft(FCol) + FShown[static_cast<size_t>(FCol)].Width > ClientWidth() - BorderWidth)
         ++FLeftCol;
 }
 
 int TDBGrid::ColumnLeft(int Column) const
 {
-    int x = IndicatorWidth;
+    int x = BorderWidth + IndicatorWidth;
     for (int i = FLeftCol; i < Column; ++i)
         x += FShown[static_cast<size_t>(i)].Width;
     return x;
@@ -273,24 +273,25 @@ TRect TDBGrid::CellRect(int Column, int Row) const
     if (Column < 0 || Column >= ColumnCount())
         return {};
     const int left = ColumnLeft(Column);
-    const int top = (Row + 1) * FRowHeight;
+    const int top = BorderWidth + (Row + 1) * FRowHeight;
     return {left, top, left + FShown[static_cast<size_t>(Column)].Width, top + FRowHeight};
 }
 
 bool TDBGrid::CellAt(int X, int Y, int& Column, int& Row) const
 {
-    Row = Y / FRowHeight - 1;
-    if (Y < 0 || Row < 0 || Row >= FDataLink->RecordCount())
+    Row = (Y - BorderWidth) / FRowHeight - 1;
+    if (Y < BorderWidth || Row < 0 || Row >= FDataLink->RecordCount())
         return false;
     Column = -1;   // the indicator
-    for (int i = FLeftCol, x = IndicatorWidth; X >= IndicatorWidth && i < ColumnCount(); ++i) {
+    const int cellsLeft = BorderWidth + IndicatorWidth;
+    for (int i = FLeftCol, x = cellsLeft; X >= cellsLeft && i < ColumnCount(); ++i) {
         x += FShown[static_cast<size_t>(i)].Width;
         if (X < x) {
             Column = i;
             break;
         }
     }
-    return X >= 0 && (Column >= 0 || X < IndicatorWidth);
+    return X >= BorderWidth && (Column >= 0 || X < cellsLeft);
 }
 
 void TDBGrid::WMSize(TMessage& Message)
@@ -319,6 +320,8 @@ void TDBGrid::Paint()
         PaintRecordRow(row, active);
     }
     FDataLink->SetActiveRecord(active);
+    Canvas()->Brush()->SetColor(clBtnShadow);
+    Canvas()->FrameRect(ClientRect());
 }
 
 void TDBGrid::PaintTitles()
@@ -326,10 +329,10 @@ void TDBGrid::PaintTitles()
     TCanvas& canvas = *Canvas();
     canvas.Brush()->SetColor(clBtnFace);
     canvas.Font()->SetColor(clBtnText);
-    canvas.FillRect({0, 0, IndicatorWidth, FRowHeight});
+    canvas.FillRect({BorderWidth, BorderWidth, BorderWidth + IndicatorWidth, BorderWidth + FRowHeight});
     for (int i = FLeftCol; i < ColumnCount(); ++i) {
         const TRect cell = CellRect(i, -1);
-        if (cell.Left >= ClientWidth())
+        if (cell.Left >= ClientWidth() - BorderWidth)
             break;
         PaintCell(cell, FShown[static_cast<size_t>(i)].Title, false);
     }
@@ -339,12 +342,13 @@ void TDBGrid::PaintRecordRow(int Row, int ActiveRow)
 {
     TCanvas& canvas = *Canvas();
     const bool current = Row == ActiveRow;
-    const TRect indicator{0, (Row + 1) * FRowHeight, IndicatorWidth, (Row + 2) * FRowHeight};
+    const int top = BorderWidth + (Row + 1) * FRowHeight;
+    const TRect indicator{BorderWidth, top, BorderWidth + IndicatorWidth, top + FRowHeight};
     PaintIndicator(indicator, current);
     const bool focused = Focused() || (FEditor && FEditor->Focused());
     for (int i = FLeftCol; i < ColumnCount(); ++i) {
         const TRect cell = CellRect(i, Row);
-        if (cell.Left >= ClientWidth())
+        if (cell.Left >= ClientWidth() - BorderWidth)
             break;
         const bool selected = current && i == FCol;
         canvas.Brush()->SetColor(selected ? (focused ? clHighlight : clBtnFace) : clWindow);

@@ -4,6 +4,8 @@
 // above and an indicator column at the left that marks the current record
 // (a triangle; "I" while it is edited, "*" while it is inserted).
 //
+// A line in clBtnShadow frames it.
+//
 // Virtual: the grid asks its data set for as many records as it has rows
 // (TDataLink::SetBufferCount) and paints only those, so a table of a million
 // rows opens and scrolls holding one window of them. The current record is
@@ -38,6 +40,7 @@ namespace vcl {
 
 class TDBGrid : public TCustomControl {
 public:
+    static constexpr int BorderWidth = 1;      // a frame in clBtnShadow round the cells
     static constexpr int IndicatorWidth = 12;
     static constexpr int WheelRecords = 3;
 
