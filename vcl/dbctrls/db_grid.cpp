@@ -153,24 +153,19 @@ TDataSource* TDBGrid::DataSource() const
 
 void TDBGrid::SetDataSource(TDataSource* Value)
 {
-    FDataLink->SetDataSource(Value);
-    if (Value)
-        Value->FreeNotification(this);
+    SetControlDataSource(*FDataLink, *this, Value);
 }
 
 void TDBGrid::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomControl::Notification(AComponent, Operation);
-    if (FDataLink && Operation == opRemove && AComponent == FDataLink->DataSource())
-        SetDataSource(nullptr);
+    ReleaseRemovedDataSource(FDataLink, AComponent, Operation);
 }
 
 void TDBGrid::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_GETDATALINK) {
-        SetDataLinkResult(Message, FDataLink);
+    if (AnswerDataLink(Message, FDataLink))
         return;
-    }
     TCustomControl::Dispatch(Message);
 }
 

@@ -11,14 +11,11 @@
 //    high-water mark, reset then).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "bench/support/resident_memory.h"
 #include "bench/support/sample_orders.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
@@ -74,38 +71,6 @@ struct TGridForm {
     TTable* Table = nullptr;
     TDBGrid* Grid = nullptr;
 };
-
-// The kernel's peak resident set of this process, in kilobytes.
-long PeakResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-long ResidentKilobytes()
-{
-    long pages = 0, resident = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// Makes the kernel's peak start again from the present resident set.
-bool ResetPeakResident()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear.flush());
-}
 
 void BM_GridOpenOnMillionRows(benchmark::State& State)
 {
@@ -193,7 +158,7 @@ void BM_GridScrollWholeTable(benchmark::State& State)
     int steps = 0;
     for (auto _ : State) {
         TGridForm view(209);
-        const long open = ResidentKilobytes();
+        const long open = bench::ResidentKilobytes();
         long sampled = open, warm = open;
         bool warmed = false, peakReset = false;
         steps = 0;
@@ -201,16 +166,16 @@ void BM_GridScrollWholeTable(benchmark::State& State)
             Application()->PressKey(VK_NEXT);
             Application()->ProcessMessages();
             if (++steps % 1024 == 0)
-                sampled = std::max(sampled, ResidentKilobytes());
+                sampled = std::max(sampled, bench::ResidentKilobytes());
             if (!warmed && view.Table->FieldByName("id")->AsInteger() >= WarmRows) {
                 warmed = true;
-                warm = ResidentKilobytes();
-                peakReset = ResetPeakResident();
+                warm = bench::ResidentKilobytes();
+                peakReset = bench::ResetPeakResident();
             }
         }
-        const long end = ResidentKilobytes();
+        const long end = bench::ResidentKilobytes();
         coldGrowth = std::max(coldGrowth, std::max(sampled, end) - open);
-        const long warmPeak = peakReset ? PeakResidentKilobytes() : std::max(sampled, end);
+        const long warmPeak = peakReset ? bench::PeakResidentKilobytes() : std::max(sampled, end);
         warmGrowth = std::max(warmGrowth, warmPeak - warm);
         if (view.Table->FieldByName("id")->AsInteger() != Rows)
             State.SkipWithError("the scroll did not reach the last order");
