@@ -8,6 +8,7 @@
 #include "vcl/data/data_link.h"
 #include "vcl/data/data_link_message.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/widgets_classes.h"
 
@@ -251,7 +252,7 @@ void TDBGrid::ScrollColumnIntoView()
 {
     if (FCol < FLeftCol)
         FLeftCol = FCol;
-    while (FLeftCol < FCol && ColumnLeft(FCol) + FShown[static_cast<size_t>(FCol)].Width > ClientWidth() - BorderWidth)
+    while (FLeftCol < FCol && ColumnLeft(FCol) + FShown[static_cast<size_t>(FCol)].Width > CellsRight())
         ++FLeftCol;
 }
 
@@ -315,6 +316,7 @@ void TDBGrid::Paint()
         PaintRecordRow(row, active);
     }
     FDataLink->SetActiveRecord(active);
+    ScrollBar().Paint(*Canvas());
     Canvas()->Brush()->SetColor(clBtnShadow);
     Canvas()->FrameRect(ClientRect());
 }
@@ -327,7 +329,7 @@ void TDBGrid::PaintTitles()
     canvas.FillRect({BorderWidth, BorderWidth, BorderWidth + IndicatorWidth, BorderWidth + FRowHeight});
     for (int i = FLeftCol; i < ColumnCount(); ++i) {
         const TRect cell = CellRect(i, -1);
-        if (cell.Left >= ClientWidth() - BorderWidth)
+        if (cell.Left >= CellsRight())
             break;
         PaintCell(cell, FShown[static_cast<size_t>(i)].Title, false);
     }
@@ -343,7 +345,7 @@ void TDBGrid::PaintRecordRow(int Row, int ActiveRow)
     const bool focused = Focused() || (FEditor && FEditor->Focused());
     for (int i = FLeftCol; i < ColumnCount(); ++i) {
         const TRect cell = CellRect(i, Row);
-        if (cell.Left >= ClientWidth() - BorderWidth)
+        if (cell.Left >= CellsRight())
             break;
         const bool selected = current && i == FCol;
         canvas.Brush()->SetColor(selected ? (focused ? clHighlight : clBtnFace) : clWindow);
@@ -516,12 +518,8 @@ void TDBGrid::KeyDown(WORD& Key, TShiftState Shift)
     case VK_DOWN: MoveRecords(1); break;
     case VK_PRIOR: MoveRecords(-FVisibleRows); break;
     case VK_NEXT: MoveRecords(FVisibleRows); break;
-    case VK_HOME:
-        ctrl ? (Commit(), HideEditor(), dataSet->First()) : SetSelectedIndex(0);
-        break;
-    case VK_END:
-        ctrl ? (Commit(), HideEditor(), dataSet->Last()) : SetSelectedIndex(ColumnCount() - 1);
-        break;
+    case VK_HOME: ctrl ? MoveToEnd(false) : SetSelectedIndex(0); break;
+    case VK_END: ctrl ? MoveToEnd(true) : SetSelectedIndex(ColumnCount() - 1); break;
     case VK_LEFT: SetSelectedIndex(FCol - 1); break;
     case VK_RIGHT: SetSelectedIndex(FCol + 1); break;
     case VK_TAB:
@@ -533,6 +531,11 @@ void TDBGrid::KeyDown(WORD& Key, TShiftState Shift)
     case VK_INSERT:
         if (!FReadOnly && dataSet->CanModify())
             dataSet->Insert();
+        break;
+    case VK_DELETE:
+        if (ctrl && !FReadOnly && dataSet->CanModify() && !dataSet->IsEmpty() &&
+            MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
+            dataSet->Delete();
         break;
     case VK_F2:
     case VK_RETURN: ShowEditor(); break;
@@ -560,7 +563,9 @@ void TDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!wasFocused && CanFocus())
         SetFocus();
     int column = 0, row = 0;
-    if (Button == mbLeft && Browsing() && CellAt(X, Y, column, row)) {
+    if (Button == mbLeft && Browsing() && X >= CellsRight()) {
+        PressScrollBar({X, Y});
+    } else if (Button == mbLeft && Browsing() && CellAt(X, Y, column, row)) {
         const int active = FDataLink->ActiveRecord();
         if (row != active) {
             MoveRecords(row - active);
@@ -571,6 +576,68 @@ void TDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
             SetSelectedIndex(column);
     }
     TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+// The thumb stands at the top on the first record, at the bottom on the
+// last, in the middle between: where in a table of any size the current
+// record is, told without counting records.
+TVScrollBar TDBGrid::ScrollBar() const
+{
+    TVScrollBar bar;
+    bar.Bar = {CellsRight(), BorderWidth, ClientWidth() - BorderWidth, ClientHeight() - BorderWidth};
+    bar.Count = 3;
+    const TDataSet* dataSet = FDataLink->Active() ? FDataLink->DataSet() : nullptr;
+    bar.Top = !dataSet || dataSet->Bof() ? 0 : dataSet->Eof() ? 2 : 1;
+    return bar;
+}
+
+int TDBGrid::CellsRight() const
+{
+    return std::max(BorderWidth, ClientWidth() - BorderWidth - TVScrollBar::Width);
+}
+
+// arrow -> a record back / on | track -> a page | thumb dragged -> first, last
+void TDBGrid::PressScrollBar(TPoint P)
+{
+    const TVScrollBar bar = ScrollBar();
+    if (bar.UpArrow().Contains(P))
+        MoveRecords(-1);
+    else if (bar.DownArrow().Contains(P))
+        MoveRecords(1);
+    else if (bar.Thumb().Contains(P))
+        FThumbGrab = P.Y - bar.Thumb().Top;
+    else
+        MoveRecords(P.Y < bar.Thumb().Top ? -FVisibleRows : FVisibleRows);
+}
+
+void TDBGrid::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (FThumbGrab >= 0 && Browsing()) {
+        const TVScrollBar bar = ScrollBar();
+        const int top = bar.Drag(Y, FThumbGrab);
+        if (top <= 0 && !FDataLink->DataSet()->Bof())
+            MoveToEnd(false);
+        else if (top >= bar.MaxTop() && !FDataLink->DataSet()->Eof())
+            MoveToEnd(true);
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FThumbGrab = -1;
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TDBGrid::MoveToEnd(bool Last)
+{
+    Commit();
+    HideEditor();
+    TDataSet* dataSet = FDataLink->DataSet();
+    if (Last)
+        dataSet->Last();
+    else
+        dataSet->First();
 }
 
 void TDBGrid::DblClick()

@@ -20,6 +20,7 @@
 //   Left, Right, Tab      the column before / after (Tab at the last column
 //   Shift+Tab, Home, End  leaves the grid); the first / last column
 //   Insert                a new record at the current one's place
+//   Ctrl+Delete           deletes the current record after "Delete record?"
 //   F2, Enter, a click    edits the selected cell in place (a character
 //     on the selected cell  typed starts the edit with it)
 //   Escape                gives up the record's changes (Cancel)
@@ -28,6 +29,10 @@
 // Escape ends it and shows the field's value again; Up, Down, Page Up and
 // Page Down write the text and move. A text the field refuses raises, and
 // the edit stays. The wheel moves three records a notch.
+// The scroll bar at the right: its arrows move a record, its track a page;
+// its thumb stands at the top on the first record, at the bottom after the
+// last, in the middle between (no record is counted), and dragged to an
+// end it goes to the first or the last record.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +40,7 @@
 #include "vcl/controls/custom_control.h"
 #include "vcl/data/data_source.h"
 #include "vcl/dbctrls/db_grid_columns.h"
+#include "vcl/widgets/scroll_bar.h"
 
 namespace vcl {
 
@@ -78,6 +84,8 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DblClick() override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void Dispatch(TMessage& Message) override;
@@ -105,6 +113,12 @@ private:
     // Brings the selected column into view by moving the first one shown.
     void ScrollColumnIntoView();
     int ColumnLeft(int Column) const;
+    // Where the cells end and the scroll bar begins.
+    int CellsRight() const;
+    TVScrollBar ScrollBar() const;
+    void PressScrollBar(TPoint P);
+    // First or Last, a pending cell edit written first.
+    void MoveToEnd(bool Last);
     // The cell under a point: false outside the record rows and columns.
     bool CellAt(int X, int Y, int& Column, int& Row) const;
 
@@ -136,6 +150,7 @@ private:
     int FVisibleRows = 1;
     int FCol = 0;
     int FLeftCol = 0;              // the first column shown
+    int FThumbGrab = -1;           // where the scroll bar's thumb is held, -1 while it is not
     bool FWritingField = false;    // Commit is writing: the echo leaves the editor alone
 };
 
