@@ -1,6 +1,7 @@
 // The grid on a SQLite table of 1 000 000 orders (made once per run in a
 // temporary folder), on a shown headless form in the fixed test font:
-//  - opening: the table opened, the grid bound to it and painted;
+//  - opening: the table opened, the grid bound to it and painted, on the
+//    session's open connection and on a database opened anew;
 //  - a page-down step: Page Down pressed on the focused grid and the grid
 //    painted, in a grid 400 pixels wide and 209 pixels high (10 rows), and
 //    in one 209 rows high, beside a step of the table alone (MoveBy a page,
@@ -22,6 +23,7 @@
 #include "vcl/data/data_link.h"
 #include "vcl/data/data_link_message.h"
 #include "vcl/data/data_source.h"
+#include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/dbctrls/db_grid.h"
 #include "vcl/dbctrls/dbctrls_classes.h"
@@ -96,18 +98,21 @@ void BM_GridOpenOnMillionRows(benchmark::State& State)
         delete grid;
         delete source;
         delete table;
+        if (State.range(0) == 1)
+            Session().CloseDatabases();
         Application()->ProcessMessages();
         State.ResumeTiming();
     }
-    State.SetLabel("400 x 209 px grid");
+    State.SetLabel(State.range(0) == 1 ? "400 x 209 px grid, the database opened each time"
+                                       : "400 x 209 px grid, the session's connection kept");
 }
-BENCHMARK(BM_GridOpenOnMillionRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridOpenOnMillionRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Arg 0: 209 pixels high; arg 1: 209 rows high.
 void BM_GridPageDown(benchmark::State& State)
 {
     const int rowHeight = FontEngine().Metrics(TFont()).LineHeight() + 4;
-    const int height = State.range(0) == 0 ? 209 : rowHeight * 210;
+    const int height = State.range(0) == 0 ? 209 : rowHeight * 210 + 2 * TDBGrid::BorderWidth;
     TGridForm view(height);
     for (auto _ : State) {
         Application()->PressKey(VK_NEXT);
