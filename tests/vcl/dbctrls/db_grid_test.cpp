@@ -11,6 +11,7 @@
 #include "vcl/classes/form_writer.h"
 #include "vcl/data/data_link.h"
 #include "vcl/data/data_link_message.h"
+#include "vcl/data/query.h"
 #include "vcl/dbctrls/db_grid.h"
 #include "vcl/widgets/dialogs.h"
 
@@ -301,4 +302,46 @@ TEST_P(DBGridTest, CtrlDeleteDeletesTheCurrentRecordOnceConfirmed)
     EXPECT_EQ(ReadBack("select count(*) from orders where id = 2"), "0");
     EXPECT_EQ(CurrentNote(), "n3");
     EXPECT_EQ(GetDataLink(grid)->RecordCount(), 2);
+}
+
+TEST_P(DBGridTest, AQueryShowsItsRowsAndNoCellOfItCanBeEdited)
+{
+    MakeOrders(30);
+    OpenOrders();
+    auto* rows = new TQuery(Form());
+    rows->SetDatabaseName(Orders()->DatabaseName());
+    rows->SQL()->Add("select note, amount from orders where amount > 100 order by id");
+    rows->Open();
+    auto* source = new TDataSource(Form());
+    source->SetDataSet(rows);
+    TDBGrid* grid = MakeGrid(Form(), source);
+    grid->SetFocus();
+    EXPECT_EQ(grid->ColumnCount(), 2);
+    PressKey(VK_END, {ssCtrl});
+    EXPECT_EQ(rows->FieldByName("note")->AsString(), "n30");
+    EXPECT_EQ(HighlightedRow(grid), grid->VisibleRowCount() - 1);
+    PressKey(VK_F2);
+    TypeText("x");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(rows->State(), dsBrowse);
+}
+
+TEST_P(DBGridTest, ASelectedColumnPastTheRightEdgeScrollsIntoView)
+{
+    MakeOrders(3);
+    OpenOrders();
+    TDBGrid* grid = MakeGrid(Form(), Source());
+    grid->SetWidth(150);
+    grid->SetFocus();
+    for (int column = 1; column < grid->ColumnCount(); ++column) {
+        SCOPED_TRACE(column);
+        PressKey(VK_RIGHT);
+        const TRect cell = grid->CellRect(column, 0);
+        EXPECT_GT(cell.Left, TDBGrid::IndicatorWidth);
+        EXPECT_LE(cell.Right, grid->Width() - TVScrollBar::Width);
+    }
+    PressKey(VK_HOME);
+    EXPECT_EQ(grid->CellRect(0, 0).Left, TDBGrid::BorderWidth + TDBGrid::IndicatorWidth);
+    const TRect amount = grid->CellRect(AmountColumn, 0);
+    EXPECT_TRUE(amount.IsEmpty() || amount.Left >= grid->Width() - TVScrollBar::Width);
 }
