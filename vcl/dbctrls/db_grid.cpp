@@ -413,7 +413,7 @@ void TDBGrid::LinkDataChanged()
 
 // --- editing ---------------------------------------------------------------
 
-bool TDBGrid::Browsing() const
+bool TDBGrid::DataActive() const
 {
     return FDataLink->Active();
 }
@@ -421,7 +421,7 @@ bool TDBGrid::Browsing() const
 bool TDBGrid::ShowEditor()
 {
     TField* field = SelectedField();
-    if (FReadOnly || !field || !Browsing() || !field->CanModify())
+    if (FReadOnly || !field || !DataActive() || !field->CanModify())
         return false;
     if (EditorMode())
         return true;
@@ -479,7 +479,7 @@ void TDBGrid::Commit()
 
 void TDBGrid::MoveRecords(int Distance)
 {
-    if (!Browsing())
+    if (!DataActive())
         return;
     Commit();
     HideEditor();
@@ -507,7 +507,7 @@ void TDBGrid::CMExit(TMessage& Message)
 void TDBGrid::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
-    if (Key == 0 || !Browsing())
+    if (Key == 0 || !DataActive())
         return;
     TDataSet* dataSet = FDataLink->DataSet();
     const bool ctrl = Shift.Contains(ssCtrl);
@@ -563,9 +563,9 @@ void TDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!wasFocused && CanFocus())
         SetFocus();
     int column = 0, row = 0;
-    if (Button == mbLeft && Browsing() && X >= CellsRight()) {
+    if (Button == mbLeft && DataActive() && X >= CellsRight()) {
         PressScrollBar({X, Y});
-    } else if (Button == mbLeft && Browsing() && CellAt(X, Y, column, row)) {
+    } else if (Button == mbLeft && DataActive() && CellAt(X, Y, column, row)) {
         const int active = FDataLink->ActiveRecord();
         if (row != active) {
             MoveRecords(row - active);
@@ -612,7 +612,7 @@ void TDBGrid::PressScrollBar(TPoint P)
 
 void TDBGrid::MouseMove(TShiftState Shift, int X, int Y)
 {
-    if (FThumbGrab >= 0 && Browsing()) {
+    if (FThumbGrab >= 0 && DataActive()) {
         const TVScrollBar bar = ScrollBar();
         const int top = bar.Drag(Y, FThumbGrab);
         if (top <= 0 && !FDataLink->DataSet()->Bof())
@@ -650,7 +650,7 @@ bool TDBGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
 {
     if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos))
         return true;
-    if (!Browsing())
+    if (!DataActive())
         return false;
     MoveRecords(-WheelDelta * WheelRecords / 120);
     return true;

@@ -133,9 +133,10 @@ private:
     void HideEditor();
     void Commit();
     void PlaceEditor();
-    // Writes a pending edit, then moves; Key is swallowed.
+    // Writes a pending cell edit, then moves.
     void MoveRecords(int Distance);
-    bool Browsing() const;
+    // The link is bound to an open data set.
+    bool DataActive() const;
 
     // Notices of the link.
     void LinkActiveChanged();
