@@ -22,6 +22,14 @@ struct TTypeInfoOf<TAlignment> {
     static const TTypeInfo* Get();
 };
 template <>
+struct TTypeInfoOf<TAnchorKind> {
+    static const TTypeInfo* Get();
+};
+template <>
+struct TTypeInfoOf<TAnchors> {
+    static const TTypeInfo* Get();
+};
+template <>
 struct TTypeInfoOf<TMouseEvent> {
     static const TTypeInfo* Get();
 };
@@ -51,22 +59,27 @@ struct TTypeInfoOf<TCloseEvent> {
 inline TFont* PublishedFont(TControl& Control) { return Control.Font(); }
 inline bool FontIsStored(TControl& Control) { return !Control.ParentFont(); }
 inline bool ColorIsStored(TControl& Control) { return !Control.ParentColor(); }
+inline TSizeConstraints* PublishedConstraints(TControl& Control) { return Control.Constraints(); }
+inline bool ConstraintsAreStored(TControl& Control) { return !Control.Constraints()->Empty(); }
 // A control that follows its parent's ShowHint stores none of its own.
 inline bool ShowHintIsStored(TControl& Control) { return !Control.ParentShowHint(); }
 // A tab order means something only among the children of a parent.
 inline bool TabOrderIsStored(TControl& Control) { return Control.Parent() != nullptr; }
 
 // The properties that every standard control publishes, in the order form
-// files write them: Align, Color, Enabled, Font, Hint, ParentColor,
-// ParentFont, ParentShowHint, PopupMenu, ShowHint, TabOrder, TabStop,
-// Visible. A class publishes its own before or
+// files write them: Align, Anchors, Color, Constraints, Enabled, Font,
+// Hint, ParentColor, ParentFont, ParentShowHint, PopupMenu, ShowHint,
+// TabOrder, TabStop, Visible. A class publishes its own before or
 // after them, as its setters need (an edit's AutoSize before its Font).
 template <class T>
 TClassBuilder<T>& PublishStandardProperties(TClassBuilder<T>& Builder, TColor DefaultColor, bool DefaultTabStop)
 {
     return Builder.Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
+        .Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
         .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, DefaultColor)
         .Stored(&ColorIsStored)
+        .Property("Constraints", &PublishedConstraints, nullptr)
+        .Stored(&ConstraintsAreStored)
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .Property("Font", &PublishedFont, nullptr)
         .Stored(&FontIsStored)
