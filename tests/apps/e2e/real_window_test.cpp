@@ -258,6 +258,20 @@ void Screenshot(Display* X, TBitmap& Shot)
     XDestroyImage(image);
 }
 
+// The window system's close request (WM_DELETE_WINDOW) to Window.
+void SendCloseRequest(Display* X, unsigned long Window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window;
+    event.xclient.message_type = XInternAtom(X, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(X, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(X, Window, False, NoEventMask, &event);
+    XFlush(X);
+}
+
 // Where each child of the gallery is, as its --layout prints it.
 using TLayout = std::map<std::string, TRect>;
 
@@ -352,19 +366,7 @@ public:
 
     // The window system's close request (WM_DELETE_WINDOW), as a window
     // manager sends it when a person closes the window.
-    void RequestClose()
-    {
-        Display* x = FServer.Connection();
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = FWindow;
-        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x, FWindow, False, NoEventMask, &event);
-        XFlush(x);
-    }
+    void RequestClose() { SendCloseRequest(FServer.Connection(), FWindow); }
 
 private:
     const TXServer& FServer;
@@ -944,15 +946,7 @@ TEST_F(RealWindowTest, AnErrorRaisedByAHandlerShowsAMessageDialogThatEnterCloses
         EXPECT_TRUE(RunTool({"xdotool", "key", "Return"}, FServer.Name()));
         EXPECT_TRUE(WaitForWindow(FServer, "Error", false)) << "Enter did not close the dialog";
     }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x, window, False, NoEventMask, &event);
-    XFlush(x);
+    SendCloseRequest(x, window);
     EXPECT_EQ(probe.Wait(10s), std::optional<int>(0)) << "the probe did not end cleanly";
 }
 
