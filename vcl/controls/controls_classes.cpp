@@ -18,7 +18,8 @@ void RegisterAll()
         .Property("Left", &TControl::Left, &TControl::SetLeft)
         .Property("Top", &TControl::Top, &TControl::SetTop)
         .Property("Width", &TControl::Width, &TControl::SetWidth)
-        .Property("Height", &TControl::Height, &TControl::SetHeight);
+        .Property("Height", &TControl::Height, &TControl::SetHeight)
+        .Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop});
     RegisterClass<TWinControl, TControl>("TWinControl");
     RegisterClass<TCustomControl, TWinControl>("TCustomControl");
     RegisterClass<TForm, TCustomControl>("TForm")

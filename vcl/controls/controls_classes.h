@@ -1,9 +1,9 @@
 #pragma once
 // The window layer's published types and classes. TControl publishes only
-// its bounds (Left, Top, Width, Height), as every control stores them; the
-// rest of a control's properties are published by the classes that show
-// them (TForm here, TPanel in the widgets), so that a descendant that
-// leaves a property unpublished does not inherit it.
+// its bounds (Left, Top, Width, Height) and Anchors, as every control
+// stores them; the rest of a control's properties are published by the
+// classes that show them (TForm here, TPanel in the widgets), so that a
+// descendant that leaves a property unpublished does not inherit it.
 #include "vcl/classes/typinfo.h"
 #include "vcl/controls/control.h"
 #include "vcl/controls/control_events.h"
@@ -67,7 +67,7 @@ inline bool ShowHintIsStored(TControl& Control) { return !Control.ParentShowHint
 inline bool TabOrderIsStored(TControl& Control) { return Control.Parent() != nullptr; }
 
 // The properties that every standard control publishes, in the order form
-// files write them: Align, Anchors, Color, Constraints, Enabled, Font,
+// files write them: Align, Color, Constraints, Enabled, Font,
 // Hint, ParentColor, ParentFont, ParentShowHint, PopupMenu, ShowHint,
 // TabOrder, TabStop, Visible. A class publishes its own before or
 // after them, as its setters need (an edit's AutoSize before its Font).
@@ -75,7 +75,6 @@ template <class T>
 TClassBuilder<T>& PublishStandardProperties(TClassBuilder<T>& Builder, TColor DefaultColor, bool DefaultTabStop)
 {
     return Builder.Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
-        .Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
         .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, DefaultColor)
         .Stored(&ColorIsStored)
         .Property("Constraints", &PublishedConstraints, nullptr)
