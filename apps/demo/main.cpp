@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "apps/demo/gallery.h"
-#include "cldr/controls/package_classes.h"
 #include "cldr/dates/date_rules.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/controls/application.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/sysutils/exceptions.h"

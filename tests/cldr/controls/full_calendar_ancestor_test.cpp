@@ -14,7 +14,7 @@
 
 #include "cldr/controls/full_calendar_ancestor.h"
 #include "cldr/controls/full_calendar_light.h"
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/controls/popup_window.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
