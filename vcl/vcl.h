@@ -11,6 +11,7 @@
 #include "vcl/sysutils/file_io.h"
 #include "vcl/sysutils/format.h"
 #include "vcl/sysutils/format_settings.h"
+#include "vcl/sysutils/scope_guards.h"
 #include "vcl/sysutils/strutils.h"
 
 #include "vcl/classes/component.h"
