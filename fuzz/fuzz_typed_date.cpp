@@ -1,5 +1,5 @@
 // Typed dates under several short date patterns: the readers either give a
-// date, reject the text by their code, or raise EConvertError; nothing else.
+// date or raise EConvertError; nothing else.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +18,17 @@ struct TPattern {
 
 constexpr TPattern patterns[] = {{"M/d/yy", '/'}, {"dd.MM.yy", '.'}, {"yyyy-MM-dd", '-'}, {"d.M", '.'}, {"yy", '/'}};
 
+// A refusal is an answer; any other exception escapes and is a finding.
+template <typename TRead>
+void ReadOrRefuse(TRead Read)
+{
+    try {
+        Read();
+    } catch (const vcl::EConvertError&) {
+        return;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -31,15 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     vcl::TFormatSettingsScope scope(settings);
     const std::string text(reinterpret_cast<const char*>(Data + 1), Size - 1);
     const vcl::TDateTime pivot = vcl::EncodeDate(1999, 6, 1);
-    int code = 0;
-    try {
-        cldr::CorrectString_toDate(pivot, text, code, pivot);
-    } catch (const vcl::EConvertError&) {
-    }
-    try {
-        cldr::SetProperDate(text, code, pivot);
-    } catch (const vcl::EConvertError&) {
-    }
+    ReadOrRefuse([&] { cldr::CorrectString_toDate(text, pivot); });
+    ReadOrRefuse([&] { cldr::SetProperDate(text, pivot); });
     vcl::TDateTime value = 0;
     cldr::StringIsDataVal(text, value);
     return 0;

@@ -11,6 +11,7 @@
 #include "vcl/sysutils/file_io.h"
 #include "vcl/sysutils/format.h"
 #include "vcl/sysutils/format_settings.h"
+#include "vcl/sysutils/scope_guards.h"
 #include "vcl/sysutils/strutils.h"
 
 #include "vcl/classes/component.h"
@@ -30,9 +31,15 @@
 #include "vcl/controls/sdl_backend.h"
 #endif
 
+#include "vcl/widgets/button.h"
 #include "vcl/widgets/calendar.h"
+#include "vcl/widgets/check_box.h"
 #include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/group_box.h"
+#include "vcl/widgets/label.h"
+#include "vcl/widgets/list_box.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/panel.h"
 #include "vcl/widgets/spin_edit.h"
@@ -47,3 +54,10 @@
 #include "vcl/data/query.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
+
+#include "vcl/dbctrls/db_check_box.h"
+#include "vcl/dbctrls/db_edit.h"
+#include "vcl/dbctrls/db_grid.h"
+#include "vcl/dbctrls/db_navigator.h"
+#include "vcl/dbctrls/db_text.h"
+#include "vcl/dbctrls/dbctrls_classes.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "apps/demo/gallery.h"
-#include "cldr/controls/package_classes.h"
 #include "cldr/dates/date_rules.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/controls/application.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/sysutils/exceptions.h"
@@ -33,21 +33,17 @@
 
 namespace {
 
-// Reads Text as the calendar's date edit does, with today as the fallback
-// and the pivot; false when the text is rejected.
+// Reads Text as the calendar's date edit does, with today as the pivot;
+// false when the text is rejected.
 bool ShowTypedDate(const std::string& Text)
 {
     const vcl::TDateTime today = vcl::Date();
     const std::string format = cldr::AlignDateFormat(vcl::ShortDateFormat());
     std::cout << "  '" << Text << "' -> ";
     try {
-        int code = 0;
-        const vcl::TDateTime date = cldr::CorrectString_toDate(today, Text, code, today);
-        if (code == 0) {
-            std::cout << vcl::FormatDateTime(format, date) << " (" << vcl::FormatDateTime("dddd", date) << ")\n";
-            return true;
-        }
-        std::cout << "rejected: not day, month and year as " << vcl::ShortDateFormat() << "\n";
+        const vcl::TDateTime date = cldr::CorrectString_toDate(Text, today);
+        std::cout << vcl::FormatDateTime(format, date) << " (" << vcl::FormatDateTime("dddd", date) << ")\n";
+        return true;
     } catch (const vcl::EConvertError& e) {
         std::cout << "rejected: " << e.Message() << "\n";
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "cldr/controls/full_calendar_ancestor.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/gdi.h"
 #include "vcl/sysutils/exceptions.h"
@@ -129,15 +128,15 @@ HWND TButPanel::MDisp(const TMessage& Message)
         return 0;
     if (!Owner())
         return 0;
-    auto* calendar = dynamic_cast<TFullCalendarAncestor*>(Owner());
-    if (!calendar)
+    const auto* arrows = dynamic_cast<const TArrowOwner*>(Owner());
+    if (!arrows)
         throw EInvalidCast("Invalid class typecast: the owner of " + Name() + " is no TFullCalendarAncestor");
     const int px = Left() + LoWord(static_cast<uintptr_t>(Message.LParam));
     const int py = Top() + HiWord(static_cast<uintptr_t>(Message.LParam));
     // The last arrow in Tag order whose inside (edges excluded) holds the point.
     TButPanel* target = nullptr;
     for (int tag = 1; tag <= 6; ++tag) {
-        TButPanel* arrow = calendar->Arrow(tag);
+        TButPanel* arrow = arrows->Arrow(tag);
         if (arrow && arrow->Left() < px && px < arrow->Left() + arrow->Width() && arrow->Top() < py &&
             py < arrow->Top() + arrow->Height())
             target = arrow;

@@ -17,6 +17,20 @@
 
 namespace cldr {
 
+class TButPanel;
+
+// What MDisp needs of a panel's owner: its arrows by Tag. The composite
+// calendar is that owner, and the panel knows it only by this, so that the
+// panel's files stand below the composite's.
+class TArrowOwner {
+public:
+    // The arrow with that Tag (1..6), nullptr for another.
+    virtual TButPanel* Arrow(int Tag) const = 0;
+
+protected:
+    ~TArrowOwner() = default;
+};
+
 class TButPanel : public vcl::TCustomPanel {
 public:
     // The id of the repeat timer on the panel's window.
@@ -50,7 +64,7 @@ public:
     // the composite calendar's arrow under that point: posted, so the
     // target handles it later from the queue. Returns the target's window,
     // or 0 for another message, a panel without owner, or no other arrow
-    // there. Raises EInvalidCast when the owner is no composite calendar.
+    // there. Raises EInvalidCast when the owner is no TArrowOwner.
     vcl::HWND MDisp(const vcl::TMessage& Message);
 
     void WndProc(vcl::TMessage& Message) override;

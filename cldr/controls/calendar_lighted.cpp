@@ -3,7 +3,6 @@
 #include "cldr/dates/date_rules.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/graphics_classes.h"
-#include "vcl/sysutils/strutils.h"
 
 namespace cldr {
 
@@ -83,17 +82,12 @@ bool TCalendarLighted::StringIsDataVal(const std::string& Text, TDateTime& Value
     return cldr::StringIsDataVal(Text, Value);
 }
 
-bool TCalendarLighted::HitTest(int X, int Y, int& ACol, int& ARow) const
+// A grid narrower than its seven columns shows no day to press, though its
+// grid lines still make cells for the base.
+int TCalendarLighted::DayAtPoint(int X, int Y) const
 {
-    const int colWidth = Width() / ColCount;
-    const long long rowPitch = static_cast<long long>(DefaultRowHeight()) + GridLineWidth();
-    // Left of or above the grid (a captured press) is no cell, though the
-    // division would round it into column or row 0.
-    if (colWidth == 0 || rowPitch == 0 || X < 0 || Y < 0)
-        return false;
-    ACol = X / colWidth;
-    ARow = static_cast<int>(Y / rowPitch);
-    return true;
+    int col = 0, row = 0;
+    return Width() >= ColCount && MouseToCell(X, Y, col, row) ? CellDay(col, row) : 0;
 }
 
 // The last press is kept wherever it lands; only a press on a day fires.
@@ -107,15 +101,11 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     TCalendar::MouseDown(Button, Shift, X, Y);
     if (!alive)
         return;
-    int col = 0, row = 0;
-    if (!HitTest(X, Y, col, row))
-        return;
-    const std::string text = Trim(GetCellText(col, row));
-    if (text.empty() || row == 0)
+    const int day = DayAtPoint(X, Y);
+    if (day == 0)
         return;
     if (FOnDateClick) {
-        const TDateTime day = EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), StrToInt(text));
-        CallEvent(FOnDateClick, this, day, Button);
+        CallEvent(FOnDateClick, this, EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), day), Button);
         if (!alive)
             return;
     }
@@ -129,10 +119,7 @@ void TCalendarLighted::DbClick(TObject*)
     TShiftState shift;
     int x = 0, y = 0;
     GetLastClick(button, shift, x, y);
-    int col = 0, row = 0;
-    if (!HitTest(x, y, col, row))
-        return;
-    if (!GetCellText(col, row).empty() && row != 0 && FOnDateDblClick)
+    if (DayAtPoint(x, y) != 0 && FOnDateDblClick)
         CallEvent(FOnDateDblClick, this, CalendarDate());
 }
 

@@ -73,10 +73,10 @@ protected:
     void MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) override;
 
 private:
-    // The cell under a client point by the nominal geometry: columns of
-    // Width div 7, rows of DefaultRowHeight + GridLineWidth, not clamped.
-    // False when a divisor is 0, and for a point left of or above the grid.
-    bool HitTest(int X, int Y, int& ACol, int& ARow) const;
+    // The day of the shown month under a client point, by the cells the
+    // base selects from; 0 for none (the day names, a cell outside the
+    // month, a point outside the grid).
+    int DayAtPoint(int X, int Y) const;
     // The shown month's lighted days and weekend days (bit i: the month's day
     // i + 1), found once for the month, the list and the weekend rather than
     // by a search of the list and a weekday for each cell at every paint.

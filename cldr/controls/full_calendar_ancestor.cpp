@@ -11,6 +11,7 @@
 #include "vcl/graphics/graphics_classes.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/sysutils/format_settings.h"
+#include "vcl/sysutils/scope_guards.h"
 #include "vcl/sysutils/strutils.h"
 
 namespace cldr {
@@ -63,6 +64,19 @@ TDateTime TimeOfDay(TDateTime Value)
     return Value - std::floor(Value);
 }
 
+// The month list only shows the date. A setting or text it refuses leaves
+// it as it was and the calendar goes on, since the date and the other rows
+// are right; this is the one place where such a refusal is let go.
+template <typename TStep>
+void TolerateMonthListRefusal(TStep Step)
+{
+    try {
+        Step();
+    } catch (const vcl::Exception&) {
+        return;   // refused: the list keeps what it showed
+    }
+}
+
 // The day in another month, clipped to that month's length.
 TDateTime ClippedDate(int Year, int Month, int Day)
 {
@@ -87,10 +101,7 @@ TFullCalendarAncestor::TFullCalendarAncestor(TComponent* AOwner) : TCustomPanel(
     SetBounds(Left(), Top(), 209, 209);
     FDate = Now();   // the moment, time of day included
     CreateChildren();
-    FRepeatTimer = new TTimer(this);   // owned: freed by the destructor
-    FRepeatTimer->SetEnabled(false);
-    FRepeatTimer->SetInterval(FAutoRepeat);
-    FRepeatTimer->SetOnTimer([this](TObject* Sender) { AutoRep(Sender); });
+    WireChildren();
     SetElems();
 }
 
@@ -109,6 +120,8 @@ void TFullCalendarAncestor::CreateChildren()
     FCalendar->SetTabOrder(1);
     FMonthCombo->SetTabOrder(2);
     FYearSpin->SetTabOrder(3);
+    FMonthCombo->SetStyle(csDropDownList);
+    FMonthCombo->SetDropDownCount(12);
     TButPanel** arrows[] = {&FNextDayBtn, &FPrevDayBtn, &FNextMonthBtn, &FPrevMonthBtn, &FNextYearBtn, &FPrevYearBtn};
     int tag = 1;
     for (TButPanel** arrow : arrows) {
@@ -116,6 +129,49 @@ void TFullCalendarAncestor::CreateChildren()
         (*arrow)->SetParent(this);
         (*arrow)->SetTag(tag++);
     }
+    FRepeatTimer = new TTimer(this);
+    FRepeatTimer->SetEnabled(false);
+    FRepeatTimer->SetInterval(FAutoRepeat);
+}
+
+TNotifyEvent TFullCalendarAncestor::Edit1ExitHandler()
+{
+    return [this](TObject* Sender) { Edit1Exit(Sender); };
+}
+
+void TFullCalendarAncestor::WireChildren()
+{
+    const TNotifyEvent obtainFocus = [this](TObject* Sender) { ObtainFocus(Sender); };
+    const TNotifyEvent loseFocus = [this](TObject* Sender) { LoseFocus(Sender); };
+    FDateEdit->SetOnEnter(obtainFocus);
+    FDateEdit->SetOnExit([this](TObject* Sender) { DateEditExit(Sender); });
+    FDateEdit->SetOnKeyPress([this](TObject* Sender, char& Key) { EditKeyPress(Sender, Key); });
+    FCalendar->SetOnEnter(obtainFocus);
+    FCalendar->SetOnExit(loseFocus);
+    FCalendar->SetOnDateDblClick([this](TObject* Sender, TDateTime Date) { CldrDateDoubleClick(Sender, Date); });
+    FCalendar->SetOnDateClick(
+        [this](TObject* Sender, TDateTime Date, TMouseButton But) { CldrMouseClick(Sender, Date, But); });
+    FMonthCombo->SetOnEnter(obtainFocus);
+    FMonthCombo->SetOnExit(loseFocus);
+    FYearSpin->SetOnEnter(obtainFocus);
+    FYearSpin->SetOnExit([this](TObject* Sender) { YearSpinExit(Sender); });
+    FCalendar->SetOnChange(Edit1ExitHandler());
+    FMonthCombo->SetOnChange(Edit1ExitHandler());
+    FYearSpin->SetOnChange(Edit1ExitHandler());
+    for (int tag = 1; tag <= 6; ++tag)
+        Arrow(tag)->SetOnTick(Edit1ExitHandler());
+    FRepeatTimer->SetOnTimer([this](TObject* Sender) { AutoRep(Sender); });
+}
+
+void TFullCalendarAncestor::DateEditExit(TObject*)
+{
+    CommitTypedDate();
+}
+
+void TFullCalendarAncestor::YearSpinExit(TObject* Sender)
+{
+    FBeforeTyping.reset();   // the typed year is taken: its range is the one to keep
+    LoseFocus(Sender);
 }
 
 TFullCalendarAncestor::~TFullCalendarAncestor()
@@ -269,7 +325,7 @@ void TFullCalendarAncestor::AddDate(TDateTime Date)
     const bool listed = DateIsInList(Date);
     FCalendar->SetOnChange(nullptr);
     FCalendar->AddDate(Date);
-    FCalendar->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
+    FCalendar->SetOnChange(Edit1ExitHandler());
     if (!listed && FOnListChange)
         FOnListChange(this);
 }
@@ -279,7 +335,7 @@ void TFullCalendarAncestor::RemoveDate(TDateTime Date)
     const bool listed = DateIsInList(Date);
     FCalendar->SetOnChange(nullptr);
     FCalendar->RemoveDate(Date);
-    FCalendar->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
+    FCalendar->SetOnChange(Edit1ExitHandler());
     if (listed && FOnListChange)
         FOnListChange(this);
 }
@@ -343,9 +399,9 @@ void TFullCalendarAncestor::CldrDoubleClick(TObject* Sender)
 
 // ---- the date text rules ------------------------------------------------------------
 
-TDateTime TFullCalendarAncestor::CorrectString_toDate(TDateTime Fallback, const std::string& Text, int& Code) const
+TDateTime TFullCalendarAncestor::CorrectString_toDate(const std::string& Text) const
 {
-    return cldr::CorrectString_toDate(Fallback, Text, Code, FDate);
+    return cldr::CorrectString_toDate(Text, FDate);
 }
 
 int TFullCalendarAncestor::DayInMonth(TDateTime Date) const
@@ -356,6 +412,11 @@ int TFullCalendarAncestor::DayInMonth(TDateTime Date) const
 // ---- layout ------------------------------------------------------------------------
 
 TElemSizes TFullCalendarAncestor::SetSizesVsFont(int Size)
+{
+    return MeasureElems(Size);
+}
+
+TElemSizes TFullCalendarAncestor::MeasureElems(int Size)
 {
     TCanvas measure;   // a canvas without a surface still measures text
     measure.Font()->Assign(Font());
@@ -398,7 +459,7 @@ void TFullCalendarAncestor::ArrowImage(TBitmap& Bitmap, bool Left)
 // 7 pixels, each arrow fills the room beside its text control.
 void TFullCalendarAncestor::SetElems()
 {
-    const TElemSizes sizes = SetSizesVsFont(Font()->Size());
+    const TElemSizes sizes = MeasureElems(Font()->Size());
     FArrowSize = ArrowSizeFor(sizes.EditHeight);
     if (FArrowsDrawn.Size != FArrowSize || FArrowsDrawn.Color != Color()) {
         ArrowImage(FLeftArrow, true);
@@ -406,10 +467,10 @@ void TFullCalendarAncestor::SetElems()
         FArrowsDrawn = {FArrowSize, Color()};
     }
     const int gridRight = ((Width() - 4) / 7) * 7;
-    PlaceDateRow(sizes, gridRight, FLeftArrow, FRightArrow);
+    PlaceDateRow(sizes, gridRight);
     PlaceGrid(sizes, gridRight);
-    PlaceMonthRow(FLeftArrow, FRightArrow);
-    PlaceYearRow(FLeftArrow, FRightArrow);
+    PlaceMonthRow();
+    PlaceYearRow();
     FElemsHeight = FPrevYearBtn->Top() + FPrevYearBtn->Height() + 2;
     FMinWidth = sizes.ElemWidth + 68;
     if (FMinWidth < sizes.GridWidth + 4)
@@ -418,29 +479,24 @@ void TFullCalendarAncestor::SetElems()
 
 namespace {
 
-void PlaceArrow(TButPanel& Arrow, int Left, int Top, int Width, int Height, TBitmap& Glyph, TNotifyEvent OnTick)
+void PlaceArrow(TButPanel& Arrow, int Left, int Top, int Width, int Height, TBitmap& Glyph)
 {
     Arrow.SetBounds(Left, Top, Width, Height);
     Arrow.SetGlyph(&Glyph);
-    Arrow.SetOnTick(std::move(OnTick));
     Arrow.Show();
 }
 
 } // namespace
 
-void TFullCalendarAncestor::PlaceDateRow(const TElemSizes& Sizes, int GridRight, TBitmap& Left, TBitmap& Right)
+void TFullCalendarAncestor::PlaceDateRow(const TElemSizes& Sizes, int GridRight)
 {
-    const TNotifyEvent edit1Exit = [this](TObject* Sender) { Edit1Exit(Sender); };
     FDateEdit->SetFont(Font());
     if (FRefusedText)
         FDateEdit->Font()->SetColor(InvalidDateColor);
     FDateEdit->SetBounds((GridRight - Sizes.ElemWidth) / 2, 2, Sizes.ElemWidth, FDateEdit->Height());
-    FDateEdit->SetOnExit([this](TObject*) { CommitTypedDate(); });
-    FDateEdit->SetOnKeyPress([this](TObject* Sender, char& Key) { EditKeyPress(Sender, Key); });
-    FDateEdit->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
     const int nextLeft = FDateEdit->Left() + FDateEdit->Width() + 2;
-    PlaceArrow(*FNextDayBtn, nextLeft, FDateEdit->Top(), GridRight - nextLeft, FDateEdit->Height(), Right, edit1Exit);
-    PlaceArrow(*FPrevDayBtn, 4, FDateEdit->Top(), FDateEdit->Left() - 4, FDateEdit->Height(), Left, edit1Exit);
+    PlaceArrow(*FNextDayBtn, nextLeft, FDateEdit->Top(), GridRight - nextLeft, FDateEdit->Height(), FRightArrow);
+    PlaceArrow(*FPrevDayBtn, 4, FDateEdit->Top(), FDateEdit->Left() - 4, FDateEdit->Height(), FLeftArrow);
 }
 
 void TFullCalendarAncestor::PlaceGrid(const TElemSizes& Sizes, int GridRight)
@@ -448,57 +504,42 @@ void TFullCalendarAncestor::PlaceGrid(const TElemSizes& Sizes, int GridRight)
     FCalendar->SetFont(Font());
     FCalendar->SetBounds(4, FNextDayBtn->Top() + FNextDayBtn->Height() + 2, GridRight - 4, 6 * (Sizes.EditHeight - 1));
     FCalendar->SetStartOfWeek(1);
-    FCalendar->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
-    FCalendar->SetOnDateDblClick([this](TObject* Sender, TDateTime Date) { CldrDateDoubleClick(Sender, Date); });
-    FCalendar->SetOnDateClick(
-        [this](TObject* Sender, TDateTime Date, TMouseButton But) { CldrMouseClick(Sender, Date, But); });
-    FCalendar->SetOnExit([this](TObject* Sender) { LoseFocus(Sender); });
-    FCalendar->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
 }
 
-void TFullCalendarAncestor::PlaceMonthRow(TBitmap& Left, TBitmap& Right)
+void TFullCalendarAncestor::PlaceMonthRow()
 {
-    try {   // a combo that refuses a setting leaves the rest of the layout to go on
+    TolerateMonthListRefusal([this] {
         FMonthCombo->SetFont(Font());
         FMonthCombo->SetBounds(FDateEdit->Left(), FCalendar->Top() + FCalendar->Height() + 2, FDateEdit->Width(),
                                FMonthCombo->Height());
-        FMonthCombo->SetStyle(csDropDownList);
-        FMonthCombo->SetDropDownCount(12);
-        FMonthCombo->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
-        FMonthCombo->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
-        FMonthCombo->SetOnExit([this](TObject* Sender) { LoseFocus(Sender); });
-    } catch (const vcl::Exception&) {
-    }
+    });
     // The combo row's arrows take the first row's height, not the combo's.
-    const TNotifyEvent edit1Exit = [this](TObject* Sender) { Edit1Exit(Sender); };
     PlaceArrow(*FNextMonthBtn, FNextDayBtn->Left(), FMonthCombo->Top(), FNextDayBtn->Width(), FNextDayBtn->Height(),
-               Right, edit1Exit);
+               FRightArrow);
     PlaceArrow(*FPrevMonthBtn, FPrevDayBtn->Left(), FMonthCombo->Top(), FPrevDayBtn->Width(), FPrevDayBtn->Height(),
-               Left, edit1Exit);
+               FLeftArrow);
 }
 
 // The spin row starts below the combo row's arrows, not below the combo.
-void TFullCalendarAncestor::PlaceYearRow(TBitmap& Left, TBitmap& Right)
+void TFullCalendarAncestor::PlaceYearRow()
 {
     FYearSpin->SetFont(Font());
     FYearSpin->SetBounds(FDateEdit->Left(), FNextMonthBtn->Top() + FNextMonthBtn->Height() + 2, FDateEdit->Width(),
                          FYearSpin->Height());
-    FYearSpin->SetOnChange([this](TObject* Sender) { Edit1Exit(Sender); });
-    FYearSpin->SetOnEnter([this](TObject* Sender) { ObtainFocus(Sender); });
-    FYearSpin->SetOnExit([this](TObject* Sender) {
-        FBeforeTyping.reset();   // the typed year is taken: its range is the one to keep
-        LoseFocus(Sender);
-    });
-    const TNotifyEvent edit1Exit = [this](TObject* Sender) { Edit1Exit(Sender); };
     PlaceArrow(*FNextYearBtn, FNextMonthBtn->Left(), FYearSpin->Top(), FNextMonthBtn->Width(), FYearSpin->Height(),
-               Right, edit1Exit);
+               FRightArrow);
     PlaceArrow(*FPrevYearBtn, FPrevMonthBtn->Left(), FNextYearBtn->Top(), FPrevMonthBtn->Width(),
-               FNextYearBtn->Height(), Left, edit1Exit);
+               FNextYearBtn->Height(), FLeftArrow);
 }
 
 void TFullCalendarAncestor::WMSize(TMessage& Message)
 {
     TCustomPanel::WMSize(Message);
+    ResizeElems();
+}
+
+void TFullCalendarAncestor::ResizeElems()
+{
     SetElems();
 }
 
@@ -514,11 +555,10 @@ void TFullCalendarAncestor::DetachChangeHandlers()
 
 void TFullCalendarAncestor::AttachChangeHandlers()
 {
-    const TNotifyEvent onChange = [this](TObject* Sender) { Edit1Exit(Sender); };   // virtual: a descendant's override runs
-    FDateEdit->SetOnChange(onChange);
-    FCalendar->SetOnChange(onChange);
-    FMonthCombo->SetOnChange(onChange);
-    FYearSpin->SetOnChange(onChange);
+    FDateEdit->SetOnChange(Edit1ExitHandler());
+    FCalendar->SetOnChange(Edit1ExitHandler());
+    FMonthCombo->SetOnChange(Edit1ExitHandler());
+    FYearSpin->SetOnChange(Edit1ExitHandler());
 }
 
 void TFullCalendarAncestor::MoveGrid(int Year, int Month, int Day)
@@ -607,40 +647,52 @@ void TFullCalendarAncestor::StepByArrow(const TButPanel& Arrow)
     DateTexts(FDate);
 }
 
-// False when the text is no date (or reading it failed): the caller leaves
-// at once, and FDate keeps the value last assigned to it.
+// False when the text is no date: the caller leaves at once, and FDate
+// stays as it was. A handler that raises (the composite's OnExit, or the
+// OnChange of a date emptied) is no refused text: its error goes on.
 bool TFullCalendarAncestor::ReadTypedDate()
 {
-    try {
-        const std::string text = FDateEdit->Text();
-        // An empty text stands for an empty date, or empties the date when committed and allowed.
-        if (Trim(text).empty() && (FDateEmpty || (FCommittingText && EmptyDateAllowed()))) {
-            FTypedDateRejected = false;
-            FDateEmpty = true;
-            FDate = std::floor(Now());
-            DateShow();
-            LoseFocus(FDateEdit);
-            return true;
-        }
-        int code = 0;
-        FTypedDateRejected = true;
-        FDate = CorrectString_toDate(FDate, text, code);
-        if (code != 0)
-            return false;
+    const std::string text = FDateEdit->Text();
+    // An empty text stands for an empty date, or empties the date when committed and allowed.
+    if (Trim(text).empty() && (FDateEmpty || (FCommittingText && EmptyDateAllowed()))) {
         FTypedDateRejected = false;
-        const TDateParts typed = DecodeDate(FDate);
-        const int year = typed.Year < 1910 ? typed.Year + 100 : typed.Year;
-        FDate = EncodeDate(year, typed.Month, typed.Day);
-        MoveGrid(year, typed.Month, typed.Day);
-        FMonthCombo->SetItemIndex(typed.Month - 1);
-        FMonthCombo->SetText(FMonthCombo->Items()->Strings(typed.Month - 1));
-        SetSpinYear(year);
-        DateTexts(FDate);
+        FDateEmpty = true;
+        FDate = std::floor(Now());
+        DateShow();
         LoseFocus(FDateEdit);
         return true;
-    } catch (const vcl::Exception&) {
-        return false;
     }
+    const std::optional<TDateTime> typed = TypedDate(text);
+    FTypedDateRejected = !typed;
+    if (!typed)
+        return false;
+    GoToTypedDate(*typed);
+    LoseFocus(FDateEdit);
+    return true;
+}
+
+// A text that is no date is the person's to correct, not an error: the
+// calendar keeps its date, and CommitTypedDate shows the text refused.
+std::optional<TDateTime> TFullCalendarAncestor::TypedDate(const std::string& Text) const
+{
+    try {
+        return CorrectString_toDate(Text);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+}
+
+// A year below 1910 is taken a century later.
+void TFullCalendarAncestor::GoToTypedDate(TDateTime Typed)
+{
+    const TDateParts typed = DecodeDate(Typed);
+    const int year = typed.Year < 1910 ? typed.Year + 100 : typed.Year;
+    FDate = EncodeDate(year, typed.Month, typed.Day);
+    MoveGrid(year, typed.Month, typed.Day);
+    FMonthCombo->SetItemIndex(typed.Month - 1);
+    FMonthCombo->SetText(FMonthCombo->Items()->Strings(typed.Month - 1));
+    SetSpinYear(year);
+    DateTexts(FDate);
 }
 
 // The grid moves in one step to the day the typing began on, clipped to
@@ -733,8 +785,8 @@ void TFullCalendarAncestor::DateShow()
     WriteDateText(FDate);
     FCalendar->SetCalendarDate(FDate);
     FCalendar->SetDaySelected(!FDateEmpty);
-    if (FOnChange && FInitialChangeDone == 0 && !ComponentState().Contains(csDesigning)) {
-        FInitialChangeDone = -1;
+    if (FOnChange && !FInitialChangeFired && !ComponentState().Contains(csDesigning)) {
+        FInitialChangeFired = true;
         Change();   // the one initial OnChange
     }
     AttachChangeHandlers();
@@ -808,10 +860,7 @@ void TFullCalendarAncestor::DateTexts(TDateTime Date)
 {
     FDateEmpty = false;
     WriteDateText(Date);
-    try {
-        FMonthCombo->SetText(LongMonthNames(DecodeDate(Date).Month));
-    } catch (const vcl::Exception&) {
-    }
+    TolerateMonthListRefusal([this, Date] { FMonthCombo->SetText(LongMonthNames(DecodeDate(Date).Month)); });
 }
 
 void TFullCalendarAncestor::WriteDateText(TDateTime Date)
@@ -826,14 +875,11 @@ void TFullCalendarAncestor::WriteDateText(TDateTime Date)
 // Enter again, or leaving after Enter, with the same refused text tells nothing new.
 void TFullCalendarAncestor::CommitTypedDate()
 {
-    FCommittingText = true;
-    try {
+    {
+        FCommittingText = true;
+        const TScopeExit endCommit([this] { FCommittingText = false; });
         Edit1Exit(FDateEdit);
-    } catch (...) {
-        FCommittingText = false;
-        throw;
     }
-    FCommittingText = false;
     if (!FTypedDateRejected)
         return;
     // The text stays, refused; the grid, the month list and the spin edit
@@ -861,29 +907,27 @@ void TFullCalendarAncestor::Change()
 }
 
 // The timer's Tag names the arrow to repeat; the package leaves it 0, so
-// the timer steps nothing of its own.
+// the timer steps nothing of its own. A tick that arrives while one is
+// handled (from the loop run below) is dropped.
 void TFullCalendarAncestor::AutoRep(TObject*)
 {
-    if (++FRepeatDepth > 1) {
-        --FRepeatDepth;   // a tick inside a tick is dropped
+    if (FRepeating || !RepeatTick())
         return;
-    }
+    Application()->ProcessMessages();
+}
+
+bool TFullCalendarAncestor::RepeatTick()
+{
+    FRepeating = true;
+    const TScopeExit endTick([this] { FRepeating = false; });
     if (!FAutoRepEnabled)
         FRepeatTimer->SetEnabled(false);
     TButPanel* arrow = Arrow(static_cast<int>(FRepeatTimer->Tag()));
-    if (!arrow) {
-        --FRepeatDepth;
-        return;
-    }
-    try {
-        if (FAutoRepeat > 0 && FAutoRepEnabled)
-            Edit1Exit(arrow);
-    } catch (...) {
-        --FRepeatDepth;
-        throw;
-    }
-    --FRepeatDepth;
-    Application()->ProcessMessages();
+    if (!arrow)
+        return false;
+    if (FAutoRepeat > 0 && FAutoRepEnabled)
+        Edit1Exit(arrow);
+    return true;
 }
 
 void TFullCalendarAncestor::WMPaint(TMessage& Message)

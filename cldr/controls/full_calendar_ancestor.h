@@ -58,7 +58,7 @@ struct TElemSizes {
     uint16_t EditHeight = 0;
 };
 
-class TFullCalendarAncestor : public vcl::TCustomPanel {
+class TFullCalendarAncestor : public vcl::TCustomPanel, public TArrowOwner {
 public:
     // 209 by 209, YearRange 5, AutoRepeat 300, weeks from Monday, weekend
     // {SunDay, SaturDay}, Date the moment of creation; children laid out.
@@ -161,19 +161,21 @@ public:
     // ---- the date text rules, as members
 
     // CorrectString_toDate of cldr/dates/date_rules.h, two-digit years
-    // pivoting on the calendar's Date.
-    vcl::TDateTime CorrectString_toDate(vcl::TDateTime Fallback, const std::string& Text, int& Code) const;
+    // pivoting on the calendar's Date: raises EConvertError for a text that
+    // is no date.
+    vcl::TDateTime CorrectString_toDate(const std::string& Text) const;
     // The length of the date's month, 28..31.
     int DayInMonth(vcl::TDateTime Date) const;
 
     // ---- layout
 
-    // The widths the current font needs and the edit height at Size points.
-    TElemSizes SetSizesVsFont(int Size);
+    // The widths the current font needs and the edit height at Size points;
+    // the self-fitting calendar measures the full height on a trial layout.
+    virtual TElemSizes SetSizesVsFont(int Size);
     // 3 E + 7 R + 17: three text rows of E and a grid of rows of R.
     static int FullHeight(int E, int R) { return 7 * (R + 1) + 3 * (E + 2) + 4; }
     // Sizes and places every child from the font and the width, draws the
-    // arrow glyphs, binds the handlers, and records ElemsHeight and MinWidth.
+    // arrow glyphs, and records ElemsHeight and MinWidth.
     void SetElems();
     // The side of the arrow glyphs for a text row of that height: 16 from
     // 20 pixels up, below that the even number at or under EditHeight - 6.
@@ -195,7 +197,7 @@ public:
     vcl::TSpinEdit* YearSpin() const { return FYearSpin; }
     vcl::TTimer* RepeatTimer() const { return FRepeatTimer; }
     // The arrow with that Tag (1..6), nullptr for another.
-    TButPanel* Arrow(int Tag) const;
+    TButPanel* Arrow(int Tag) const override;
     TButPanel* NextDayBtn() const { return FNextDayBtn; }
     TButPanel* PrevDayBtn() const { return FPrevDayBtn; }
     TButPanel* NextMonthBtn() const { return FNextMonthBtn; }
@@ -236,10 +238,13 @@ public:
 protected:
     // A form that stores no date shows the day it is read, as a whole day.
     void Loaded() override;
-    // The inherited size handling, then the layout.
+    // The inherited size handling, then ResizeElems.
     void WMSize(vcl::TMessage& Message) override;
     // DateShow, the panel's painting, then OnPaint.
     void WMPaint(vcl::TMessage& Message) override;
+    // What a size change does to the children: here SetElems. The
+    // self-fitting calendar fits its font first and spreads the rows after.
+    virtual void ResizeElems();
 
     // Whether a date edit left empty (Enter, or the focus leaving) empties
     // the date; here it is refused as any text that is no date (while the
@@ -251,82 +256,94 @@ protected:
     // The date's text into the edit and its month's name into the combo:
     // every move shows its date here, which ends an empty date.
     void DateTexts(vcl::TDateTime Date);
+
+    void DetachChangeHandlers();
+    void AttachChangeHandlers();
+
+private:
+    void CreateChildren();
+    // Binds every child's handlers, once: the edit's OnChange is left to the
+    // first AttachChangeHandlers, so the edit moves nothing before the first
+    // DateShow.
+    void WireChildren();
+    // Edit1Exit as a child's handler, called through the object so that a
+    // descendant's override is the one that runs.
+    vcl::TNotifyEvent Edit1ExitHandler();
+    // The handlers of child events that Edit1Exit does not take.
+    void DateEditExit(vcl::TObject* Sender);
+    void YearSpinExit(vcl::TObject* Sender);
+    void UnbindChildren();
+
+    // The sizes SetElems lays out by: the text widths of the current font
+    // and the edit height at Size.
+    TElemSizes MeasureElems(int Size);
+    // Layout steps of SetElems, top to bottom.
+    void PlaceDateRow(const TElemSizes& Sizes, int GridRight);
+    void PlaceGrid(const TElemSizes& Sizes, int GridRight);
+    void PlaceMonthRow();
+    void PlaceYearRow();
+
+    // One branch of Edit1Exit each; false leaves Edit1Exit at once, with no change.
+    void StepByArrow(const TButPanel& Arrow);
+    bool ReadTypedDate();
+    // The typed date, or none for a text that is no date.
+    std::optional<vcl::TDateTime> TypedDate(const std::string& Text) const;
+    void GoToTypedDate(vcl::TDateTime Typed);
+    bool TurnYear();
+    void ChooseMonth();
+    // Moves the grid to the day in one step, so it never passes through a
+    // day its month lacks; keeps the grid's time of day.
+    void MoveGrid(int Year, int Month, int Day);
+    // Takes Year into the spin edit's range (and YearRange) without touching its text.
+    void WidenSpinRange(int Year);
     // The date's text (none for an empty date) into the edit, in the font's own colour.
     void WriteDateText(vcl::TDateTime Date);
     // Enter or leaving the date edit: the typed text is read (only then
     // does an empty text empty the date), and a text that is no date is
     // shown as refused.
     void CommitTypedDate();
-    bool FCommittingText = false;
+    // One tick of the repeat timer, inside AutoRep's guard: false when the
+    // timer names no arrow.
+    bool RepeatTick();
 
-    void DetachChangeHandlers();
-    void AttachChangeHandlers();
+    // ---- the children: owned, made by the constructor, freed by the destructor
+    vcl::TEdit* FDateEdit = nullptr;
+    TCalendarLighted* FCalendar = nullptr;
+    vcl::TComboBox* FMonthCombo = nullptr;
+    vcl::TSpinEdit* FYearSpin = nullptr;
+    TButPanel* FNextDayBtn = nullptr;     // Tag 1
+    TButPanel* FPrevDayBtn = nullptr;     // Tag 2
+    TButPanel* FNextMonthBtn = nullptr;   // Tag 3
+    TButPanel* FPrevMonthBtn = nullptr;   // Tag 4
+    TButPanel* FNextYearBtn = nullptr;    // Tag 5
+    TButPanel* FPrevYearBtn = nullptr;    // Tag 6
+    vcl::TTimer* FRepeatTimer = nullptr;
 
-    TDateNotifyEvent FOnDateDblClick;
-    TDateMouseNotifyEvent FOnDateClick;
-    vcl::TNotifyEvent FOnClear;
-    int FRepeatDepth = 0;          // nesting of AutoRep
-    bool FAutoRepEnabled = true;
-    int FMinWidth = 0;             // by SetElems
-    int FElemsHeight = 0;          // by SetElems
-    vcl::TNotifyEvent FOnListChange;
-    bool FEnabled = true;
-    bool FHasFocus = false;
-    int FStartOfWeek = 1;          // pushed into the grid by DateShow
-    TLightDay FWeekEnd{SunDay, SaturDay};
-    vcl::TColor FColorLight = vcl::clYellow;
-    vcl::TColor FColorLightSelect = vcl::clLime;
-    vcl::TColor FColorLightSunday = vcl::clRed;
-    vcl::TColor FColorSunday = vcl::RGB(252, 137, 206);
-    int FInitialChangeDone = 0;    // -1 once DateShow fired its one initial OnChange
-    vcl::TNotifyEvent FOnChange;
-    vcl::TNotifyEvent FOnPaint;
-    vcl::TNotifyEvent FOnEnter;
-    vcl::TNotifyEvent FOnExit;
-    int FArrowSize = 16;           // by SetElems
+    // ---- layout, as the last SetElems measured it
+    int FElemsHeight = 0;
+    int FMinWidth = 0;
+    int FArrowSize = 16;
     // The arrow glyphs, drawn again only when their size or colour changes.
     vcl::TBitmap FLeftArrow, FRightArrow;
     struct {
         int Size = 0;
         vcl::TColor Color = vcl::clNone;
     } FArrowsDrawn;
-    TButPanel* FNextDayBtn = nullptr;     // Tag 1; every child: owned, freed by the destructor
-    TButPanel* FPrevDayBtn = nullptr;     // Tag 2
-    TButPanel* FNextMonthBtn = nullptr;   // Tag 3
-    TButPanel* FPrevMonthBtn = nullptr;   // Tag 4
-    TButPanel* FNextYearBtn = nullptr;    // Tag 5
-    TButPanel* FPrevYearBtn = nullptr;    // Tag 6
-    vcl::TEdit* FDateEdit = nullptr;
-    vcl::TSpinEdit* FYearSpin = nullptr;
-    TCalendarLighted* FCalendar = nullptr;
+
+    // ---- the date and the state of moving it
     vcl::TDateTime FDate = 0;
-    bool FDateStored = false;      // set by SetDate: a form stores Date
-    bool FDateEmpty = false;       // DateEmpty
-    vcl::TComboBox* FMonthCombo = nullptr;
+    bool FDateStored = false;           // set by SetDate: a form stores Date
+    bool FDateEmpty = false;
     uint16_t FYearRange = 5;
     uint16_t FAutoRepeat = 300;
-    vcl::TTimer* FRepeatTimer = nullptr;
-    TInvalidDateEvent FOnInvalidDate;
-
-private:
-    void CreateChildren();
-    // Layout steps of SetElems, top to bottom.
-    void PlaceDateRow(const TElemSizes& Sizes, int GridRight, vcl::TBitmap& Left, vcl::TBitmap& Right);
-    void PlaceGrid(const TElemSizes& Sizes, int GridRight);
-    void PlaceMonthRow(vcl::TBitmap& Left, vcl::TBitmap& Right);
-    void PlaceYearRow(vcl::TBitmap& Left, vcl::TBitmap& Right);
-    // One branch of Edit1Exit each; false leaves Edit1Exit at once, with no change.
-    void StepByArrow(const TButPanel& Arrow);
-    bool ReadTypedDate();
-    bool TurnYear();
-    void ChooseMonth();
-    // Moves the grid to the day in one step, so it never passes through a
-    // day its month lacks; keeps the grid's time of day.
-    void MoveGrid(int Year, int Month, int Day);
-    void UnbindChildren();
-    // Takes Year into the spin edit's range (and YearRange) without touching its text.
-    void WidenSpinRange(int Year);
-
+    bool FAutoRepEnabled = true;
+    bool FRepeating = false;            // inside AutoRep: a tick arriving then is dropped
+    bool FInitialChangeFired = false;   // DateShow fires one OnChange of its own, once
+    bool FEnabled = true;
+    bool FHasFocus = false;
+    bool FCommittingText = false;       // inside CommitTypedDate
+    bool FTypedDateRejected = false;    // the last read of the edit's text found no date
+    std::optional<std::string> FRefusedText;   // shown in InvalidDateColor
     // The spin edit's range and the day as they stood when the person began
     // typing a year: each key starts from them, so the years on the way
     // ("1", "19", "199" before "1999") leave no trace in the range, and a
@@ -338,8 +355,25 @@ private:
         int Day = 0;
     };
     std::optional<TBeforeTyping> FBeforeTyping;
-    bool FTypedDateRejected = false;           // the last read of the edit's text found no date
-    std::optional<std::string> FRefusedText;   // shown in InvalidDateColor
+
+    // ---- colours and weeks, pushed into the grid by DateShow
+    int FStartOfWeek = 1;
+    TLightDay FWeekEnd{SunDay, SaturDay};
+    vcl::TColor FColorLight = vcl::clYellow;
+    vcl::TColor FColorLightSelect = vcl::clLime;
+    vcl::TColor FColorLightSunday = vcl::clRed;
+    vcl::TColor FColorSunday = vcl::RGB(252, 137, 206);
+
+    // ---- events
+    vcl::TNotifyEvent FOnChange;
+    TDateMouseNotifyEvent FOnDateClick;
+    TDateNotifyEvent FOnDateDblClick;
+    vcl::TNotifyEvent FOnEnter;
+    vcl::TNotifyEvent FOnExit;
+    vcl::TNotifyEvent FOnListChange;
+    vcl::TNotifyEvent FOnPaint;
+    vcl::TNotifyEvent FOnClear;
+    TInvalidDateEvent FOnInvalidDate;
 };
 
 // Registers TFullCalendarAncestor with its published properties (after the

@@ -1,5 +1,6 @@
 #include "cldr/controls/full_calendar_light.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -87,10 +88,7 @@ void RegisterFullCalendarLightClasses()
     (void)registered;
 }
 
-TFullCalendarLight::TFullCalendarLight(TComponent* AOwner) : TFullCalendarAncestor(AOwner)
-{
-    FPaintSized = 0;
-}
+TFullCalendarLight::TFullCalendarLight(TComponent* AOwner) : TFullCalendarAncestor(AOwner) {}
 
 // ---- measuring -------------------------------------------------------------------
 
@@ -172,11 +170,11 @@ bool TFullCalendarLight::AlignFixesWidth() const
 
 // A snap changes the height, which sends a size message at once; that
 // nested run finds the same size and height, so nothing follows it.
-void TFullCalendarLight::WMSize(TMessage& Message)
+void TFullCalendarLight::ResizeElems()
 {
     if (ComponentState().Contains(csReading)) {
         // Bounds and font are still being read: Loaded and the first paint fit them.
-        TFullCalendarAncestor::WMSize(Message);
+        TFullCalendarAncestor::ResizeElems();
         return;
     }
     TResizeState state = rsNormal;
@@ -186,15 +184,11 @@ void TFullCalendarLight::WMSize(TMessage& Message)
     SetElems();
     const TRect laidOut = BoundsRect();
     if (state != rsNormal && !AlignFixesHeight())
-        SetHeight(FElemsHeight);
-    if (Width() < FMinWidth && !AlignFixesWidth())
-        SetWidth(FMinWidth);
-    // The ancestor's part lays the elements out again; at the size they were
-    // laid out for just now that would place each where it stands.
-    if (BoundsRect() == laidOut)
-        TCustomPanel::WMSize(Message);
-    else
-        TFullCalendarAncestor::WMSize(Message);
+        SetHeight(ElemsHeight());
+    if (Width() < MinWidth() && !AlignFixesWidth())
+        SetWidth(MinWidth());
+    if (BoundsRect() != laidOut)
+        SetElems();   // the snap moved an edge: the rows are laid out for the new one
     FineElemAlign();
     Invalidate();
 }
@@ -212,58 +206,70 @@ constexpr TSpareGaps SpareGaps[5] = {{1, 1}, {0, 2}, {1, 1}, {2, 1}, {2, 2}};
 
 void TFullCalendarLight::FineElemAlign()
 {
-    // A grid of 7 n + 3 pixels has rows that end on whole pixels.
-    FCalendar->SetHeight((FCalendar->Height() / 7) * 7 + 3);
-    const auto spareHeight = [this] {
-        return Height() - FCalendar->Height() - FDateEdit->Height() - FMonthCombo->Height() - FYearSpin->Height() - 6;
+    SpreadRows(FitGridHeight());
+    CentreRows();
+}
+
+// A grid of 7 n + 3 pixels has rows that end on whole pixels. Too short for
+// the rows, the grid gives up 7 pixels at a time, down to nothing; what
+// still does not fit runs past the bottom edge. The spare height is what
+// the rows leave, 0 at least.
+int TFullCalendarLight::FitGridHeight()
+{
+    TCalendarLighted& grid = *Calendar();
+    grid.SetHeight((grid.Height() / 7) * 7 + 3);
+    const auto spareHeight = [this, &grid] {
+        return Height() - grid.Height() - DateEdit()->Height() - MonthCombo()->Height() - YearSpin()->Height() - 6;
     };
     int spare = spareHeight();
-    // Too short for the rows: the grid gives up 7 pixels at a time, down to
-    // nothing; what still does not fit runs past the bottom edge.
-    while (spare < 0 && FCalendar->Height() > 0) {
-        FCalendar->SetHeight(FCalendar->Height() - 7);
+    while (spare < 0 && grid.Height() > 0) {
+        grid.SetHeight(grid.Height() - 7);
         spare = spareHeight();
     }
-    if (spare < 0)
-        spare = 0;
-    const int q = spare / 5;
-    const TSpareGaps gaps = SpareGaps[spare % 5];
+    return std::max(spare, 0);
+}
 
-    FDateEdit->SetTop(q + 2);
-    FNextDayBtn->SetTop(FDateEdit->Top());
-    FPrevDayBtn->SetTop(FDateEdit->Top());
-    FCalendar->SetTop(FDateEdit->Top() + FDateEdit->Height() + q);
-    FMonthCombo->SetTop(FCalendar->Top() + FCalendar->Height() + q + gaps.A);
-    FPrevMonthBtn->SetTop(FMonthCombo->Top());
-    FNextMonthBtn->SetTop(FMonthCombo->Top());
-    FYearSpin->SetTop(FMonthCombo->Top() + FMonthCombo->Height() + q + gaps.B);
-    FNextYearBtn->SetTop(FYearSpin->Top());
-    FPrevYearBtn->SetTop(FYearSpin->Top());
+// A fifth of the spare height above each row, the rest by the table.
+void TFullCalendarLight::SpreadRows(int Spare)
+{
+    const int q = Spare / 5;
+    const TSpareGaps gaps = SpareGaps[Spare % 5];
+    const auto placeRow = [](TControl& Control, TButPanel& Left, TButPanel& Right, int Top) {
+        Control.SetTop(Top);
+        Left.SetTop(Top);
+        Right.SetTop(Top);
+    };
+    TControl& edit = *DateEdit();
+    TControl& grid = *Calendar();
+    TControl& combo = *MonthCombo();
+    placeRow(edit, *PrevDayBtn(), *NextDayBtn(), q + 2);
+    grid.SetTop(edit.Top() + edit.Height() + q);
+    placeRow(combo, *PrevMonthBtn(), *NextMonthBtn(), grid.Top() + grid.Height() + q + gaps.A);
+    placeRow(*YearSpin(), *PrevYearBtn(), *NextYearBtn(), combo.Top() + combo.Height() + q + gaps.B);
+}
 
-    // Wider by whole 7-pixel columns when there is room for one more; never narrower.
-    const int gridWidth = FCalendar->Width();
-    if (Width() >= ((gridWidth - 3) / 7) * 7 + 14)
-        FCalendar->SetWidth(((Width() - 7) / 7) * 7 + 3);
-    FCalendar->SetLeft((Width() - FCalendar->Width()) / 2);
-
-    // The arrows stand on the grid's edges.
-    FPrevDayBtn->SetLeft(FCalendar->Left());
-    FNextDayBtn->SetLeft(FCalendar->Left() + FCalendar->Width() - FNextDayBtn->Width());
-    FPrevMonthBtn->SetLeft(FCalendar->Left());
-    FNextMonthBtn->SetLeft(FNextDayBtn->Left());
-    FPrevYearBtn->SetLeft(FCalendar->Left());
-    FNextYearBtn->SetLeft(FNextDayBtn->Left());
-
-    // The text controls two pixels left of the middle.
-    FDateEdit->SetLeft((Width() - FDateEdit->Width()) / 2 - 2);
-    FMonthCombo->SetLeft(FDateEdit->Left());
-    FYearSpin->SetLeft(FDateEdit->Left());
+// The grid wider by whole 7-pixel columns when there is room for one more
+// (never narrower) and centred, the arrows on its edges, the text controls
+// two pixels left of the middle.
+void TFullCalendarLight::CentreRows()
+{
+    TControl& grid = *Calendar();
+    if (Width() >= ((grid.Width() - 3) / 7) * 7 + 14)
+        grid.SetWidth(((Width() - 7) / 7) * 7 + 3);
+    grid.SetLeft((Width() - grid.Width()) / 2);
+    const int rightArrowLeft = grid.Left() + grid.Width() - NextDayBtn()->Width();
+    for (const int tag : {2, 1, 4, 3, 6, 5})   // left arrows at the grid's left edge, right ones at its right
+        Arrow(tag)->SetLeft(tag % 2 == 0 ? grid.Left() : rightArrowLeft);
+    TControl& edit = *DateEdit();
+    edit.SetLeft((Width() - edit.Width()) / 2 - 2);
+    MonthCombo()->SetLeft(edit.Left());
+    YearSpin()->SetLeft(edit.Left());
 }
 
 void TFullCalendarLight::WMPaint(TMessage& Message)
 {
-    if (FPaintSized == 0) {
-        FPaintSized += 1000;   // first, so the size handler's own repaint does not come back here
+    if (!FPaintSized) {
+        FPaintSized = true;   // first, so the size handler's own repaint does not come back here
         TMessage size{WM_SIZE, SIZE_RESTORED, MakeLParam(Width() & 0xFFFF, Height() & 0xFFFF), 0};
         WMSize(size);
     }
@@ -276,8 +282,8 @@ void TFullCalendarLight::WMPaint(TMessage& Message)
 void TFullCalendarLight::Loaded()
 {
     SetElems();
-    if (Width() < FMinWidth && !AlignFixesWidth())
-        SetWidth(FMinWidth);
+    if (Width() < MinWidth() && !AlignFixesWidth())
+        SetWidth(MinWidth());
     Invalidate();
     Application()->ProcessMessages();
     TFullCalendarAncestor::Loaded();

@@ -33,38 +33,42 @@ class TFullCalendarLight : public TFullCalendarAncestor {
 public:
     explicit TFullCalendarLight(vcl::TComponent* AOwner);
 
-    // The composite's layout.
-    void SetElems() { TFullCalendarAncestor::SetElems(); }
     // The height of the stacked rows that a composite with this calendar's
     // font at Size points gets (a trial, always measured).
     int YSize(int Size);
     // The composite's sizes at Size points, TotalHeight from a trial layout.
-    TElemSizes SetSizesVsFont(int Size);
+    TElemSizes SetSizesVsFont(int Size) override;
     // The size search above: the font size (6..51) and how it was found.
     int OptimalFontSize(TResizeState& State);
     // Snaps the grid to 7 x n + 3 pixels, spreads the spare height between
     // the rows, widens the grid by whole columns and centres everything.
     void FineElemAlign();
 
-    // Not 0 once the first paint has run the size handler.
-    int PaintSized() const { return FPaintSized; }
+    // True once the first paint has run the size handler.
+    bool PaintSized() const { return FPaintSized; }
 
     // Lays out and widens to the least width after reading from a form.
     void Loaded() override;
 
 protected:
-    // The search, the snap, the composite's size handling, FineElemAlign.
-    void WMSize(vcl::TMessage& Message) override;
+    // The search, the snap to the layout's height and the least width, the
+    // layout, FineElemAlign.
+    void ResizeElems() override;
     // The first paint runs the size handler first; then the composite's painting.
     void WMPaint(vcl::TMessage& Message) override;
-
-    int FPaintSized = 0;
 
 private:
     // The height of the layout at Size, from the cache of trials or a new trial.
     int TrialHeight(int Size);
+    // Steps of FineElemAlign: the grid's height (giving the spare height
+    // left), the rows' tops, their lefts.
+    int FitGridHeight();
+    void SpreadRows(int Spare);
+    void CentreRows();
     bool AlignFixesHeight() const;
     bool AlignFixesWidth() const;
+
+    bool FPaintSized = false;
 };
 
 // Registers TFullCalendarLight with its published properties (after the

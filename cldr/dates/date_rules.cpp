@@ -78,14 +78,20 @@ std::string FieldText(const std::string& Text, const TFieldSpan& Span)
     return Text.substr(Span.Offset, Span.Length);
 }
 
-// Val of a field, kept to its low 16 bits; false when Val reports an error.
-bool ReadField(const std::string& Field, uint16_t& Value)
+// Val of a field of Text, kept to its low 16 bits; raises EConvertError
+// when Val reports an error or the value lies outside Least..Most.
+uint16_t ReadField(const std::string& Text, const char* Name, const std::string& Field, int Least, int Most)
 {
     int value = 0;
     int code = 0;
     vcl::Val(Field, value, code);
-    Value = static_cast<uint16_t>(value);
-    return code == 0;
+    const auto field = static_cast<uint16_t>(value);
+    const std::string what = "'" + Text + "' is no date: its " + Name + " '" + Field + "' is ";
+    if (code != 0)
+        throw vcl::EConvertError(what + "no number");
+    if (field < Least || field > Most)
+        throw vcl::EConvertError(what + "not " + vcl::IntToStr(Least) + ".." + vcl::IntToStr(Most));
+    return field;
 }
 
 int CompletedYear(const std::string& YearText, int PivotYear)
@@ -112,52 +118,37 @@ std::string Rewritten(std::string Text, std::vector<TReplacement> Replacements)
 
 } // namespace
 
-vcl::TDateTime CorrectString_toDate(vcl::TDateTime Fallback, const std::string& Text, int& Code,
-                                    vcl::TDateTime Pivot)
+vcl::TDateTime CorrectString_toDate(const std::string& Text, vcl::TDateTime Pivot)
 {
-    Code = -1;
     const char separator = vcl::DateSeparator();
     const TFieldIndexes indexes = FindFieldIndexes(vcl::ShortDateFormat(), separator);
     if (std::count(Text.begin(), Text.end(), separator) != 2)
-        return Fallback;
+        throw vcl::EConvertError("'" + Text + "' is not day, month and year as " + vcl::ShortDateFormat());
     const TFieldSpan yearSpan = CutField(Text, indexes.Year, separator);
     const TFieldSpan monthSpan = CutField(Text, indexes.Month, separator);
     const TFieldSpan daySpan = CutField(Text, indexes.Day, separator);
     const std::string yearText = FieldText(Text, yearSpan);
-    uint16_t year = 0, month = 0, day = 0;
-    if (!ReadField(yearText, year))
-        return Fallback;
-    if (!ReadField(FieldText(Text, monthSpan), month) || month == 0 || month > 12)
-        return Fallback;
-    if (!ReadField(FieldText(Text, daySpan), day) || day == 0 || day > 31)
-        return Fallback;   // the month's own length is left to StrToDate
+    const uint16_t year = ReadField(Text, "year", yearText, 0, 65535);
+    const uint16_t month = ReadField(Text, "month", FieldText(Text, monthSpan), 1, 12);
+    const uint16_t day = ReadField(Text, "day", FieldText(Text, daySpan), 1, 31);   // the month's own length is left to StrToDate
 
     const int pivotYear = vcl::DecodeDate(Pivot).Year;
-    vcl::TDateTime result = 0;
     if (yearText.size() <= 2 && pivotYear % 100 > 80 && year % 100 < 50)
-        result = vcl::StrToDate(Rewritten(Text, {{yearSpan, vcl::IntToStr(CompletedYear(yearText, pivotYear))},
-                                                 {monthSpan, vcl::IntToStr(month)},
-                                                 {daySpan, vcl::IntToStr(day)}}));
-    else
-        result = vcl::StrToDate(Text);
-    Code = 0;
-    return result;
+        return vcl::StrToDate(Rewritten(Text, {{yearSpan, vcl::IntToStr(CompletedYear(yearText, pivotYear))},
+                                               {monthSpan, vcl::IntToStr(month)},
+                                               {daySpan, vcl::IntToStr(day)}}));
+    return vcl::StrToDate(Text);
 }
 
-vcl::TDateTime SetProperDate(const std::string& Text, int& Code, vcl::TDateTime Today)
+vcl::TDateTime SetProperDate(const std::string& Text, vcl::TDateTime Today)
 {
-    Code = -1;
     const char separator = vcl::DateSeparator();
     const TFieldSpan yearSpan = CutField(Text, FindFieldIndexes(vcl::ShortDateFormat(), separator).Year, separator);
     const std::string yearText = FieldText(Text, yearSpan);
     const int pivotYear = vcl::DecodeDate(Today).Year;
-    vcl::TDateTime result = 0;
     if (yearText.size() <= 2 && pivotYear % 100 > 80 && vcl::StrToInt(yearText) < 50)
-        result = vcl::StrToDate(Rewritten(Text, {{yearSpan, vcl::IntToStr(CompletedYear(yearText, pivotYear))}}));
-    else
-        result = vcl::StrToDate(Text);
-    Code = 0;
-    return result;
+        return vcl::StrToDate(Rewritten(Text, {{yearSpan, vcl::IntToStr(CompletedYear(yearText, pivotYear))}}));
+    return vcl::StrToDate(Text);
 }
 
 bool StringIsDataVal(const std::string& Text, vcl::TDateTime& Value)

@@ -9,24 +9,22 @@
 
 namespace cldr {
 
-// Reads the text typed into a calendar's date edit. Code is 0 with the date
-// read, or -1 with Fallback when the text does not hold exactly two
-// separators, or its year is no integer, its month (low 16 bits) is outside
-// 1..12 or its day outside 1..31. A two-digit year whose value mod 100 is
-// below 50 is completed when the pivot year (that of Pivot, the calendar's
-// own date) mod 100 is above 80: year + (pivot div 100 + 1) * 100, so with a
-// pivot in 1981..1999 "05" is 2005; the completed text (month and day as
-// plain numbers, each field rewritten where it stands) is then read by
-// StrToDate. Any other text goes to StrToDate as typed. When StrToDate
-// raises (a day the month lacks), the EConvertError passes and Code stays -1.
-vcl::TDateTime CorrectString_toDate(vcl::TDateTime Fallback, const std::string& Text, int& Code,
-                                    vcl::TDateTime Pivot);
+// Reads the text typed into a calendar's date edit. A two-digit year whose
+// value mod 100 is below 50 is completed when the pivot year (that of
+// Pivot, the calendar's own date) mod 100 is above 80: year + (pivot div
+// 100 + 1) * 100, so with a pivot in 1981..1999 "05" is 2005; the completed
+// text (month and day as plain numbers, each field rewritten where it
+// stands) is then read by StrToDate. Any other text goes to StrToDate as
+// typed. Raises EConvertError, saying what is wrong, for a text that is no
+// date: one that does not hold exactly two separators, or whose year is no
+// integer, month (low 16 bits) outside 1..12 or day outside 1..31, and one
+// that StrToDate refuses (a day the month lacks).
+vcl::TDateTime CorrectString_toDate(const std::string& Text, vcl::TDateTime Pivot);
 
 // Reads the text typed for a Date property: only the year is located, and a
 // two-digit year below 50 is completed against the year of Today as above.
-// Code is 0 on return; an unreadable text raises EConvertError (from
-// StrToInt or StrToDate) and leaves Code -1.
-vcl::TDateTime SetProperDate(const std::string& Text, int& Code, vcl::TDateTime Today = vcl::Date());
+// An unreadable text raises EConvertError (from StrToInt or StrToDate).
+vcl::TDateTime SetProperDate(const std::string& Text, vcl::TDateTime Today = vcl::Date());
 
 // True with the date when StrToDate reads the text; false with 0 otherwise.
 bool StringIsDataVal(const std::string& Text, vcl::TDateTime& Value);

@@ -6,6 +6,7 @@
 #include "vcl/data/data_link_message.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format_settings.h"
+#include "vcl/sysutils/scope_guards.h"
 
 namespace cldr {
 
@@ -93,40 +94,35 @@ bool TDBFullCalendarLight::EmptyDateAllowed() const
 
 bool TDBFullCalendarLight::DatePending() const
 {
-    if (!CanWrite() || (FDateEmpty == FFollowedEmpty && (FDateEmpty || FDate == FFollowedDate)))
+    if (!CanWrite() || (DateEmpty() == FFollowedEmpty && (DateEmpty() || Date() == FFollowedDate)))
         return false;
     TDateTime stored = 0;
     const bool holdsDate = FieldDate(*FDataLink->Field(), stored);
-    return FDateEmpty ? holdsDate : !holdsDate || stored != FDate;
+    return DateEmpty() ? holdsDate : !holdsDate || stored != Date();
 }
 
 // A null field, or one whose value is no date, shows an empty date and
-// stays as it is until the date is moved, so browsing never writes.
+// stays as it is until the date is moved, so browsing never writes. However
+// the move ends, the calendar has followed the field as it stands now.
 void TDBFullCalendarLight::DataChange(TObject*)
 {
+    const TScopeExit followed([this] {
+        FSelfChange = false;
+        FFollowedDate = Date();
+        FFollowedEmpty = DateEmpty();
+    });
     TField* field = FDataLink->Field();
-    if (field && !FSelfChange) {
-        FFollowing = true;
-        try {
-            TDateTime stored = 0;
-            if (!FieldDate(*field, stored)) {
-                if (!FDateEmpty)
-                    ClearDate();
-            } else if (FDateEmpty || stored != std::floor(FDate)) {
-                SetDate(stored);
-            }
-        } catch (...) {
-            FFollowing = false;
-            FSelfChange = false;
-            FFollowedDate = FDate;
-            FFollowedEmpty = FDateEmpty;
-            throw;
-        }
-        FFollowing = false;
+    if (!field || FSelfChange)
+        return;
+    FFollowing = true;
+    const TScopeExit endFollowing([this] { FFollowing = false; });
+    TDateTime stored = 0;
+    if (!FieldDate(*field, stored)) {
+        if (!DateEmpty())
+            ClearDate();
+    } else if (DateEmpty() || stored != std::floor(Date())) {
+        SetDate(stored);
     }
-    FSelfChange = false;
-    FFollowedDate = FDate;
-    FFollowedEmpty = FDateEmpty;
 }
 
 void TDBFullCalendarLight::UpdateData(TObject*)
@@ -140,30 +136,41 @@ void TDBFullCalendarLight::Change()
     TFullCalendarLight::Change();
     if (FFollowing || !DatePending())
         return;
-    FSelfChange = true;
     WriteField(TWrite::EnterEditMode);
 }
 
 // Edit mode first when asked (its result is not consulted: the data set
-// decides whether the write takes).
+// decides whether the write takes). Entering edit mode announces the record
+// again: FSelfChange keeps that notice from putting the field's old date
+// back before the write.
 void TDBFullCalendarLight::WriteField(TWrite Mode)
 {
-    try {
-        if (Mode == TWrite::EnterEditMode) {
-            FDataLink->Edit();
-            FDataLink->Modified();
-        }
-        if (TField* field = FDataLink->Field()) {
-            if (FDateEmpty)
-                field->Clear();
-            else
-                field->SetAsDateTime(FDate);
-        }
-    } catch (...) {
-        FSelfChange = false;   // the next record's notice must move the calendar
-        FDataLink->Reset();
-        throw;
-    }
+    RollBackOnFailure(
+        [this, Mode] {
+            if (Mode != TWrite::FieldOnly) {
+                FSelfChange = true;
+                FDataLink->Edit();
+                FDataLink->Modified();
+            }
+            if (TField* field = FDataLink->Field()) {
+                if (DateEmpty())
+                    field->Clear();
+                else
+                    field->SetAsDateTime(Date());
+            }
+            if (Mode == TWrite::UpdateRecord)
+                FDataLink->UpdateRecord();
+        },
+        [this] {
+            FSelfChange = false;   // the next record's notice must move the calendar
+            FDataLink->Reset();
+        });
+}
+
+void TDBFullCalendarLight::FocusDateEdit()
+{
+    if (DateEdit()->CanFocus())
+        SetFocus();
 }
 
 void TDBFullCalendarLight::KeyPress(char& Key)
@@ -172,8 +179,7 @@ void TDBFullCalendarLight::KeyPress(char& Key)
         if (Key == 27) {
             FDataLink->Reset();
             DateShow();   // a typed text not yet read gives way to the date too
-            if (FDateEdit->CanFocus())
-                SetFocus();
+            FocusDateEdit();
             Key = 0;
         } else if ((Key >= '0' && Key <= '9') || Key == vcl::DateSeparator()) {
             FDataLink->Edit();
@@ -191,36 +197,17 @@ void TDBFullCalendarLight::EditKeyPress(TObject* Sender, char& Key)
 
 void TDBFullCalendarLight::Edit1Exit(TObject* Sender)
 {
-    if (Sender != FDateEdit || FDateEdit->Focused()) {
+    if (Sender != DateEdit() || DateEdit()->Focused()) {
         TFullCalendarLight::Edit1Exit(Sender);
         return;
     }
-    try {
-        TFullCalendarLight::Edit1Exit(Sender);
-    } catch (...) {
-        if (FDateEdit->CanFocus())
-            SetFocus();
-        throw;
-    }
+    RollBackOnFailure([this, Sender] { TFullCalendarLight::Edit1Exit(Sender); }, [this] { FocusDateEdit(); });
 }
 
 void TDBFullCalendarLight::CMExit(TMessage& Message)
 {
-    if (DatePending()) {
-        // Entering edit mode announces the record again: without the flag
-        // that notice would put the field's old date back before the write.
-        FSelfChange = true;
-        try {
-            WriteField(TWrite::EnterEditMode);
-            FDataLink->UpdateRecord();
-        } catch (...) {
-            FSelfChange = false;
-            FDataLink->Reset();
-            if (FDateEdit->CanFocus())
-                SetFocus();
-            throw;
-        }
-    }
+    if (DatePending())
+        RollBackOnFailure([this] { WriteField(TWrite::UpdateRecord); }, [this] { FocusDateEdit(); });
     TFullCalendarLight::CMExit(Message);
 }
 

@@ -80,12 +80,15 @@ protected:
     // The calendar's date (or its empty date) was moved since it last
     // followed the field, and differs from the field's value.
     bool DatePending() const;
-    // Stores FDate in the field (null for an empty date), after asking for
-    // edit mode and marking the link modified (a change), or alone (the
-    // record asks for the value); on failure the field's date comes back
-    // and the exception goes on.
-    enum class TWrite : uint8_t { EnterEditMode, FieldOnly };
+    // Stores the date in the field (null for an empty date): alone (the
+    // record asks for the value), after asking for edit mode and marking the
+    // link modified (a change), or that and then put into the record (the
+    // focus leaving). On failure the field's date comes back and the
+    // exception goes on.
+    enum class TWrite : uint8_t { FieldOnly, EnterEditMode, UpdateRecord };
     void WriteField(TWrite Mode);
+    // Gives the date edit the focus, where it can take it.
+    void FocusDateEdit();
 
     vcl::TFieldDataLink* FDataLink = nullptr;   // owned
     bool FSelfChange = false;

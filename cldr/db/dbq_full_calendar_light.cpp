@@ -8,6 +8,7 @@
 #include "vcl/data/session.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format.h"
+#include "vcl/sysutils/scope_guards.h"
 #include "vcl/widgets/memo.h"
 
 namespace cldr {
@@ -116,7 +117,7 @@ TDBQFullCalendarLight::TDBQFullCalendarLight(TComponent* AOwner) : TDBFullCalend
 {
     FQuery = new TQuery(this);   // owned: freed by the destructor
     FRedrawTimer = new TTimer(this);
-    FRedrawTimer->SetInterval(2u * FAutoRepeat);   // taken once: later AutoRepeat values do not reach it
+    FRedrawTimer->SetInterval(2u * AutoRepeat());   // taken once: later AutoRepeat values do not reach it
     FRedrawTimer->SetOnTimer([this](TObject* Sender) { Redraw(Sender); });
     FRedrawTimer->SetEnabled(true);
     FRefreshTimer = new TTimer(this);
@@ -210,16 +211,11 @@ void TDBQFullCalendarLight::Loaded()
 void TDBQFullCalendarLight::Change()
 {
     if (FLookUpTable) {
-        const TDateParts shown = DecodeDate(FDate);
+        const TDateParts shown = DecodeDate(Date());
         if (shown.Month != FShownMonth || shown.Year != FShownYear) {
-            try {
-                FFailureReported = false;   // a new visit
-                CreaQuery();
-            } catch (...) {
-                RecordShownMonth(shown.Month, shown.Year);
-                throw;
-            }
-            RecordShownMonth(shown.Month, shown.Year);
+            const TScopeExit recordShown([this, shown] { RecordShownMonth(shown.Month, shown.Year); });
+            FFailureReported = false;   // a new visit
+            CreaQuery();
         }
     }
     TDBFullCalendarLight::Change();
@@ -236,7 +232,7 @@ void TDBQFullCalendarLight::Redraw(TObject*)
 {
     if (!FRedrawTimer)
         return;
-    const TDateParts shown = DecodeDate(FDate);
+    const TDateParts shown = DecodeDate(Date());
     if (shown.Month == FShownMonth && shown.Year == FShownYear)
         return;
     if (FQuery->Active())
@@ -255,7 +251,7 @@ void TDBQFullCalendarLight::Refresh()
 
 std::string TDBQFullCalendarLight::QueryText(bool QuotedForm) const
 {
-    const TDateParts shown = DecodeDate(FDate);
+    const TDateParts shown = DecodeDate(Date());
     const int nextMonth = shown.Month == 12 ? 1 : shown.Month + 1;
     const int nextYear = shown.Month == 12 ? shown.Year + 1 : shown.Year;
     const std::string& tableName = FLookUpTable ? FLookUpTable->TableName() : std::string();
@@ -278,7 +274,7 @@ void TDBQFullCalendarLight::CreaQuery()
 {
     if (FQuery->Active())
         return;   // re-entered from a handler that the row loop called
-    const TDateParts shown = DecodeDate(FDate);
+    const TDateParts shown = DecodeDate(Date());
     const TDateTime start = EncodeDate(shown.Year, shown.Month, 1);
     if (!CanAsk())
         return;
@@ -339,32 +335,26 @@ TDBQFullCalendarLight::TRun TDBQFullCalendarLight::RunQuery(TDateTime Start, TDa
         FSeenVersion = DataVersion();   // before the query: a write from now on is seen at the next look
     auto* memo = new TMemo(this);   // owned; freed before the run ends
     FMemo = memo;
-    const auto dropMemo = [this, memo] {
+    const TScopeExit dropMemo([this, memo] {
         memo->Hide();
         FMemo = nullptr;
         delete memo;
         FQuery->Close();
-    };
+    });
+    memo->SetText("");
+    memo->SetTop(Calendar()->Top());
+    memo->SetLeft(Calendar()->Left());
+    memo->SetWidth(Calendar()->Width());
+    memo->SetHeight(Calendar()->Height());
+    memo->SetParent(this);
+    memo->Show();
     TRun run = TRun::NotAsked;
-    try {
-        memo->SetText("");
-        memo->SetTop(FCalendar->Top());
-        memo->SetLeft(FCalendar->Left());
-        memo->SetWidth(FCalendar->Width());
-        memo->SetHeight(FCalendar->Height());
-        memo->SetParent(this);
-        memo->Show();
-        const bool first = FQuoted;   // the form that worked last; the other one at once if it fails
-        if (OpenQuery(first, Error) || OpenQuery(!first, Error))
-            run = TRun::Ran;
-        else if (!Error.empty())
-            run = TRun::Failed;
-        LightRows(Start, Days);
-    } catch (...) {
-        dropMemo();
-        throw;
-    }
-    dropMemo();
+    const bool first = FQuoted;   // the form that worked last; the other one at once if it fails
+    if (OpenQuery(first, Error) || OpenQuery(!first, Error))
+        run = TRun::Ran;
+    else if (!Error.empty())
+        run = TRun::Failed;
+    LightRows(Start, Days);
     return run;
 }
 

@@ -1,4 +1,4 @@
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"

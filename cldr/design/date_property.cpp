@@ -17,8 +17,7 @@ void TDateProperty::SetValue(const std::string& Value)
 {
     vcl::TDateTime date = 0;
     try {
-        int code = 0;
-        date = SetProperDate(Value, code);
+        date = SetProperDate(Value);
     } catch (const std::exception& e) {
         Refuse(e.what());   // unreadable text: every calendar keeps its date, and the inspector shows nothing
         return;
@@ -31,9 +30,9 @@ std::string TDateProperty::AlignDateFormat(const std::string& Format) const
     return cldr::AlignDateFormat(Format);
 }
 
-vcl::TDateTime TDateProperty::SetProperDate(const std::string& Text, int& Code) const
+vcl::TDateTime TDateProperty::SetProperDate(const std::string& Text) const
 {
-    return cldr::SetProperDate(Text, Code, vcl::Date());
+    return cldr::SetProperDate(Text, vcl::Date());
 }
 
 } // namespace cldr

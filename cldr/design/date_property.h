@@ -23,7 +23,7 @@ public:
     // "dd.MM.yy" -> "dd.MM.yyyy".
     std::string AlignDateFormat(const std::string& Format) const;
     // The date the text names; EConvertError when it names none.
-    vcl::TDateTime SetProperDate(const std::string& Text, int& Code) const;
+    vcl::TDateTime SetProperDate(const std::string& Text) const;
 };
 
 } // namespace cldr

@@ -7,6 +7,7 @@
 #include "cldr/design/package_resources.h"
 #include "cldr/design/register.h"
 #include "vcl/designer/registry.h"
+#include "vcl/sysutils/scope_guards.h"
 
 namespace {
 
@@ -36,14 +37,12 @@ __attribute__((visibility("default"))) void Register()
     if (Group != 0)
         return;
     Group = vcl::BeginRegistrationGroup(&Group);   // the module's classes, not the host's
-    try {
-        cldr::Register();
-    } catch (...) {
-        vcl::EndRegistrationGroup(Group);
-        vcl::UnregisterGroup(Group);
-        Group = 0;
-        throw;
-    }
+    vcl::RollBackOnFailure([] { cldr::Register(); },
+                           [] {   // a registration that failed half-way leaves nothing behind
+                               vcl::EndRegistrationGroup(Group);
+                               vcl::UnregisterGroup(Group);
+                               Group = 0;
+                           });
     vcl::EndRegistrationGroup(Group);
 }
 

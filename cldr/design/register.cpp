@@ -2,9 +2,9 @@
 
 #include "cldr/controls/calendar_lighted.h"
 #include "cldr/controls/full_calendar_light.h"
-#include "cldr/controls/package_classes.h"
 #include "cldr/db/db_full_calendar_light.h"
 #include "cldr/db/dbq_full_calendar_light.h"
+#include "cldr/db/package_classes.h"
 #include "cldr/design/date_property.h"
 #include "cldr/design/qlook_field_property.h"
 #include "vcl/designer/registry.h"

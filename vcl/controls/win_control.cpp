@@ -345,6 +345,8 @@ void TWinControl::Realign()
             }
         }
     }
+    for (TControl* c : children)
+        c->FollowParentSize();
 }
 
 void TWinControl::AdjustClientRect(TRect&) const {}

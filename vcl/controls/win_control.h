@@ -81,7 +81,8 @@ protected:
     virtual bool WantsKey(char Key) const;
 
     // Lays out the children with an Align other than alNone, inside
-    // ClientRect as AdjustClientRect shrinks it.
+    // ClientRect as AdjustClientRect shrinks it, then moves the others as
+    // their Anchors ask.
     void Realign();
     // The part of the client area aligned children fill; the base leaves it whole.
     virtual void AdjustClientRect(TRect& Rect) const;

@@ -133,4 +133,18 @@ void TDataLink::DataEvent(TDataEvent Event, TField* Field)
     }
 }
 
+void SetControlDataSource(TDataLink& Link, TComponent& Control, TDataSource* Value)
+{
+    if (!(Link.DataSourceFixed() && Control.ComponentState().Contains(csLoading)))
+        Link.SetDataSource(Value);
+    if (Value)
+        Value->FreeNotification(&Control);
+}
+
+void ReleaseRemovedDataSource(TDataLink* Link, TComponent* AComponent, TOperation Operation)
+{
+    if (Link && Operation == opRemove && AComponent == Link->DataSource() && !Link->DataSourceFixed())
+        Link->SetDataSource(nullptr);
+}
+
 } // namespace vcl

@@ -79,4 +79,12 @@ private:
     mutable int FFirstRecord = 0;
 };
 
+// What every data-aware control does with its link's source:
+//   its DataSource setter   the source is kept while a form file is read
+//                           when the link holds it fixed; a free
+//                           notification is asked of the new source
+//   its Notification        a source being destroyed is let go
+void SetControlDataSource(TDataLink& Link, TComponent& Control, TDataSource* Value);
+void ReleaseRemovedDataSource(TDataLink* Link, TComponent* AComponent, TOperation Operation);
+
 } // namespace vcl

@@ -50,25 +50,19 @@ TDBCheckBox::~TDBCheckBox()
 
 void TDBCheckBox::SetDataSource(TDataSource* Value)
 {
-    if (!(FDataLink->DataSourceFixed() && ComponentState().Contains(csLoading)))
-        FDataLink->SetDataSource(Value);
-    if (Value)
-        Value->FreeNotification(this);
+    SetControlDataSource(*FDataLink, *this, Value);
 }
 
 void TDBCheckBox::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCheckBox::Notification(AComponent, Operation);
-    if (FDataLink && Operation == opRemove && AComponent == FDataLink->DataSource())
-        SetDataSource(nullptr);
+    ReleaseRemovedDataSource(FDataLink, AComponent, Operation);
 }
 
 void TDBCheckBox::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_GETDATALINK) {
-        SetDataLinkResult(Message, FDataLink);
+    if (AnswerDataLink(Message, FDataLink))
         return;
-    }
     TCheckBox::Dispatch(Message);
 }
 

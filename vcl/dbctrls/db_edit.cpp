@@ -51,25 +51,19 @@ TDBEdit::~TDBEdit()
 
 void TDBEdit::SetDataSource(TDataSource* Value)
 {
-    if (!(FDataLink->DataSourceFixed() && ComponentState().Contains(csLoading)))
-        FDataLink->SetDataSource(Value);
-    if (Value)
-        Value->FreeNotification(this);
+    SetControlDataSource(*FDataLink, *this, Value);
 }
 
 void TDBEdit::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomEdit::Notification(AComponent, Operation);
-    if (FDataLink && Operation == opRemove && AComponent == FDataLink->DataSource())
-        SetDataSource(nullptr);
+    ReleaseRemovedDataSource(FDataLink, AComponent, Operation);
 }
 
 void TDBEdit::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_GETDATALINK) {
-        SetDataLinkResult(Message, FDataLink);
+    if (AnswerDataLink(Message, FDataLink))
         return;
-    }
     TCustomEdit::Dispatch(Message);
 }
 

@@ -8,6 +8,7 @@
 #include "vcl/data/data_link.h"
 #include "vcl/data/data_link_message.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/widgets_classes.h"
 
@@ -153,24 +154,19 @@ TDataSource* TDBGrid::DataSource() const
 
 void TDBGrid::SetDataSource(TDataSource* Value)
 {
-    FDataLink->SetDataSource(Value);
-    if (Value)
-        Value->FreeNotification(this);
+    SetControlDataSource(*FDataLink, *this, Value);
 }
 
 void TDBGrid::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomControl::Notification(AComponent, Operation);
-    if (FDataLink && Operation == opRemove && AComponent == FDataLink->DataSource())
-        SetDataSource(nullptr);
+    ReleaseRemovedDataSource(FDataLink, AComponent, Operation);
 }
 
 void TDBGrid::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_GETDATALINK) {
-        SetDataLinkResult(Message, FDataLink);
+    if (AnswerDataLink(Message, FDataLink))
         return;
-    }
     TCustomControl::Dispatch(Message);
 }
 
@@ -208,7 +204,7 @@ std::string TDBGrid::EditorText() const
 void TDBGrid::LayoutRows()
 {
     FRowHeight = FontEngine().Metrics(*Font()).LineHeight() + 4;
-    FVisibleRows = std::max(1, (ClientHeight() - FRowHeight) / FRowHeight);
+    FVisibleRows = std::max(1, (ClientHeight() - 2 * BorderWidth - FRowHeight) / FRowHeight);
     FDataLink->SetBufferCount(FVisibleRows);
     if (EditorMode())
         PlaceEditor();
@@ -256,13 +252,13 @@ void TDBGrid::ScrollColumnIntoView()
 {
     if (FCol < FLeftCol)
         FLeftCol = FCol;
-    while (FLeftCol < FCol && ColumnLeft(FCol) + FShown[static_cast<size_t>(FCol)].Width > ClientWidth())
+    while (FLeftCol < FCol && ColumnLeft(FCol) + FShown[static_cast<size_t>(FCol)].Width > CellsRight())
         ++FLeftCol;
 }
 
 int TDBGrid::ColumnLeft(int Column) const
 {
-    int x = IndicatorWidth;
+    int x = BorderWidth + IndicatorWidth;
     for (int i = FLeftCol; i < Column; ++i)
         x += FShown[static_cast<size_t>(i)].Width;
     return x;
@@ -273,24 +269,25 @@ TRect TDBGrid::CellRect(int Column, int Row) const
     if (Column < 0 || Column >= ColumnCount())
         return {};
     const int left = ColumnLeft(Column);
-    const int top = (Row + 1) * FRowHeight;
+    const int top = BorderWidth + (Row + 1) * FRowHeight;
     return {left, top, left + FShown[static_cast<size_t>(Column)].Width, top + FRowHeight};
 }
 
 bool TDBGrid::CellAt(int X, int Y, int& Column, int& Row) const
 {
-    Row = Y / FRowHeight - 1;
-    if (Y < 0 || Row < 0 || Row >= FDataLink->RecordCount())
+    Row = (Y - BorderWidth) / FRowHeight - 1;
+    if (Y < BorderWidth || Row < 0 || Row >= FDataLink->RecordCount())
         return false;
     Column = -1;   // the indicator
-    for (int i = FLeftCol, x = IndicatorWidth; X >= IndicatorWidth && i < ColumnCount(); ++i) {
+    const int cellsLeft = BorderWidth + IndicatorWidth;
+    for (int i = FLeftCol, x = cellsLeft; X >= cellsLeft && i < ColumnCount(); ++i) {
         x += FShown[static_cast<size_t>(i)].Width;
         if (X < x) {
             Column = i;
             break;
         }
     }
-    return X >= 0 && (Column >= 0 || X < IndicatorWidth);
+    return X >= BorderWidth && (Column >= 0 || X < cellsLeft);
 }
 
 void TDBGrid::WMSize(TMessage& Message)
@@ -319,6 +316,9 @@ void TDBGrid::Paint()
         PaintRecordRow(row, active);
     }
     FDataLink->SetActiveRecord(active);
+    ScrollBar().Paint(*Canvas());
+    Canvas()->Brush()->SetColor(clBtnShadow);
+    Canvas()->FrameRect(ClientRect());
 }
 
 void TDBGrid::PaintTitles()
@@ -326,10 +326,10 @@ void TDBGrid::PaintTitles()
     TCanvas& canvas = *Canvas();
     canvas.Brush()->SetColor(clBtnFace);
     canvas.Font()->SetColor(clBtnText);
-    canvas.FillRect({0, 0, IndicatorWidth, FRowHeight});
+    canvas.FillRect({BorderWidth, BorderWidth, BorderWidth + IndicatorWidth, BorderWidth + FRowHeight});
     for (int i = FLeftCol; i < ColumnCount(); ++i) {
         const TRect cell = CellRect(i, -1);
-        if (cell.Left >= ClientWidth())
+        if (cell.Left >= CellsRight())
             break;
         PaintCell(cell, FShown[static_cast<size_t>(i)].Title, false);
     }
@@ -339,12 +339,13 @@ void TDBGrid::PaintRecordRow(int Row, int ActiveRow)
 {
     TCanvas& canvas = *Canvas();
     const bool current = Row == ActiveRow;
-    const TRect indicator{0, (Row + 1) * FRowHeight, IndicatorWidth, (Row + 2) * FRowHeight};
+    const int top = BorderWidth + (Row + 1) * FRowHeight;
+    const TRect indicator{BorderWidth, top, BorderWidth + IndicatorWidth, top + FRowHeight};
     PaintIndicator(indicator, current);
     const bool focused = Focused() || (FEditor && FEditor->Focused());
     for (int i = FLeftCol; i < ColumnCount(); ++i) {
         const TRect cell = CellRect(i, Row);
-        if (cell.Left >= ClientWidth())
+        if (cell.Left >= CellsRight())
             break;
         const bool selected = current && i == FCol;
         canvas.Brush()->SetColor(selected ? (focused ? clHighlight : clBtnFace) : clWindow);
@@ -412,7 +413,7 @@ void TDBGrid::LinkDataChanged()
 
 // --- editing ---------------------------------------------------------------
 
-bool TDBGrid::Browsing() const
+bool TDBGrid::DataActive() const
 {
     return FDataLink->Active();
 }
@@ -420,7 +421,7 @@ bool TDBGrid::Browsing() const
 bool TDBGrid::ShowEditor()
 {
     TField* field = SelectedField();
-    if (FReadOnly || !field || !Browsing() || !field->CanModify())
+    if (FReadOnly || !field || !DataActive() || !field->CanModify())
         return false;
     if (EditorMode())
         return true;
@@ -478,7 +479,7 @@ void TDBGrid::Commit()
 
 void TDBGrid::MoveRecords(int Distance)
 {
-    if (!Browsing())
+    if (!DataActive())
         return;
     Commit();
     HideEditor();
@@ -506,7 +507,7 @@ void TDBGrid::CMExit(TMessage& Message)
 void TDBGrid::KeyDown(WORD& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
-    if (Key == 0 || !Browsing())
+    if (Key == 0 || !DataActive())
         return;
     TDataSet* dataSet = FDataLink->DataSet();
     const bool ctrl = Shift.Contains(ssCtrl);
@@ -517,12 +518,8 @@ void TDBGrid::KeyDown(WORD& Key, TShiftState Shift)
     case VK_DOWN: MoveRecords(1); break;
     case VK_PRIOR: MoveRecords(-FVisibleRows); break;
     case VK_NEXT: MoveRecords(FVisibleRows); break;
-    case VK_HOME:
-        ctrl ? (Commit(), HideEditor(), dataSet->First()) : SetSelectedIndex(0);
-        break;
-    case VK_END:
-        ctrl ? (Commit(), HideEditor(), dataSet->Last()) : SetSelectedIndex(ColumnCount() - 1);
-        break;
+    case VK_HOME: ctrl ? MoveToEnd(false) : SetSelectedIndex(0); break;
+    case VK_END: ctrl ? MoveToEnd(true) : SetSelectedIndex(ColumnCount() - 1); break;
     case VK_LEFT: SetSelectedIndex(FCol - 1); break;
     case VK_RIGHT: SetSelectedIndex(FCol + 1); break;
     case VK_TAB:
@@ -534,6 +531,11 @@ void TDBGrid::KeyDown(WORD& Key, TShiftState Shift)
     case VK_INSERT:
         if (!FReadOnly && dataSet->CanModify())
             dataSet->Insert();
+        break;
+    case VK_DELETE:
+        if (ctrl && !FReadOnly && dataSet->CanModify() && !dataSet->IsEmpty() &&
+            MessageDlg("Delete record?", mtConfirmation, mbOKCancel) == mrOk)
+            dataSet->Delete();
         break;
     case VK_F2:
     case VK_RETURN: ShowEditor(); break;
@@ -561,7 +563,9 @@ void TDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     if (!wasFocused && CanFocus())
         SetFocus();
     int column = 0, row = 0;
-    if (Button == mbLeft && Browsing() && CellAt(X, Y, column, row)) {
+    if (Button == mbLeft && DataActive() && X >= CellsRight()) {
+        PressScrollBar({X, Y});
+    } else if (Button == mbLeft && DataActive() && CellAt(X, Y, column, row)) {
         const int active = FDataLink->ActiveRecord();
         if (row != active) {
             MoveRecords(row - active);
@@ -574,6 +578,68 @@ void TDBGrid::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
+// The thumb stands at the top on the first record, at the bottom on the
+// last, in the middle between: where in a table of any size the current
+// record is, told without counting records.
+TVScrollBar TDBGrid::ScrollBar() const
+{
+    TVScrollBar bar;
+    bar.Bar = {CellsRight(), BorderWidth, ClientWidth() - BorderWidth, ClientHeight() - BorderWidth};
+    bar.Count = 3;
+    const TDataSet* dataSet = FDataLink->Active() ? FDataLink->DataSet() : nullptr;
+    bar.Top = !dataSet || dataSet->Bof() ? 0 : dataSet->Eof() ? 2 : 1;
+    return bar;
+}
+
+int TDBGrid::CellsRight() const
+{
+    return std::max(BorderWidth, ClientWidth() - BorderWidth - TVScrollBar::Width);
+}
+
+// arrow -> a record back / on | track -> a page | thumb dragged -> first, last
+void TDBGrid::PressScrollBar(TPoint P)
+{
+    const TVScrollBar bar = ScrollBar();
+    if (bar.UpArrow().Contains(P))
+        MoveRecords(-1);
+    else if (bar.DownArrow().Contains(P))
+        MoveRecords(1);
+    else if (bar.Thumb().Contains(P))
+        FThumbGrab = P.Y - bar.Thumb().Top;
+    else
+        MoveRecords(P.Y < bar.Thumb().Top ? -FVisibleRows : FVisibleRows);
+}
+
+void TDBGrid::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (FThumbGrab >= 0 && DataActive()) {
+        const TVScrollBar bar = ScrollBar();
+        const int top = bar.Drag(Y, FThumbGrab);
+        if (top <= 0 && !FDataLink->DataSet()->Bof())
+            MoveToEnd(false);
+        else if (top >= bar.MaxTop() && !FDataLink->DataSet()->Eof())
+            MoveToEnd(true);
+    }
+    TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TDBGrid::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    FThumbGrab = -1;
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TDBGrid::MoveToEnd(bool Last)
+{
+    Commit();
+    HideEditor();
+    TDataSet* dataSet = FDataLink->DataSet();
+    if (Last)
+        dataSet->Last();
+    else
+        dataSet->First();
+}
+
 void TDBGrid::DblClick()
 {
     ShowEditor();
@@ -584,7 +650,7 @@ bool TDBGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
 {
     if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos))
         return true;
-    if (!Browsing())
+    if (!DataActive())
         return false;
     MoveRecords(-WheelDelta * WheelRecords / 120);
     return true;

@@ -4,6 +4,8 @@
 // above and an indicator column at the left that marks the current record
 // (a triangle; "I" while it is edited, "*" while it is inserted).
 //
+// A line in clBtnShadow frames it.
+//
 // Virtual: the grid asks its data set for as many records as it has rows
 // (TDataLink::SetBufferCount) and paints only those, so a table of a million
 // rows opens and scrolls holding one window of them. The current record is
@@ -18,6 +20,7 @@
 //   Left, Right, Tab      the column before / after (Tab at the last column
 //   Shift+Tab, Home, End  leaves the grid); the first / last column
 //   Insert                a new record at the current one's place
+//   Ctrl+Delete           deletes the current record after "Delete record?"
 //   F2, Enter, a click    edits the selected cell in place (a character
 //     on the selected cell  typed starts the edit with it)
 //   Escape                gives up the record's changes (Cancel)
@@ -26,6 +29,10 @@
 // Escape ends it and shows the field's value again; Up, Down, Page Up and
 // Page Down write the text and move. A text the field refuses raises, and
 // the edit stays. The wheel moves three records a notch.
+// The scroll bar at the right: its arrows move a record, its track a page;
+// its thumb stands at the top on the first record, at the bottom after the
+// last, in the middle between (no record is counted), and dragged to an
+// end it goes to the first or the last record.
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +40,13 @@
 #include "vcl/controls/custom_control.h"
 #include "vcl/data/data_source.h"
 #include "vcl/dbctrls/db_grid_columns.h"
+#include "vcl/widgets/scroll_bar.h"
 
 namespace vcl {
 
 class TDBGrid : public TCustomControl {
 public:
+    static constexpr int BorderWidth = 1;      // a frame in clBtnShadow round the cells
     static constexpr int IndicatorWidth = 12;
     static constexpr int WheelRecords = 3;
 
@@ -75,6 +84,8 @@ protected:
     void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void DblClick() override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void Dispatch(TMessage& Message) override;
@@ -102,6 +113,12 @@ private:
     // Brings the selected column into view by moving the first one shown.
     void ScrollColumnIntoView();
     int ColumnLeft(int Column) const;
+    // Where the cells end and the scroll bar begins.
+    int CellsRight() const;
+    TVScrollBar ScrollBar() const;
+    void PressScrollBar(TPoint P);
+    // First or Last, a pending cell edit written first.
+    void MoveToEnd(bool Last);
     // The cell under a point: false outside the record rows and columns.
     bool CellAt(int X, int Y, int& Column, int& Row) const;
 
@@ -116,9 +133,10 @@ private:
     void HideEditor();
     void Commit();
     void PlaceEditor();
-    // Writes a pending edit, then moves; Key is swallowed.
+    // Writes a pending cell edit, then moves.
     void MoveRecords(int Distance);
-    bool Browsing() const;
+    // The link is bound to an open data set.
+    bool DataActive() const;
 
     // Notices of the link.
     void LinkActiveChanged();
@@ -133,6 +151,7 @@ private:
     int FVisibleRows = 1;
     int FCol = 0;
     int FLeftCol = 0;              // the first column shown
+    int FThumbGrab = -1;           // where the scroll bar's thumb is held, -1 while it is not
     bool FWritingField = false;    // Commit is writing: the echo leaves the editor alone
 };
 

@@ -166,25 +166,20 @@ TDataSource* TDBNavigator::DataSource() const
 
 void TDBNavigator::SetDataSource(TDataSource* Value)
 {
-    FDataLink->SetDataSource(Value);
-    if (Value)
-        Value->FreeNotification(this);
+    SetControlDataSource(*FDataLink, *this, Value);
     UpdateButtons();
 }
 
 void TDBNavigator::Notification(TComponent* AComponent, TOperation Operation)
 {
     TCustomControl::Notification(AComponent, Operation);
-    if (FDataLink && Operation == opRemove && AComponent == FDataLink->DataSource())
-        SetDataSource(nullptr);
+    ReleaseRemovedDataSource(FDataLink, AComponent, Operation);
 }
 
 void TDBNavigator::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == CM_GETDATALINK) {
-        SetDataLinkResult(Message, FDataLink);
+    if (AnswerDataLink(Message, FDataLink))
         return;
-    }
     TCustomControl::Dispatch(Message);
 }
 

@@ -17,4 +17,11 @@ void RegisterDBControlsClasses()
     RegisterDBCheckBoxClasses();
 }
 
+std::vector<const TClassInfo*> DBControlsPaletteClasses()
+{
+    RegisterDBControlsClasses();
+    return {FindClassInfo(typeid(TDBGrid)), FindClassInfo(typeid(TDBNavigator)), FindClassInfo(typeid(TDBText)),
+            FindClassInfo(typeid(TDBEdit)), FindClassInfo(typeid(TDBCheckBox))};
+}
+
 } // namespace vcl

@@ -68,11 +68,16 @@ std::string FormatNumber(double Value, const std::string& Pattern)
         digits = GroupThousands(digits);
     const bool negative = Value < 0 && (digits.find_first_not_of("0,") != std::string::npos ||
                                         fraction.find_first_not_of('0') != std::string::npos);
-    std::string number = (negative ? "-" : "") + digits;
-    if (!fraction.empty())
-        number += "." + fraction;
-    if (number.empty() || number == "-")
-        number = "0";
+    if (digits.empty() && fraction.empty())
+        digits.push_back('0');   // a value that shows no digit shows one
+    std::string number;
+    if (negative)
+        number.push_back('-');
+    number.append(digits);
+    if (!fraction.empty()) {
+        number.push_back('.');
+        number.append(fraction);
+    }
     return Pattern.substr(0, first) + number + Pattern.substr(last + 1);
 }
 

@@ -1,5 +1,8 @@
 #include "vcl/widgets/button.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vcl/controls/controls_classes.h"
 #include "vcl/widgets/text_layout.h"
 
@@ -48,6 +51,25 @@ void TButton::Click()
             form->SetModalResult(FModalResult);
     }
     TButtonControl::Click();
+}
+
+void TButton::KeyDown(WORD& Key, TShiftState Shift)
+{
+    TButtonControl::KeyDown(Key, Shift);
+    const bool forward = Key == VK_RIGHT || Key == VK_DOWN;
+    if ((!forward && Key != VK_LEFT && Key != VK_UP) || !Parent())
+        return;
+    std::vector<TButton*> row;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* b = dynamic_cast<TButton*>(Parent()->Controls(i));
+        if (b && (b == this || b->CanFocus()))
+            row.push_back(b);
+    }
+    const auto at = std::find(row.begin(), row.end(), this) - row.begin();
+    const auto count = static_cast<std::ptrdiff_t>(row.size());
+    Key = 0;
+    if (TButton* next = row[static_cast<size_t>((at + (forward ? 1 : count - 1)) % count)]; next != this)
+        next->SetFocus();
 }
 
 void TButton::KeyPress(char& Key)

@@ -5,6 +5,8 @@
 //   Enter that the focused control and the keys' handlers leave alone
 //                                        -> the form's Default button clicks
 //   Escape left alone likewise           -> the form's Cancel button clicks
+//   Left, Up / Right, Down               -> the focus to the parent's previous / next
+//                                           button, wrapping round (a dialog's row)
 // A click of a button with a ModalResult sets the form's ModalResult
 // before OnClick runs, which ends the form's ShowModal.
 // Looks: a raised face, flat while pressed (the caption a pixel down and
@@ -30,6 +32,7 @@ public:
 protected:
     void Click() override;
     void Paint() override;
+    void KeyDown(WORD& Key, TShiftState Shift) override;
     void KeyPress(char& Key) override;
     void Dispatch(TMessage& Message) override;
 

@@ -84,6 +84,12 @@ public:
     // The cell under a client point, the grid line right and below a cell
     // counting as the cell's; false (and -1, -1) outside the grid.
     bool MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+    // The day of the shown month in a cell, 0 for the day-name row, a cell
+    // outside the month and one outside the grid.
+    int CellDay(int ACol, int ARow) const
+    {
+        return ACol >= 0 && ACol < ColCount && ARow > 0 && ARow < RowCount ? DayAt(ACol, ARow) : 0;
+    }
     // What DefaultRowHeight is after a size change to the present height.
     int RowHeightForSize() const;
     // The first day of the shown month, and how many days it has.

@@ -8,6 +8,7 @@
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/group_box.h"
 #include "vcl/widgets/label.h"
+#include "vcl/widgets/list_box.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
@@ -28,6 +29,7 @@ void RegisterWidgetsClasses()
     RegisterLabelClasses();
     RegisterCheckBoxClasses();
     RegisterGroupBoxClasses();
+    RegisterListBoxClasses();
     UseMessageDialogForErrors();
 }
 

@@ -24,8 +24,8 @@
 #include <string>
 
 #include "bench/support/sample_orders.h"
-#include "cldr/controls/package_classes.h"
 #include "cldr/db/dbq_full_calendar_light.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
 #include "vcl/data/session.h"

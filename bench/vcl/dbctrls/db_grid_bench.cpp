@@ -1,6 +1,7 @@
 // The grid on a SQLite table of 1 000 000 orders (made once per run in a
 // temporary folder), on a shown headless form in the fixed test font:
-//  - opening: the table opened, the grid bound to it and painted;
+//  - opening: the table opened, the grid bound to it and painted, on the
+//    session's open connection and on a database opened anew;
 //  - a page-down step: Page Down pressed on the focused grid and the grid
 //    painted, in a grid 400 pixels wide and 209 pixels high (10 rows), and
 //    in one 209 rows high, beside a step of the table alone (MoveBy a page,
@@ -11,20 +12,18 @@
 //    high-water mark, reset then).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "bench/support/resident_memory.h"
 #include "bench/support/sample_orders.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
 #include "vcl/data/data_link.h"
 #include "vcl/data/data_link_message.h"
 #include "vcl/data/data_source.h"
+#include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/dbctrls/db_grid.h"
 #include "vcl/dbctrls/dbctrls_classes.h"
@@ -75,38 +74,6 @@ struct TGridForm {
     TDBGrid* Grid = nullptr;
 };
 
-// The kernel's peak resident set of this process, in kilobytes.
-long PeakResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
-long ResidentKilobytes()
-{
-    long pages = 0, resident = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// Makes the kernel's peak start again from the present resident set.
-bool ResetPeakResident()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return static_cast<bool>(clear.flush());
-}
-
 void BM_GridOpenOnMillionRows(benchmark::State& State)
 {
     UseFixedFontFile(FontFile);
@@ -131,18 +98,21 @@ void BM_GridOpenOnMillionRows(benchmark::State& State)
         delete grid;
         delete source;
         delete table;
+        if (State.range(0) == 1)
+            Session().CloseDatabases();
         Application()->ProcessMessages();
         State.ResumeTiming();
     }
-    State.SetLabel("400 x 209 px grid");
+    State.SetLabel(State.range(0) == 1 ? "400 x 209 px grid, the database opened each time"
+                                       : "400 x 209 px grid, the session's connection kept");
 }
-BENCHMARK(BM_GridOpenOnMillionRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridOpenOnMillionRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Arg 0: 209 pixels high; arg 1: 209 rows high.
 void BM_GridPageDown(benchmark::State& State)
 {
     const int rowHeight = FontEngine().Metrics(TFont()).LineHeight() + 4;
-    const int height = State.range(0) == 0 ? 209 : rowHeight * 210;
+    const int height = State.range(0) == 0 ? 209 : rowHeight * 210 + 2 * TDBGrid::BorderWidth;
     TGridForm view(height);
     for (auto _ : State) {
         Application()->PressKey(VK_NEXT);
@@ -181,6 +151,8 @@ BENCHMARK(BM_TablePageStep)->Unit(benchmark::kMicrosecond);
 // The first 100 000 rows fill the font engine's caches of shaped texts
 // (bounded, process-wide, some megabytes: a million distinct numbers and
 // notes pass by); the growth after them is the grid's and the data set's.
+// Run alone, growth_from_open_kb holds those caches filling (some 9 MB);
+// after the page-down benchmarks of this program they are full already.
 // Arg 1 holds those caches small (64 shaped texts), for the same figure
 // without them.
 void BM_GridScrollWholeTable(benchmark::State& State)
@@ -193,7 +165,7 @@ void BM_GridScrollWholeTable(benchmark::State& State)
     int steps = 0;
     for (auto _ : State) {
         TGridForm view(209);
-        const long open = ResidentKilobytes();
+        const long open = bench::ResidentKilobytes();
         long sampled = open, warm = open;
         bool warmed = false, peakReset = false;
         steps = 0;
@@ -201,16 +173,16 @@ void BM_GridScrollWholeTable(benchmark::State& State)
             Application()->PressKey(VK_NEXT);
             Application()->ProcessMessages();
             if (++steps % 1024 == 0)
-                sampled = std::max(sampled, ResidentKilobytes());
+                sampled = std::max(sampled, bench::ResidentKilobytes());
             if (!warmed && view.Table->FieldByName("id")->AsInteger() >= WarmRows) {
                 warmed = true;
-                warm = ResidentKilobytes();
-                peakReset = ResetPeakResident();
+                warm = bench::ResidentKilobytes();
+                peakReset = bench::ResetPeakResident();
             }
         }
-        const long end = ResidentKilobytes();
+        const long end = bench::ResidentKilobytes();
         coldGrowth = std::max(coldGrowth, std::max(sampled, end) - open);
-        const long warmPeak = peakReset ? PeakResidentKilobytes() : std::max(sampled, end);
+        const long warmPeak = peakReset ? bench::PeakResidentKilobytes() : std::max(sampled, end);
         warmGrowth = std::max(warmGrowth, warmPeak - warm);
         if (view.Table->FieldByName("id")->AsInteger() != Rows)
             State.SkipWithError("the scroll did not reach the last order");

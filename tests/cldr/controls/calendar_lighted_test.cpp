@@ -163,6 +163,25 @@ TEST_F(CalendarLightedTest, PressOnAGridLineSelectsTheDayItReports)
     EXPECT_EQ(Grid()->CalendarDate(), EncodeDate(2024, 5, 17));
 }
 
+// The day reported is the day the base selects under the point, also when
+// the grid lines are wider than a seventh of the width (the cells then
+// widen to the lines).
+TEST_F(CalendarLightedTest, PressReportsTheDaySelectedWhateverTheLineWidth)
+{
+    TDateTime reported = 0;
+    Grid()->SetOnDateClick([&](TObject*, TDateTime Date, TMouseButton) { reported = Date; });
+    for (const int lines : {0, 1, 20}) {
+        Grid()->SetGridLineWidth(lines);
+        for (const TPoint p : {TPoint{70, 30}, TPoint{100, 50}, TPoint{45, 95}}) {
+            SCOPED_TRACE(testing::Message() << "lines " << lines << " at " << p.X << ", " << p.Y);
+            reported = 0;
+            Press(p.X, p.Y);
+            ASSERT_NE(reported, 0);
+            EXPECT_EQ(reported, Grid()->CalendarDate());
+        }
+    }
+}
+
 // While the grid holds the capture a press can arrive left of or above it;
 // the integer division would put it in column or row 0, but it is no cell.
 TEST_F(CalendarLightedTest, PressLeftOfOrAboveTheGridFiresNothing)

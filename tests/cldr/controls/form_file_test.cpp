@@ -7,7 +7,7 @@
 
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 #include "tests/support/form_test.h"
 #include "vcl/classes/typinfo.h"
 #include "vcl/classes/form_reader.h"

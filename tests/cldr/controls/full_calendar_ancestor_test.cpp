@@ -14,7 +14,7 @@
 
 #include "cldr/controls/full_calendar_ancestor.h"
 #include "cldr/controls/full_calendar_light.h"
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/controls/popup_window.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
@@ -381,6 +381,21 @@ TEST_F(CompositeFocusTest, WithoutOnEnterFocusedStaysFalseAndOnExitStillFires)
     Clock().Advance(1000);
     ClickAt(Outside(), 5, 5);
     EXPECT_EQ(exits, 1);
+}
+
+// Reading a typed date swallows only the refusal of its text: an OnExit
+// that raises once the date is taken reaches the application.
+TEST_F(CompositeFocusTest, AnOnExitThatRaisesAfterATypedDateIsNotSwallowed)
+{
+    std::vector<std::string> errors;
+    Application()->SetOnException([&](TObject*, const std::exception& E) { errors.emplace_back(E.what()); });
+    Cal().SetOnExit([](TObject*) { throw Exception("the exit handler failed"); });
+    ClickAt(Cal().DateEdit(), 5, 5);
+    TypeInto(Cal().DateEdit(), "6/1/2024");
+    Clock().Advance(1000);
+    ClickAt(Outside(), 5, 5);
+    EXPECT_EQ(errors, (std::vector<std::string>{"the exit handler failed"}));
+    EXPECT_EQ(Cal().Date(), EncodeDate(2024, 6, 1));
 }
 
 TEST_F(CompositeTest, DisabledCompositeDisablesItsInputChildrenButItsArrowsStillStep)

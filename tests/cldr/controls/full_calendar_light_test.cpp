@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cldr/controls/full_calendar_light.h"
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/typinfo.h"
 #include "vcl/controls/custom_control.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cldr/controls/full_calendar_light.h"
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/widgets/combo_box.h"
 #include "tests/support/form_test.h"

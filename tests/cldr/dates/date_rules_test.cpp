@@ -28,18 +28,16 @@ protected:
     vcl::TClockScope FClockScope{FClock};
 };
 
-constexpr TDateTime Fallback = 12345.5;
-
 struct TTypedCase {
     const char* Pattern;
     char Separator;
     const char* Text;
     int PivotYear;              // the year of the calendar's own date
     int TodayYear;              // decides StrToDate's century window
-    int Year, Month, Day;       // Year 0: the fallback with code -1
+    int Year, Month, Day;       // Year 0: refused
 };
 
-TEST_F(TypedDateTest, CorrectStringReadsCompletesOrFallsBack)
+TEST_F(TypedDateTest, CorrectStringReadsCompletesOrRefuses)
 {
     const TTypedCase cases[] = {
         {"dd.MM.yy", '.', "5.3.05", 1999, 2025, 2005, 3, 5},     // completed: 5.3.2005
@@ -76,14 +74,33 @@ TEST_F(TypedDateTest, CorrectStringReadsCompletesOrFallsBack)
         SCOPED_TRACE(testing::Message() << c.Pattern << " '" << c.Text << "' pivot " << c.PivotYear);
         Use(c.Pattern, c.Separator);
         SetToday(c.TodayYear);
-        int code = 7;
-        const TDateTime date = CorrectString_toDate(Fallback, c.Text, code, EncodeDate(c.PivotYear, 12, 30) + 0.3);
-        if (c.Year == 0) {
-            EXPECT_EQ(code, -1);
-            EXPECT_EQ(date, Fallback);
-        } else {
-            EXPECT_EQ(code, 0);
-            EXPECT_EQ(date, EncodeDate(c.Year, c.Month, c.Day));
+        const TDateTime pivot = EncodeDate(c.PivotYear, 12, 30) + 0.3;
+        if (c.Year == 0)
+            EXPECT_THROW(CorrectString_toDate(c.Text, pivot), vcl::EConvertError);
+        else
+            EXPECT_EQ(CorrectString_toDate(c.Text, pivot), EncodeDate(c.Year, c.Month, c.Day));
+    }
+}
+
+// The refusal names the text and what is wrong with it: the demo and a
+// caller that shows it have nothing else to go on.
+TEST_F(TypedDateTest, CorrectStringSaysWhyItRefuses)
+{
+    const struct { const char* Text; const char* Message; } cases[] = {
+        {"5.3", "'5.3' is not day, month and year as dd.MM.yy"},
+        {"5.3.x", "'5.3.x' is no date: its year 'x' is no number"},
+        {"5.13.05", "'5.13.05' is no date: its month '13' is not 1..12"},
+        {"0.3.05", "'0.3.05' is no date: its day '0' is not 1..31"},
+        {"31.4.1999", "'31.4.1999' is not a valid date"},   // StrToDate's own words
+    };
+    Use("dd.MM.yy", '.');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            CorrectString_toDate(c.Text, EncodeDate(1999, 1, 1));
+            ADD_FAILURE() << "read as a date";
+        } catch (const vcl::EConvertError& e) {
+            EXPECT_EQ(e.Message(), c.Message);
         }
     }
 }
@@ -98,9 +115,7 @@ TEST_F(TypedDateTest, CorrectStringLetsStrToDateRaise)
     Use("dd.MM.yy", '.');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
-        int code = 7;
-        EXPECT_THROW(CorrectString_toDate(Fallback, c.Text, code, EncodeDate(c.PivotYear, 1, 1)), vcl::EConvertError);
-        EXPECT_EQ(code, -1);
+        EXPECT_THROW(CorrectString_toDate(c.Text, EncodeDate(c.PivotYear, 1, 1)), vcl::EConvertError);
     }
 }
 
@@ -119,9 +134,7 @@ TEST_F(TypedDateTest, SetProperDateCompletesTheYearOnly)
         SCOPED_TRACE(testing::Message() << c.Pattern << " '" << c.Text << "' today " << c.TodayYear);
         Use(c.Pattern, c.Separator);
         SetToday(c.TodayYear);
-        int code = 7;
-        EXPECT_EQ(SetProperDate(c.Text, code), EncodeDate(c.Year, c.Month, c.Day));
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(SetProperDate(c.Text), EncodeDate(c.Year, c.Month, c.Day));
     }
 }
 
@@ -138,9 +151,7 @@ TEST_F(TypedDateTest, SetProperDateRaisesOnUnreadableText)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         SetToday(c.TodayYear);
-        int code = 7;
-        EXPECT_THROW(SetProperDate(c.Text, code), vcl::EConvertError);
-        EXPECT_EQ(code, -1);
+        EXPECT_THROW(SetProperDate(c.Text), vcl::EConvertError);
     }
 }
 

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 #include "tests/vcl/data/data_fixture.h"
 
 using namespace vcl;

@@ -3,8 +3,8 @@
 // calendars show once the form has been read.
 #include <memory>
 
-#include "cldr/controls/package_classes.h"
 #include "cldr/db/dbq_full_calendar_light.h"
+#include "cldr/db/package_classes.h"
 #include "tests/vcl/data/data_fixture.h"
 #include "tests/support/form_test.h"
 #include "vcl/classes/form_reader.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cldr/controls/calendar_lighted.h"
-#include "cldr/controls/package_classes.h"
+#include "cldr/db/package_classes.h"
 #include "vcl/designer/package.h"
 
 using namespace vcl;

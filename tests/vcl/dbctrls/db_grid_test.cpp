@@ -11,7 +11,9 @@
 #include "vcl/classes/form_writer.h"
 #include "vcl/data/data_link.h"
 #include "vcl/data/data_link_message.h"
+#include "vcl/data/query.h"
 #include "vcl/dbctrls/db_grid.h"
+#include "vcl/widgets/dialogs.h"
 
 using namespace vcl;
 
@@ -250,4 +252,96 @@ TEST_P(DBGridTest, ChosenColumnsShowTheirFieldsUnderTheirTitlesAndTravelInFormFi
     read->SetSelectedIndex(0);
     ASSERT_NE(read->SelectedField(), nullptr);
     EXPECT_EQ(read->SelectedField()->FieldName(), "note");
+}
+
+TEST_P(DBGridTest, TheScrollBarMovesARecordOrAPageAndItsThumbGoesToTheEnds)
+{
+    MakeOrders(100);
+    OpenOrders();
+    TDBGrid* grid = MakeGrid(Form(), Source());
+    const int rows = grid->VisibleRowCount();
+    const int barX = grid->Width() - 1 - TVScrollBar::Width / 2;
+    const int upArrowY = 1 + TVScrollBar::Width / 2;
+    const int downArrowY = grid->Height() - 1 - TVScrollBar::Width / 2;
+    const int trackBottomY = downArrowY - TVScrollBar::Width / 2 - 3;
+    const int trackMiddleY = grid->Height() / 2;
+    struct Step {
+        int Y;
+        int Record;
+    };
+    const Step steps[] = {
+        {downArrowY, 2}, {trackBottomY, 2 + rows}, {upArrowY, 1 + rows}, {upArrowY, rows},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Y);
+        Clock().Advance(1000);
+        ClickAt(grid, barX, step.Y);
+        EXPECT_EQ(CurrentNote(), "n" + std::to_string(step.Record));
+    }
+    Clock().Advance(1000);
+    PressMouse(grid, barX, trackMiddleY);   // the thumb, in the middle between the ends
+    Application()->MouseMove(grid, barX, grid->Height());
+    EXPECT_EQ(CurrentNote(), "n100");
+    Application()->MouseMove(grid, barX, 0);
+    EXPECT_EQ(CurrentNote(), "n1");
+    ReleaseMouse(grid, barX, 0);
+    EXPECT_EQ(HighlightedRow(grid), 0);
+}
+
+TEST_P(DBGridTest, CtrlDeleteDeletesTheCurrentRecordOnceConfirmed)
+{
+    MakeOrders(3);
+    OpenOrders();
+    TDBGrid* grid = MakeGrid(Form(), Source());
+    grid->SetFocus();
+    PressKey(VK_DOWN);
+    const auto answer = [](WORD Key) { return [Key] { Application()->PressKey(Key); }; };
+    RunModal([&] { PressKey(VK_DELETE, {ssCtrl}); return mrNone; }, {answer(VK_ESCAPE)});
+    EXPECT_EQ(ReadBack("select count(*) from orders"), "3");
+    RunModal([&] { PressKey(VK_DELETE, {ssCtrl}); return mrNone; }, {answer(VK_RETURN)});
+    EXPECT_EQ(ReadBack("select count(*) from orders where id = 2"), "0");
+    EXPECT_EQ(CurrentNote(), "n3");
+    EXPECT_EQ(GetDataLink(grid)->RecordCount(), 2);
+}
+
+TEST_P(DBGridTest, AQueryShowsItsRowsAndNoCellOfItCanBeEdited)
+{
+    MakeOrders(30);
+    OpenOrders();
+    auto* rows = new TQuery(Form());
+    rows->SetDatabaseName(Orders()->DatabaseName());
+    rows->SQL()->Add("select note, amount from orders where amount > 100 order by id");
+    rows->Open();
+    auto* source = new TDataSource(Form());
+    source->SetDataSet(rows);
+    TDBGrid* grid = MakeGrid(Form(), source);
+    grid->SetFocus();
+    EXPECT_EQ(grid->ColumnCount(), 2);
+    PressKey(VK_END, {ssCtrl});
+    EXPECT_EQ(rows->FieldByName("note")->AsString(), "n30");
+    EXPECT_EQ(HighlightedRow(grid), grid->VisibleRowCount() - 1);
+    PressKey(VK_F2);
+    TypeText("x");
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(rows->State(), dsBrowse);
+}
+
+TEST_P(DBGridTest, ASelectedColumnPastTheRightEdgeScrollsIntoView)
+{
+    MakeOrders(3);
+    OpenOrders();
+    TDBGrid* grid = MakeGrid(Form(), Source());
+    grid->SetWidth(150);
+    grid->SetFocus();
+    for (int column = 1; column < grid->ColumnCount(); ++column) {
+        SCOPED_TRACE(column);
+        PressKey(VK_RIGHT);
+        const TRect cell = grid->CellRect(column, 0);
+        EXPECT_GT(cell.Left, TDBGrid::IndicatorWidth);
+        EXPECT_LE(cell.Right, grid->Width() - TVScrollBar::Width);
+    }
+    PressKey(VK_HOME);
+    EXPECT_EQ(grid->CellRect(0, 0).Left, TDBGrid::BorderWidth + TDBGrid::IndicatorWidth);
+    const TRect amount = grid->CellRect(AmountColumn, 0);
+    EXPECT_TRUE(amount.IsEmpty() || amount.Left >= grid->Width() - TVScrollBar::Width);
 }

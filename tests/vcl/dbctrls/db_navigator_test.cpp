@@ -9,6 +9,8 @@
 #include "tests/vcl/dbctrls/db_controls_fixture.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
+#include "vcl/dbctrls/db_edit.h"
+#include "vcl/dbctrls/db_grid.h"
 #include "vcl/dbctrls/db_navigator.h"
 #include "vcl/widgets/dialogs.h"
 
@@ -161,4 +163,30 @@ TEST_P(DBNavigatorTest, TheShownButtonsShareTheWidthAndTravelInFormFiles)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->VisibleButtons(), (TNavButtonSet{nbPrior, nbNext, nbPost, nbCancel}));
     EXPECT_EQ(Enabled(*read), "..nlide..r");   // its table opened as the form was read
+}
+
+TEST_P(DBNavigatorTest, PostTakesTheTextsStillBeingTypedInTheGridAndInABoundEdit)
+{
+    MakeOrders(2);
+    OpenOrders();
+    TDBNavigator* navigator = MakeNavigator(Form(), Source());
+    auto* grid = new TDBGrid(Form());
+    grid->SetParent(Form());
+    grid->SetBounds(8, 40, 400, 120);
+    grid->SetDataSource(Source());
+    auto* amount = new TDBEdit(Form());
+    amount->SetParent(Form());
+    amount->SetBounds(8, 170, 100, 24);
+    amount->SetDataSource(Source());
+    amount->SetDataField("amount");
+    TypeInto(amount, "55");
+    grid->SetFocus();
+    grid->SetSelectedIndex(2);
+    TypeText("typed in the grid");   // the cell's edit is still open
+    ASSERT_TRUE(grid->EditorMode());
+    Click(navigator, nbPost);
+    EXPECT_EQ(Orders()->State(), dsBrowse);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(ReadBack("select note from orders where id = 1"), "typed in the grid");
+    EXPECT_EQ(ReadBack("select amount from orders where id = 1"), "55");
 }

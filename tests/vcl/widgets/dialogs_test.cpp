@@ -95,6 +95,15 @@ TEST_F(DialogTest, AnswersWithTheButtonChosenByKeyOrMouse)
              Application()->PressKey(VK_TAB);
              Application()->PressKey(VK_SPACE);
          }, mrNo},
+        {"Left wraps round to Cancel, then Enter", [] {
+             Application()->PressKey(VK_LEFT);
+             Application()->PressKey(VK_RETURN);
+         }, mrCancel},
+        {"Right twice, then Enter", [] {
+             Application()->PressKey(VK_RIGHT);
+             Application()->PressKey(VK_DOWN);
+             Application()->PressKey(VK_RETURN);
+         }, mrCancel},
         {"the window closed", [] { Dialog()->Close(); }, mrCancel},
     };
     for (const Case& c : cases) {
