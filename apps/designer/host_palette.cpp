@@ -18,6 +18,7 @@
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/group_box.h"
 #include "vcl/widgets/label.h"
+#include "vcl/widgets/list_box.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
@@ -32,7 +33,7 @@ void RegisterHostComponents()
     RegisterDBControlsClasses();   // the widgets and the data layer with them
     RegisterComponents(StandardPage, {ClassInfoOf<TPopupMenu>(), ClassInfoOf<TLabel>(), ClassInfoOf<TEdit>(),
                                       ClassInfoOf<TMemo>(), ClassInfoOf<TButton>(), ClassInfoOf<TCheckBox>(),
-                                      ClassInfoOf<TRadioButton>(), ClassInfoOf<TComboBox>(),
+                                      ClassInfoOf<TRadioButton>(), ClassInfoOf<TListBox>(), ClassInfoOf<TComboBox>(),
                                       ClassInfoOf<TGroupBox>(), ClassInfoOf<TPanel>()});
     RegisterComponents(DataAccessPage,
                        {ClassInfoOf<TTable>(), ClassInfoOf<TQuery>(), ClassInfoOf<TDataSource>()});

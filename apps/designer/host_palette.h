@@ -3,7 +3,7 @@
 // of the packages loaded before, each on the page a form designer of this
 // kind shows it on:
 //   Standard     TPopupMenu TLabel TEdit TMemo TButton TCheckBox TRadioButton
-//                TComboBox TGroupBox TPanel
+//                TListBox TComboBox TGroupBox TPanel
 //   Data Access  TTable TQuery TDataSource (the tables a form's calendars look up)
 //   Data Controls TDBGrid TDBNavigator TDBText TDBEdit TDBCheckBox
 //   System       TTimer

@@ -925,7 +925,7 @@ TEST_F(DesignerWindowTest, ThePaletteShowsEveryComponentOnItsPage)
         const char* ClassName;
         const char* Page;
     };
-    const Case cases[] = {{"TLabel", "Standard"},       {"TPanel", "Standard"},  {"TTable", "Data Access"},
+    const Case cases[] = {{"TLabel", "Standard"},       {"TListBox", "Standard"}, {"TTable", "Data Access"},
                           {"TDBGrid", "Data Controls"}, {"TTimer", "System"},    {"TCalendar", "Samples"},
                           {"TDBQFullCalendarLight", "QorvComps"}};
     for (const Case& c : cases) {
