@@ -987,6 +987,7 @@ public:
     TProcess& Process() { return FProgram; }
     TRect Part(const std::string& Name) const { return PartOf(FLayout, Name); }
     vcl::TPoint Origin() const { return ClientOrigin(FServer, FWindow); }
+    void RequestClose() { SendCloseRequest(FServer.Connection(), FWindow); }
     // A real click at (X, Y) of a part ("Form", "Palette.TTable"); at its centre without X and Y.
     void Click(const std::string& Name, int X = -1, int Y = -1, const std::string& Modifier = "")
     {
@@ -1137,6 +1138,20 @@ TEST_F(RealWindowTest, APersonBuildsAFormInTheDesignerAndCopiesPartOfItIntoAnoth
     TBitmap shot;
     Screenshot(FServer.Connection(), shot);
     shot.SaveToFile(OutputDir() + "/RealWindow.designer-pasted.png");
+
+    // A change not saved: closing asks; Cancel (Escape) keeps the designer, No (Tab, Enter) ends it.
+    const std::string pasted = vcl::ReadFileText(second);
+    designer.Click("Form", 352 + 14, 16 + 14);   // the pasted table
+    designer.Keys({"Right"});
+    for (const std::vector<std::string>& answer : {std::vector<std::string>{"Escape"}, {"Tab", "Return"}}) {
+        designer.RequestClose();
+        ASSERT_NE(FindWindow(FServer, "Confirm"), 0u) << "no question about the unsaved change";
+        designer.Keys(answer);
+        if (answer.size() == 1)
+            EXPECT_EQ(designer.Process().Wait(1s), std::nullopt) << "Cancel ended the designer";
+    }
+    EXPECT_EQ(designer.Process().Wait(10s), std::optional<int>(0));
+    EXPECT_EQ(vcl::ReadFileText(second), pasted);   // No: dropped, not saved
     // FIXME: the saved form is to run in the orders application's host once there is one; until then it
     // is read back by the designer's command line.
     TProcess reread({DesignerPath, "--package", PackagePath, "--form", form, "--properties", "DBFullCalendarLight1"},
