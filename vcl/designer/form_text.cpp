@@ -203,7 +203,8 @@ public:
     }
 
 private:
-    // A reference or a handler as the target form can read it, or nullopt to leave it out.
+    // A reference as the target form can read it, or nullopt to leave it out;
+    // a handler's name is kept (the designer reads names its form lacks).
     std::optional<std::string> KeptProperty(const TClassInfo* Info, const std::string& Line) const
     {
         const size_t equals = Line.find(" = ");
@@ -213,8 +214,6 @@ private:
         const TPropInfo* property = path.find('.') == std::string::npos ? Info->FindProperty(path) : nullptr;
         if (!property)
             return Line;
-        if (property->Type->Kind() == tkMethod)
-            return FRoot->MethodAddress(value).has_value() ? std::optional<std::string>(Line) : std::nullopt;
         if (property->Type->Kind() != tkClass || SameIdent(value, "nil"))
             return Line;
         const std::string target = NewName(value);

@@ -8,8 +8,8 @@
 //   copy  -> each named component's block (with what is nested in it), unindented
 //   paste -> blocks of a whole form ("object Form1: TForm ...") give its inner blocks;
 //            a name the form already has becomes the lowest free one of its class,
-//            and references to it inside the pasted text follow; a reference or a
-//            handler that resolves neither in the pasted text nor in the form is left out
+//            and references to it inside the pasted text follow; a reference that
+//            resolves neither in the pasted text nor in the form is left out
 #include <functional>
 #include <string>
 #include <vector>

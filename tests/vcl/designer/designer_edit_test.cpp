@@ -203,8 +203,9 @@ TEST_F(DesignerEditTest, PastedComponentsGetFreeNamesAndKeepTheirReferences)
     }
 }
 
-TEST_F(DesignerEditTest, AContainerPastesWithWhatItHolds)
+TEST_F(DesignerEditTest, AContainerPastesWithWhatItHoldsAndItsHandlers)
 {
+    FDesigner.SetPropertyText("Panel1", "OnClick", "Panel1Click");   // a name for the form's code
     SelectNamed({"Panel1"});
     FDesigner.CopySelection();
     FDesigner.PasteFromClipboard();
@@ -214,6 +215,7 @@ TEST_F(DesignerEditTest, AContainerPastesWithWhatItHolds)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->Parent(), panel);
     EXPECT_EQ(panel->BoundsRect(), BoundsOf("Panel1"));
+    EXPECT_EQ(FDesigner.PropertyText("Panel3", "OnClick"), "Panel1Click");   // one handler for both
 }
 
 // Text from a form file, or text that is no form text at all.
