@@ -90,8 +90,8 @@ void TFormDesigner::Record()
     }
     if (!FHistory.empty())
         FHistory.erase(FHistory.begin() + static_cast<std::ptrdiff_t>(FPosition) + 1, FHistory.end());
-    if (FSavedPosition != std::string::npos && FSavedPosition >= FHistory.size())
-        FSavedPosition = std::string::npos;   // the saved step was undone and is gone
+    if (FSavedPosition != NoStep && FSavedPosition >= FHistory.size())
+        FSavedPosition = NoStep;   // the saved step was undone and is gone
     FHistory.push_back(std::move(step));
     FPosition = FHistory.size() - 1;
 }
@@ -147,10 +147,6 @@ void TFormDesigner::NewForm(int Width, int Height)
     TakeForm(std::move(form));
 }
 
-// The form is read in design mode: an owner in design mode makes each
-// component designed as it is created, so that its own properties and its
-// Loaded see the designer (a calendar that looks a table up asks nothing
-// there), as they do for a component dropped from the palette.
 // A data set that could not open is told, not a reason to refuse the form.
 void TFormDesigner::OpenFile(const std::string& Path)
 {
@@ -161,6 +157,10 @@ void TFormDesigner::OpenFile(const std::string& Path)
             Warned(dataSet->Name() + " is inactive: " + dataSet->DesignOpenError());
 }
 
+// The form is read in design mode: an owner in design mode makes each
+// component designed as it is created, so that its own properties and its
+// Loaded see the designer (a calendar that looks a table up asks nothing
+// there), as they do for a component dropped from the palette.
 std::unique_ptr<TForm> TFormDesigner::ReadForm(const std::string& Text, const std::string& Source) const
 {
     TComponent designing(nullptr);

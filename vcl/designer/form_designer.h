@@ -173,7 +173,8 @@ private:
     TSelection FSelection;
     std::vector<TStep> FHistory;
     size_t FPosition = 0;
-    size_t FSavedPosition = 0;   // npos once that step is gone
+    static constexpr size_t NoStep = static_cast<size_t>(-1);
+    size_t FSavedPosition = 0;   // NoStep once that step is gone
     int FChangeDepth = 0;
     bool FChangePending = false;
     int FGridSize = 8;
