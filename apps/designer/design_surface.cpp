@@ -119,10 +119,11 @@ void TDesignSurface::FormChanged()
         handle->SetParent(nullptr);
         handle->SetParent(this);
     }
-    for (TGuideLine* line : FGuideLines) {
-        line->SetParent(nullptr);
-        line->SetParent(this);
-    }
+    for (std::vector<TGuideLine*>* lines : {&FGuideLines, &FMarks})
+        for (TGuideLine* line : *lines) {
+            line->SetParent(nullptr);
+            line->SetParent(this);
+        }
     MakeIcons();
     PlaceHandles();
     Invalidate();
@@ -197,6 +198,7 @@ TControl* TDesignSurface::SelectedControl() const
 // Handles sit on the selected control's corners and edge middles.
 void TDesignSurface::PlaceHandles()
 {
+    PlaceMarks();
     TControl* control = SelectedControl();
     const TForm* form = FDesigner.Form();
     const bool show = control && form && control != form && control->Parent() == form;
@@ -216,27 +218,55 @@ void TDesignSurface::PlaceHandles()
     }
 }
 
-// One line window per guide, made as needed and kept hidden between drags.
+void TDesignSurface::ShowLines(std::vector<TGuideLine*>& Lines, size_t Count, TColor Color)
+{
+    while (Lines.size() < Count) {
+        auto* line = new TGuideLine(this, Color);   // owned: freed with the surface
+        line->SetParent(this);
+        Lines.push_back(line);
+    }
+    for (size_t i = 0; i < Lines.size(); ++i)
+        Lines[i]->SetVisible(i < Count);
+}
+
 void TDesignSurface::ShowGuides(const std::vector<TGuide>& Guides)
 {
     FGuides = Guides;
-    while (FGuideLines.size() < Guides.size()) {
-        auto* line = new TGuideLine(this);   // owned: freed with the surface
-        line->SetParent(this);
-        FGuideLines.push_back(line);
-    }
+    ShowLines(FGuideLines, Guides.size(), clBlue);
     const TPoint origin = FDesigner.FormOrigin();
-    for (size_t i = 0; i < FGuideLines.size(); ++i) {
-        TGuideLine* line = FGuideLines[i];
-        line->SetVisible(i < Guides.size());
-        if (i >= Guides.size())
-            continue;
+    for (size_t i = 0; i < Guides.size(); ++i) {
         const TGuide& g = Guides[i];
         if (g.Vertical)
-            line->SetBounds(origin.X + g.Position, origin.Y + g.From, 1, g.To - g.From);
+            FGuideLines[i]->SetBounds(origin.X + g.Position, origin.Y + g.From, 1, g.To - g.From);
         else
-            line->SetBounds(origin.X + g.From, origin.Y + g.Position, g.To - g.From, 1);
+            FGuideLines[i]->SetBounds(origin.X + g.From, origin.Y + g.Position, g.To - g.From, 1);
     }
+}
+
+// Grey squares inside the corners of each selected control on the form, while several are selected.
+void TDesignSurface::PlaceMarks()
+{
+    std::vector<TRect> controls;
+    const TForm* form = FDesigner.Form();
+    if (FDesigner.Selection().size() > 1)
+        for (TPersistent* object : FDesigner.Selection())
+            if (auto* control = dynamic_cast<TControl*>(object); control && control != form && control->Parent() == form)
+                controls.push_back(control->BoundsRect());
+    ShowLines(FMarks, controls.size() * 4, clGray);
+    const TPoint origin = FDesigner.FormOrigin();
+    constexpr int size = 5;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const TRect r = controls[i].Offset(origin.X, origin.Y);
+        const TPoint corners[] = {{r.Left, r.Top}, {r.Right - size, r.Top}, {r.Left, r.Bottom - size},
+                                  {r.Right - size, r.Bottom - size}};
+        for (size_t c = 0; c < 4; ++c)
+            FMarks[i * 4 + c]->SetBounds(corners[c].X, corners[c].Y, size, size);
+    }
+}
+
+int TDesignSurface::MarkCount() const
+{
+    return static_cast<int>(std::count_if(FMarks.begin(), FMarks.end(), [](const TGuideLine* M) { return M->Visible(); }));
 }
 
 void TDesignSurface::Paint()
@@ -565,14 +595,15 @@ void TComponentIcon::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
         FSurface->StartMoving(FComponent, OnSurface(X, Y));
 }
 
-TGuideLine::TGuideLine(TDesignSurface* Surface) : TCustomControl(Surface)
+TGuideLine::TGuideLine(TDesignSurface* Surface, TColor Color) : TCustomControl(Surface)
 {
+    SetColor(Color);
     SetVisible(false);
 }
 
 void TGuideLine::Paint()
 {
-    Canvas()->Brush()->SetColor(clBlue);
+    Canvas()->Brush()->SetColor(Color());
     Canvas()->FillRect(ClientRect());
 }
 

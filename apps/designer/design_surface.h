@@ -17,7 +17,8 @@
 //   Delete | Ctrl+X, C, V | Ctrl+Z | Ctrl+Y, Ctrl+Shift+Z
 // A component that is no control (a timer, a table) shows as an icon with its
 // name under it, at the place its DesignInfo keeps. The eight grab handles of
-// a single selected control and the guides are small windows above the form;
+// a single selected control, the grey corner marks of each control of a
+// larger selection and the guides are small windows above the form;
 // a move or size is one change of the form, reported when the button goes up.
 #include <array>
 #include <functional>
@@ -56,6 +57,8 @@ public:
     vcl::TPoint ToForm(int X, int Y) const;
     // The icons of the form's components that are no controls, in their order.
     const std::vector<TComponentIcon*>& Icons() const { return FIcons; }
+    // The corner marks shown, four for each control of a selection of several.
+    int MarkCount() const;
     // The guides shown now (during a drag), in form coordinates.
     const std::vector<vcl::TGuide>& Guides() const { return FGuides; }
     vcl::TPopupMenu* ContextMenu() const { return FMenu; }
@@ -86,6 +89,9 @@ private:
     void MakeIcons();
     void UpdateIcons();
     void ShowGuides(const std::vector<vcl::TGuide>& Guides);
+    void PlaceMarks();
+    // Lines made as needed and hidden when not: the first Count shown.
+    void ShowLines(std::vector<TGuideLine*>& Lines, size_t Count, vcl::TColor Color);
     vcl::TControl* SelectedControl() const;
     void ToggleSelected(vcl::TComponent* Component);
     void StartMoving(vcl::TComponent* Component, vcl::TPoint SurfacePoint);
@@ -101,6 +107,7 @@ private:
     std::array<TGrabHandle*, 8> FHandles{};
     std::vector<TComponentIcon*> FIcons;
     std::vector<TGuideLine*> FGuideLines;
+    std::vector<TGuideLine*> FMarks;
     std::vector<vcl::TGuide> FGuides;
     vcl::TPopupMenu* FMenu = nullptr;
     enum class TDrag { None, Move, Size } FDrag = TDrag::None;
@@ -165,10 +172,11 @@ private:
     const vcl::TBitmap* FPicture;
 };
 
-// One alignment guide: a thin line above the form.
+// One alignment guide (a thin line above the form) or one corner mark of a
+// selection, in its colour.
 class TGuideLine : public vcl::TCustomControl {
 public:
-    explicit TGuideLine(TDesignSurface* Surface);
+    TGuideLine(TDesignSurface* Surface, vcl::TColor Color);
 
 protected:
     void Paint() override;

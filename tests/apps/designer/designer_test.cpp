@@ -531,6 +531,7 @@ TEST_F(DesignerWindowTest, ShiftClickSelectsSeveralAndTheInspectorEditsThemToget
     ProcessMessages();
     ASSERT_EQ(FDesigner.Selection().size(), 2u);
     EXPECT_FALSE(surface->Handle(0)->Visible());          // handles belong to one control
+    EXPECT_EQ(surface->MarkCount(), 8);                   // grey corners on each of the two
     EXPECT_EQ(Window().Inspector()->FindRow("Name"), -1);  // a name is one component's
     EXPECT_EQ(RowValue("Width"), "");                     // they differ
     EXPECT_EQ(RowValue("Height"), "115");                 // they agree
@@ -778,6 +779,13 @@ TEST_F(DesignerWindowTest, TheContextMenuAlignsSizesAndOrders)
         ProcessMessages();
         ASSERT_TRUE(Window().Surface()->ContextMenu()->IsOpen());
         EXPECT_TRUE(Window().Surface()->MenuItem("Align")->Enabled());
+        if (c.Letters.size() == 2 && c.Letters[1] == 'L') {   // its submenu open, as a person sees it
+            PressKey('A');
+            ProcessMessages();
+            Window().SaveToFile(TestOutputPath("designer-menu.png"));
+            PressKey(VK_LEFT);
+            ProcessMessages();
+        }
         for (const char letter : c.Letters) {
             PressKey(static_cast<WORD>(letter));
             ProcessMessages();
