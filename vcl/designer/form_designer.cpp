@@ -468,7 +468,17 @@ void TFormDesigner::PasteFromClipboard()
         [this](const std::string& ClassName, const std::vector<std::string>& Taken) {
             return UniqueName(ClassName, Taken);
         });
-    ReplaceForm(ReadForm(pasted.FormText, "the pasted text"));
+    std::unique_ptr<TForm> form;
+    try {
+        form = ReadForm(pasted.FormText, "the pasted text");
+    } catch (const EReadError& e) {   // told by the clipboard's line, which the person has
+        const size_t line = static_cast<size_t>(e.Line());
+        if (line == 0 || line > pasted.ClipboardLines.size() || pasted.ClipboardLines[line - 1] == 0)
+            throw;
+        const std::string message = e.Message().substr(e.Message().find(": ") + 2);
+        throw EReadError(pasted.ClipboardLines[line - 1], message);
+    }
+    ReplaceForm(std::move(form));
     SelectNamed(pasted.Names);
     Modified();
 }

@@ -173,18 +173,23 @@ public:
         return found == FNewNames.end() ? Name : found->second;
     }
 
-    // The block with the new names, at Indent, without the references that resolve nowhere.
-    void Write(const TBlock& Block, size_t Indent, std::string& Out) const
+    // The block with the new names, at Indent, without the references that
+    // resolve nowhere; Sources gets the clipboard's line of each line written.
+    void Write(const TBlock& Block, size_t Indent, std::string& Out, std::vector<int>& Sources) const
     {
         const std::string pad(Indent, ' ');
-        Out += pad + "object " + (Block.Name.empty() ? "" : NewName(Block.Name) + ": ") + Block.ClassName + "\n";
+        const auto put = [&](const std::string& Line, size_t Source) {
+            Out += Line + "\n";
+            Sources.push_back(static_cast<int>(Source) + 1);
+        };
+        put(pad + "object " + (Block.Name.empty() ? "" : NewName(Block.Name) + ": ") + Block.ClassName, Block.First);
         const TClassInfo* info = GetClass(Block.ClassName);
         size_t child = 0;
         char continuation = 0;
         for (size_t i = Block.First + 1; i < Block.Last; ++i) {
             const std::string& line = FLines[i];
             if (child < Block.Children.size() && i == Block.Children[child].First) {
-                Write(Block.Children[child], Indent + 2, Out);
+                Write(Block.Children[child], Indent + 2, Out, Sources);
                 i = Block.Children[child++].Last;
                 continue;
             }
@@ -192,14 +197,14 @@ public:
             if (continuation) {
                 if (!Trim(line).empty() && Trim(line).back() == continuation)
                     continuation = 0;
-                Out += pad + line.substr(drop) + "\n";
+                put(pad + line.substr(drop), i);
                 continue;
             }
             continuation = OpenValueEnd(line);
             if (std::optional<std::string> kept = KeptProperty(info, Trim(line)))
-                Out += pad + "  " + *kept + "\n";
+                put(pad + "  " + *kept, i);
         }
-        Out += pad + "end\n";
+        put(pad + "end", Block.Last);
     }
 
 private:
@@ -269,15 +274,19 @@ TPastedText PasteObjectBlocks(const std::string& FormText, const std::string& Cl
 
     TPastedText result;
     std::string pasted;
+    std::vector<int> sources;
     for (const TBlock& block : blocks) {
-        paste.Write(block, 2, pasted);
+        paste.Write(block, 2, pasted, sources);
         if (!block.Name.empty())
             result.Names.push_back(paste.NewName(block.Name));
     }
     const size_t lastEnd = FormText.rfind("end");
     if (lastEnd == std::string::npos)
         throw EReadError("the form text has no end");
-    result.FormText = FormText.substr(0, lastEnd) + pasted + FormText.substr(lastEnd);
+    const std::string before = FormText.substr(0, lastEnd);
+    result.FormText = before + pasted + FormText.substr(lastEnd);
+    result.ClipboardLines.assign(static_cast<size_t>(std::count(before.begin(), before.end(), '\n')), 0);
+    result.ClipboardLines.insert(result.ClipboardLines.end(), sources.begin(), sources.end());
     return result;
 }
 

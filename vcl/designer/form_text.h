@@ -25,6 +25,9 @@ std::string ObjectBlocksOf(const std::string& FormText, const std::vector<std::s
 struct TPastedText {
     std::string FormText;              // the form's text with the pasted blocks added at its end
     std::vector<std::string> Names;    // the top-level pasted components, as named in FormText
+    // For line N of FormText, ClipboardLines[N - 1] is the clipboard's line it
+    // came from (1-based), 0 for a line of the form's own (or past the end).
+    std::vector<int> ClipboardLines;
 };
 // Adds the blocks of Clipboard to the top level of Root's form text.
 // UniqueName gives a name that neither the form nor the names given before

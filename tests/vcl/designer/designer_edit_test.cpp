@@ -238,6 +238,15 @@ TEST_F(DesignerEditTest, AWholeFormPastesAsItsComponentsAndAnythingElseChangesNo
         EXPECT_THROW(FDesigner.PasteFromClipboard(), EReadError);
         EXPECT_EQ(FDesigner.FormText(), before);
     }
+    // The line told is the clipboard's, not the line of the form the text went into.
+    SetClipboardText("object Panel9: TPanel\n  Caption = 'ok'\n  object Edit9: TEdit\n    Left = x\n  end\nend\n");
+    try {
+        FDesigner.PasteFromClipboard();
+        ADD_FAILURE() << "pasted";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Line(), 4);
+        EXPECT_EQ(std::string(e.what()).rfind("line 4: invalid value for property 'Left' of TEdit", 0), 0u) << e.what();
+    }
 }
 
 // Drops and nudges by the grid land on its lines; plain nudges move a pixel.
