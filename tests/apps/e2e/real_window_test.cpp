@@ -1147,8 +1147,9 @@ TEST_F(RealWindowTest, APersonBuildsAFormInTheDesignerAndCopiesPartOfItIntoAnoth
         designer.RequestClose();
         ASSERT_NE(FindWindow(FServer, "Confirm"), 0u) << "no question about the unsaved change";
         designer.Keys(answer);
-        if (answer.size() == 1)
+        if (answer.size() == 1) {
             EXPECT_EQ(designer.Process().Wait(1s), std::nullopt) << "Cancel ended the designer";
+        }
     }
     EXPECT_EQ(designer.Process().Wait(10s), std::optional<int>(0));
     EXPECT_EQ(vcl::ReadFileText(second), pasted);   // No: dropped, not saved
