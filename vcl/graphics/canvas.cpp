@@ -101,20 +101,6 @@ struct TTarget {
         if (!r.IsEmpty())
             StoreDown(Surface->Row(r.Top) + r.Left, static_cast<size_t>(r.Height()), Pixel);
     }
-    // Lines one pixel wide over the same rows (a grid row's lines down), in
-    // logical coordinates, left to right: clipped once, each then a run of
-    // single stores.
-    void FillColumns(std::span<const TRect> Lines, uint32_t Pixel) const
-    {
-        const TRect rows = Visible(ToSurface(TRect{Lines.front().Left, Lines.front().Top, Lines.back().Right, Lines.front().Bottom}));
-        if (rows.IsEmpty())
-            return;
-        for (const TRect& line : Lines) {
-            const long long x = static_cast<long long>(line.Left) + Origin.X;
-            if (x >= rows.Left && x < rows.Right)
-                StoreDown(Surface->Row(rows.Top) + x, static_cast<size_t>(rows.Height()), Pixel);
-        }
-    }
     // One ring of a bevel (surface coordinates): the top and left edges in
     // TopLeft, the bottom and right ones, with the corners they share with
     // those, in BottomRight.
@@ -413,6 +399,30 @@ void DrawWideText(TPixelSurface& Surface, const TRect& Clip, TWidePoint Origin, 
     }
 }
 
+// A line's box: its width and the font's line height, from the ink when there is one.
+TWidePoint LineExtent(const TFont& Font, std::string_view Text, const TTextInk* Ink)
+{
+    if (Ink)
+        return {Ink->LineWidth, Ink->LineHeight};
+    return {WideTextWidth(Font, Text), FontEngine().Metrics(Font).LineHeight()};
+}
+
+// Where a line of the given extent goes in R by Format (TextRect's rule).
+TWidePoint PlaceLine(const TRect& R, TWidePoint Extent, TTextFormat Format)
+{
+    const TWideRect r = Widen(R);
+    TWidePoint at{r.Left, r.Top};
+    if (Format.Contains(tfCenter))
+        at.X += (r.Width() - Extent.X) / 2;
+    else if (Format.Contains(tfRight))
+        at.X = r.Right - Extent.X;
+    if (Format.Contains(tfVerticalCenter))
+        at.Y += (r.Height() - Extent.Y) / 2;
+    else if (Format.Contains(tfBottom))
+        at.Y = r.Bottom - Extent.Y;
+    return at;
+}
+
 // The dotted frame of DrawFocusRect inside one clip piece.
 void InvertFocusFrame(const TTarget& target, const TWideRect& r)
 {
@@ -498,44 +508,63 @@ void TCanvas::LineTo(int X, int Y)
 
 void TCanvas::FillRect(const TRect& R)
 {
-    if (TakesRightEdge(R) && HandleAllocated())
-        FillWithRightEdge(R);
-    else
-        FillRects({&R, 1});
-}
-
-void TCanvas::FillWithRightEdge(const TRect& R)
-{
-    const uint32_t pixel = FBrush.Pixel(), edge = FRightEdgePixel;
-    EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(R), pixel, edge); });
-    FRightEdgeDrawn = true;
-    Changed();
-}
-
-void TCanvas::FillRects(std::span<const TRect> Rects)
-{
-    if (!HandleAllocated() || FBrush.Style() == bsClear || Rects.empty())
+    if (!HandleAllocated() || FBrush.Style() == bsClear)
         return;
     const uint32_t pixel = FBrush.Pixel();
-    // A run of lines down over the same rows, left to right, goes in one pass.
-    auto columnsFrom = [Rects](size_t First) {
-        size_t end = First;
-        while (end < Rects.size() && Rects[end].Width() == 1 && Rects[end].Top == Rects[First].Top &&
-               Rects[end].Bottom == Rects[First].Bottom && (end == First || Rects[end].Left > Rects[end - 1].Left))
-            ++end;
-        return end - First;
-    };
-    EachTarget(FHandle, [&](const TTarget& target) {
-        for (size_t i = 0; i < Rects.size();) {
-            if (const size_t columns = columnsFrom(i); columns > 1) {
-                target.FillColumns(Rects.subspan(i, columns), pixel);
-                i += columns;
-            } else {
-                target.Fill(target.ToSurface(Rects[i++]), pixel);
-            }
-        }
-    });
+    EachTarget(FHandle, [&](const TTarget& target) { target.Fill(target.ToSurface(R), pixel); });
     Changed();
+}
+
+// A line one pixel wide goes into the stores of its cell's rows, so each
+// row of the cell and its line is one run of stores; a wider line is a
+// block of its own, filled once the cells are drawn.
+void TCanvas::DrawGridRow(std::span<const TGridCell> Cells, const TGridLines& Lines)
+{
+    if (!HandleAllocated() || Cells.empty())
+        return;
+    const bool lined = Lines.Width > 0 && Lines.Color != clNone;
+    const uint32_t linePixel = ColorToPixel(Lines.Color);
+    const std::optional<uint32_t> rightLine = lined && Lines.Width == 1 ? std::optional(linePixel) : std::nullopt;
+    for (const TGridCell& cell : Cells)
+        DrawGridCell(cell, rightLine);
+    if (lined) {
+        const TRect& first = Cells.front().Rect;
+        const TRect& last = Cells.back().Rect;
+        const long long width = Lines.Width;
+        EachTarget(FHandle, [&](const TTarget& target) {
+            if (!rightLine) {
+                for (const TGridCell& cell : Cells) {
+                    const TWideRect r = target.ToSurface(cell.Rect);
+                    target.Fill({r.Right, r.Top, r.Right + width, r.Bottom}, linePixel);
+                }
+            }
+            const TWideRect below = target.ToSurface(TWideRect{first.Left, last.Bottom, last.Right + width, last.Bottom + width});
+            target.Fill(below, linePixel);
+        });
+    }
+    Changed();
+}
+
+void TCanvas::DrawGridCell(const TGridCell& Cell, std::optional<uint32_t> RightLine)
+{
+    FBrush.SetColor(Cell.Color);
+    FFont.SetColor(Cell.TextColor);
+    const TRect& r = Cell.Rect;
+    if (!Cell.Text.empty()) {
+        const TTextInk* ink = SolidBrushInk(Cell.Text);
+        const TWidePoint at = PlaceLine(r, LineExtent(FFont, Cell.Text, ink), {tfCenter, tfVerticalCenter});
+        DrawTextBox(r, at.X, at.Y, Cell.Text, ink, RightLine);
+    } else if (RightLine) {
+        const uint32_t pixel = FBrush.Pixel();
+        EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(r), pixel, *RightLine); });
+    } else {
+        const uint32_t pixel = FBrush.Pixel();
+        EachTarget(FHandle, [&](const TTarget& target) { target.Fill(target.ToSurface(r), pixel); });
+    }
+    if (Cell.Raised) {
+        TRect bevel = r;
+        Frame3D(this, bevel, clBtnHighlight, clBtnShadow, 1);
+    }
 }
 
 void TCanvas::FrameRect(const TRect& R)
@@ -637,8 +666,10 @@ inline const TTextInk* TCanvas::SolidBrushInk(std::string_view Text)
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, std::string_view Text)
 {
-    if (HandleAllocated())
-        DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
+    if (!HandleAllocated())
+        return;
+    DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
+    Changed();
 }
 
 void TCanvas::TextRect(const TRect& R, std::string_view Text, TTextFormat Format)
@@ -646,39 +677,32 @@ void TCanvas::TextRect(const TRect& R, std::string_view Text, TTextFormat Format
     if (!HandleAllocated())
         return;
     const TTextInk* ink = SolidBrushInk(Text);
-    const long long width = ink ? ink->LineWidth : WideTextWidth(FFont, Text);
-    const long long height = ink ? ink->LineHeight : FontEngine().Metrics(FFont).LineHeight();
-    const TWideRect r = Widen(R);
-    long long x = r.Left, y = r.Top;
-    if (Format.Contains(tfCenter))
-        x += (r.Width() - width) / 2;
-    else if (Format.Contains(tfRight))
-        x = r.Right - width;
-    if (Format.Contains(tfVerticalCenter))
-        y += (r.Height() - height) / 2;
-    else if (Format.Contains(tfBottom))
-        y = r.Bottom - height;
-    DrawTextBox(R, x, y, Text, ink);
+    const TWidePoint at = PlaceLine(R, LineExtent(FFont, Text, ink), Format);
+    DrawTextBox(R, at.X, at.Y, Text, ink);
+    Changed();
 }
 
 // With a handle.
-void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink)
+void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink,
+                          std::optional<uint32_t> RightLine)
 {
-    if (Ink && TakesRightEdge(R)) {
-        const uint32_t edge = FRightEdgePixel;
-        EachTarget(FHandle, [&](const TTarget& target) {
-            target.DrawInkWithEdge(target.ToSurface(R), target.ToSurface(X, Y), *Ink, edge);
-        });
-        FRightEdgeDrawn = true;
-    } else if (Ink) {
+    if (Ink) {
         EachTarget(FHandle, [&](const TTarget& target) {
             const TWidePoint origin = target.ToSurface(X, Y);
-            TFontEngine::DrawInk(*target.Surface, target.Visible(target.ToSurface(R)), origin.X, origin.Y, *Ink);
+            if (RightLine)
+                target.DrawInkWithEdge(target.ToSurface(R), origin, *Ink, *RightLine);
+            else
+                TFontEngine::DrawInk(*target.Surface, target.Visible(target.ToSurface(R)), origin.X, origin.Y, *Ink);
         });
-    } else {
-        DrawTextWithoutInk(R, X, Y, Text);
+        return;
     }
-    Changed();
+    DrawTextWithoutInk(R, X, Y, Text);
+    if (RightLine) {
+        EachTarget(FHandle, [&](const TTarget& target) {
+            const TWideRect r = target.ToSurface(R);
+            target.Fill({r.Right, r.Top, r.Right + 1, r.Bottom}, *RightLine);
+        });
+    }
 }
 
 // Shaped and blended where it is drawn: a clear brush, or no ink kept.
