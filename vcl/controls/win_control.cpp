@@ -9,6 +9,7 @@
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/gdi.h"
 #include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 
 namespace vcl {
 

@@ -12,6 +12,7 @@
 #include "vcl/graphics/font_engine.h"
 #include "vcl/graphics/gdi.h"
 #include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 
 namespace vcl {
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 
 namespace vcl {
 

@@ -1,7 +1,6 @@
-// The block kernels, built twice on x86: once for every processor and once
-// with AVX2's 32-byte stores, which halve the stores of the short rows a
-// grid of cells is made of. The build is chosen when the program starts.
-#include "vcl/graphics/device_context.h"
+// The block kernels of pixel_stores.h, in both builds, and the choice
+// between them.
+#include "vcl/graphics/pixel_stores.h"
 
 #include <utility>
 
