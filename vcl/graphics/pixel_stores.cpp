@@ -85,7 +85,10 @@ template <size_t Bytes, size_t Leading>
     }
 }
 
-// Runs the instance of FillVectorRows or CopyVectorRows for Stores.Leading.
+// Runs the instance of FillVectorRows or CopyVectorRows for Stores.Leading:
+// one instance for each count below InlineStores, the fold stopping at the
+// one that matches. A row then is a straight run of stores; a loop over the
+// stores instead costs a month view's repaint 5 to 10 %.
 template <size_t Bytes, size_t... Leading>
 [[gnu::always_inline]] inline void FillVectorRowsFor(TPixelBlock Block, const detail::TRowStores<Bytes>& Stores,
                                                      uint32_t Pixel, uint32_t TailEnd, std::index_sequence<Leading...>)

@@ -1,7 +1,7 @@
 #pragma once
-// How the toolkit stores pixels: the one place where drawing turns into
-// memory writes. Every fill, copy and line of vcl/graphics (and a window's
-// background) lands here, so the plan below is the whole store story.
+// How the toolkit stores pixels, inside vcl: the one place where drawing
+// turns into memory writes. The fills, copies and lines of the canvas, the
+// context's FillRect and BitBlt, and a window's background land here.
 //
 // The plan. A drawing call is cut to its clip and becomes a block: Rows
 // rows of Width pixels, Stride apart (TPixelBlock). The block's row plan is
@@ -11,7 +11,9 @@
 //                                 this a call costs less than the row
 //   Width >= 1 vector    Vectors  whole vector stores from the row's start
 //                                 and one more ending at its end, which
-//                                 overlaps the one before: no pixel loop
+//                                 overlaps the one before: no pixel loop,
+//                                 and a kernel instance for each count of
+//                                 stores, so a row is a straight run
 //   4..7 (32-byte build) Halves   two 16-byte stores, the second ending at
 //                                 the row's end
 //   1..3                 Singles  pixel stores; a block one pixel wide is
