@@ -8,7 +8,6 @@
 #include "vcl/controls/form.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/gdi.h"
-#include "vcl/graphics/pixel_blend.h"
 #include "vcl/graphics/pixel_stores.h"
 
 namespace vcl {
@@ -36,7 +35,6 @@ void FillClip(HDC DC, TColor Color)
     const uint32_t pixel = ColorToPixel(Color);
     ForEachClipPiece(*DC, [&](const TRect& Piece) {
         FillBlock(BlockOf(*DC->Surface, Piece), pixel);
-        TPixelWrites::Add(static_cast<long long>(Piece.Width()) * Piece.Height());
     });
 }
 

@@ -77,23 +77,19 @@ struct TTarget {
     {
         const TRect r = Visible(R);
         FillBlock(BlockOf(*Surface, r), Pixel);
-        TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
     // Rows pixels down from First, one a row: a line down the surface.
     void StoreDown(uint32_t* First, size_t Rows, uint32_t Pixel) const
     {
         StorePixelsDown(First, static_cast<size_t>(Surface->Width()), Rows, Pixel);
-        TPixelWrites::Add(static_cast<long long>(Rows));
     }
     // Row Y from column Left to Right (surface coordinates), clipped: one
     // row stored inline, without a block kernel's plan.
     void FillRow(long long Y, long long Left, long long Right, uint32_t Pixel) const
     {
         const TRect r = Visible({Left, Y, Right, Y + 1});
-        if (!r.IsEmpty()) {
+        if (!r.IsEmpty())
             FillPixels(Surface->Row(r.Top) + r.Left, static_cast<size_t>(r.Right - r.Left), Pixel);
-            TPixelWrites::Add(r.Right - r.Left);
-        }
     }
     // Column X from row Top to Bottom (surface coordinates), clipped.
     void FillColumn(long long X, long long Top, long long Bottom, uint32_t Pixel) const
@@ -124,7 +120,6 @@ struct TTarget {
             return;
         }
         FillBlock(BlockOf(*Surface, r), Pixel, Edge);
-        TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
     // Ink placed for a line box at Origin in R, R filled around it, and the
     // column right of R in Edge (surface coordinates).
@@ -141,10 +136,8 @@ struct TTarget {
     }
     void Plot(long long X, long long Y, uint32_t Pixel) const
     {
-        if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom) {
-            Surface->At(static_cast<int>(X), static_cast<int>(Y)) = Pixel;
-            TPixelWrites::Add(1);
-        }
+        if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom)
+            FillPixels(&Surface->At(static_cast<int>(X), static_cast<int>(Y)), 1, Pixel);
     }
 };
 
@@ -311,10 +304,8 @@ void FillPolygon(const TTarget& Target, const std::vector<TWidePoint>& Points, u
             const double clipLeft = Target.Clip.Left, clipRight = Target.Clip.Right;
             const int left = static_cast<int>(std::clamp(std::ceil(crossings[i].X - 0.5), clipLeft, clipRight));
             const int right = static_cast<int>(std::clamp(std::ceil(crossings[i + 1].X - 0.5), clipLeft, clipRight));
-            if (left < right) {
+            if (left < right)
                 FillPixels(row + left, static_cast<size_t>(right - left), Pixel);
-                TPixelWrites::Add(right - left);
-            }
         }
     }
 }
@@ -434,20 +425,16 @@ void InvertFocusFrame(const TTarget& target, const TWideRect& r)
             return;
         uint32_t* row = target.Surface->Row(static_cast<int>(Y));
         for (long long x = std::max<long long>(From, clip.Left); x < std::min<long long>(To, clip.Right); ++x) {
-            if ((x + Y) % 2 == 0) {
-                row[x] ^= 0x00FFFFFFu;
-                TPixelWrites::Add(1);
-            }
+            if ((x + Y) % 2 == 0)
+                InvertPixel(row[x]);
         }
     };
     auto invertColumn = [&](long long X, long long From, long long To) {
         if (X < clip.Left || X >= clip.Right)
             return;
         for (long long y = std::max<long long>(From, clip.Top); y < std::min<long long>(To, clip.Bottom); ++y) {
-            if ((X + y) % 2 == 0) {
-                target.Surface->At(static_cast<int>(X), static_cast<int>(y)) ^= 0x00FFFFFFu;
-                TPixelWrites::Add(1);
-            }
+            if ((X + y) % 2 == 0)
+                InvertPixel(target.Surface->At(static_cast<int>(X), static_cast<int>(y)));
         }
     };
     invertRow(r.Top, r.Left, r.Right);
@@ -477,7 +464,6 @@ void BlendBitmap(const TTarget& target, const TWideRect& dest, const TPixelSurfa
                 BlendPixel(to[x], pixel & 0x00FFFFFFu, alpha);
         }
     }
-    TPixelWrites::Add(static_cast<long long>(visible.Width()) * visible.Height());
 }
 
 // Draw(target) once for each piece of the context's clip.

@@ -1030,7 +1030,6 @@ void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, i
         return;
     const detail::TInkInBox ink = detail::InkInBox(Box, X, Y, Ink);
     CopyBlockInFill(BlockOf(Surface, Box), ink.Inner, ink.From, static_cast<size_t>(Ink.Width), Ink.Background);
-    TPixelWrites::Add(static_cast<long long>(Box.Width()) * Box.Height());
 }
 
 void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink,
@@ -1042,7 +1041,6 @@ void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, i
     const TRect block{Box.Left, Box.Top, Box.Right + 1, Box.Bottom};
     CopyBlockInFill(BlockOf(Surface, block), ink.Inner, ink.From, static_cast<size_t>(Ink.Width), Ink.Background,
                     Edge);
-    TPixelWrites::Add(static_cast<long long>(block.Width()) * block.Height());
 }
 
 const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, uint32_t Background)

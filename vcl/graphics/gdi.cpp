@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "vcl/graphics/pixel_blend.h"
 #include "vcl/graphics/pixel_stores.h"
 
 namespace vcl {
@@ -65,7 +64,6 @@ void FillRect(HDC DC, const TRect& R, TColor Color)
         // Inside the piece: back in int's range.
         const TRect block{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
         FillBlock(BlockOf(*DC->Surface, block), pixel);
-        TPixelWrites::Add(static_cast<long long>(block.Width()) * block.Height());
     });
 }
 
@@ -106,7 +104,6 @@ void BlitPiece(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Hei
         CopyBlock(BlockOf(target, to), source.Row(sourceTop) + sourceLeft, static_cast<size_t>(source.Width()));
     else
         CopyBlock(BlockOf(target, to), rows.data(), static_cast<size_t>(rowLength));
-    TPixelWrites::Add(static_cast<long long>(rowLength) * to.Height());
 }
 
 } // namespace

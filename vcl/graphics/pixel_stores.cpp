@@ -166,7 +166,7 @@ template <size_t Bytes>
         break;
     case stores.Singles:
         switch (Block.Width) {
-        case 1: StorePixelsDown(Block.First, Block.Stride, Block.Rows, Pixel); break;
+        case 1: detail::StoreDown(Block.First, Block.Stride, Block.Rows, Pixel); break;
         case 2: FillNarrowRows<2>(Block, Pixel); break;
         case 3: FillNarrowRows<3>(Block, Pixel); break;
         default: break;   // empty
@@ -218,7 +218,7 @@ template <size_t Bytes>
         FillVectorRowsFor(Block, stores, Pixel, LastColumn, TLeadingStores<Bytes>{});
     } else if (Block.Width > 0) {
         FillBlockWith<Bytes>({Block.First, Block.Stride, Block.Width - 1, Block.Rows}, Pixel);
-        StorePixelsDown(Block.First + Block.Width - 1, Block.Stride, Block.Rows, LastColumn);
+        detail::StoreDown(Block.First + Block.Width - 1, Block.Stride, Block.Rows, LastColumn);
     }
 }
 
@@ -335,6 +335,7 @@ bool WideStores()
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         FillBlockWide(Block, Pixel);
     else
@@ -343,6 +344,7 @@ void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         FillBlockEndedWide(Block, Pixel, LastColumn);
     else
@@ -351,6 +353,7 @@ void FillBlock(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn)
 
 void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         CopyBlockWide(Block, From, FromStride);
     else
@@ -360,6 +363,7 @@ void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride
 void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
                      uint32_t Pixel)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         CopyBlockInFillWide(Block, Inner, From, FromStride, Pixel);
     else
@@ -369,6 +373,7 @@ void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_
 void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
                      uint32_t Pixel, uint32_t LastColumn)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         CopyBlockInFillEndedWide(Block, Inner, From, FromStride, Pixel, LastColumn);
     else

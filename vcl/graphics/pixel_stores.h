@@ -39,6 +39,15 @@
 
 namespace vcl {
 
+// Pixels stored since the program started, counted here where they are
+// stored (the functions below and the blends of pixel_blend.h), not by the
+// drawing code above: a benchmark divides a paint's count by the window's
+// area to tell how often the paint stores each pixel.
+struct TPixelWrites {
+    static inline uint64_t Count = 0;
+    static void Add(size_t Pixels) { Count += Pixels; }
+};
+
 namespace detail {
 // Pixels stored Bytes at a time (16: four pixels, on every target the
 // toolkit builds for; 32 in the kernels built for processors with AVX2).
@@ -152,23 +161,12 @@ struct TRowStores {
 };
 } // namespace detail
 
-// Stores Pixel Count times from Pixels on.
-inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
-{
-    detail::TRowStores<16>(Count).Fill(Pixels, Pixel);
-}
-
-// Copies Count pixels between rows that do not overlap.
-inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
-{
-    detail::TRowStores<16>(Count).Copy(To, From);
-}
-
+namespace detail {
 // Pixel stored at First and at Rows - 1 places below it, Stride pixels
-// apart: a line down.
-inline void StorePixelsDown(uint32_t* First, size_t Stride, size_t Rows, uint32_t Pixel)
+// apart: a line down, four rows a step (a grid line's pixels are most of
+// what the loop costs).
+[[gnu::always_inline]] inline void StoreDown(uint32_t* First, size_t Stride, size_t Rows, uint32_t Pixel)
 {
-    // Four rows a step: a grid line's pixels are most of what the loop costs.
     uint32_t* pixel = First;
     for (size_t quads = Rows / 4; quads > 0; --quads, pixel += 4 * Stride) {
         pixel[0] = Pixel;
@@ -178,6 +176,37 @@ inline void StorePixelsDown(uint32_t* First, size_t Stride, size_t Rows, uint32_
     }
     for (size_t rest = Rows % 4; rest > 0; --rest, pixel += Stride)
         *pixel = Pixel;
+}
+} // namespace detail
+
+// Stores Pixel Count times from Pixels on.
+inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
+{
+    detail::TRowStores<16>(Count).Fill(Pixels, Pixel);
+    TPixelWrites::Add(Count);
+}
+
+// Copies Count pixels between rows that do not overlap.
+inline void CopyPixels(uint32_t* To, const uint32_t* From, size_t Count)
+{
+    detail::TRowStores<16>(Count).Copy(To, From);
+    TPixelWrites::Add(Count);
+}
+
+// Pixel stored at First and at Rows - 1 places below it, Stride pixels
+// apart: a line down.
+inline void StorePixelsDown(uint32_t* First, size_t Stride, size_t Rows, uint32_t Pixel)
+{
+    detail::StoreDown(First, Stride, Rows, Pixel);
+    TPixelWrites::Add(Rows);
+}
+
+// Pixel's colour turned to its opposite, its alpha kept: a dotted focus
+// frame, which the same call at the same place removes.
+inline void InvertPixel(uint32_t& Pixel)
+{
+    Pixel ^= 0x00FFFFFFu;
+    TPixelWrites::Add(1);
 }
 
 // A block of a surface: Rows rows of Width pixels from First on, each row

@@ -32,7 +32,7 @@
 #include "vcl/controls/form.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/font_engine.h"
-#include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 #include "vcl/widgets/panel.h"
 
 using namespace vcl;
@@ -122,11 +122,11 @@ void FullRepaintOfMonthView(benchmark::State& State)
             view->Form->Update();
         }
         const double painted = ThreadSeconds();
+        written += (TPixelWrites::Count - writesBefore) / Batch;   // before the fills, which count too
         for (int i = 0; i < Batch; ++i) {
             reference.Fill(static_cast<size_t>(size) * size, ++pixel);
         }
         const double filled = ThreadSeconds();
-        written += (TPixelWrites::Count - writesBefore) / Batch;
         paintSeconds += (painted - start) / Batch;
         fillSeconds += (filled - painted) / Batch;
         fastestPaint = std::min(fastestPaint, (painted - start) / Batch);

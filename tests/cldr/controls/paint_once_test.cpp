@@ -6,7 +6,7 @@
 
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
-#include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 #include "vcl/widgets/panel.h"
 #include "tests/support/form_test.h"
 

@@ -3,7 +3,7 @@
 // it, counted by the drawing primitives.
 #include <gtest/gtest.h>
 
-#include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 #include "tests/vcl/controls/probe.h"
 #include "tests/support/form_test.h"
 
