@@ -46,6 +46,33 @@ int ClampToInt(long long Value)
                                                   std::numeric_limits<int>::max()));
 }
 
+// The part of an ink placed for a line box at Origin that lies in Box (not
+// empty): Inner in Box's own rows and columns, and its first pixel.
+struct TInkInBox {
+    TRect Inner;
+    const uint32_t* From;
+};
+
+TInkInBox InkInBox(const TRect& Box, TWidePoint Origin, const TTextInk& Ink)
+{
+    // The ink's rows and columns inside the box (64 bits: the origin may lie anywhere).
+    const long long inkLeft = Origin.X + Ink.Left, inkTop = Origin.Y + Ink.Top;
+    long long left = std::max<long long>(inkLeft, Box.Left), top = std::max<long long>(inkTop, Box.Top);
+    long long right = std::min<long long>(inkLeft + Ink.Width, Box.Right);
+    long long bottom = std::min<long long>(inkTop + Ink.Height, Box.Bottom);
+    const uint32_t* from = Ink.Pixels.data();
+    if (right <= left || bottom <= top) {   // no ink in the box: every row is background
+        left = right = Box.Left;
+        top = bottom = Box.Bottom;
+    } else {
+        from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) + static_cast<size_t>(left - inkLeft);
+    }
+    // Inside the box from here on, so in int's range.
+    return {{static_cast<int>(left - Box.Left), static_cast<int>(top - Box.Top), static_cast<int>(right - Box.Left),
+             static_cast<int>(bottom - Box.Top)},
+            from};
+}
+
 // Where a drawing operation may write: the context's surface, its origin,
 // and its clip cut to the surface (surface coordinates).
 struct TTarget {
@@ -121,18 +148,35 @@ struct TTarget {
         }
         FillBlock(BlockOf(*Surface, r), Pixel, Edge);
     }
-    // Ink placed for a line box at Origin in R, R filled around it, and the
-    // column right of R in Edge (surface coordinates).
+    // Box (on the surface, or empty) filled with the ink's background and
+    // the ink placed for a line box at Origin, each pixel stored once:
+    // DrawText over a fill of Box, pixel for pixel. With an Edge, the
+    // column right of Box (on the surface) too, in the same row stores.
+    void DrawInk(const TRect& Box, TWidePoint Origin, const TTextInk& Ink,
+                 std::optional<uint32_t> Edge = std::nullopt) const
+    {
+        if (Box.IsEmpty())
+            return;
+        const TInkInBox ink = InkInBox(Box, Origin, Ink);
+        const size_t inkStride = static_cast<size_t>(Ink.Width);
+        if (Edge) {
+            const TRect block{Box.Left, Box.Top, Box.Right + 1, Box.Bottom};
+            CopyBlockInFill(BlockOf(*Surface, block), ink.Inner, ink.From, inkStride, Ink.Background, *Edge);
+        } else {
+            CopyBlockInFill(BlockOf(*Surface, Box), ink.Inner, ink.From, inkStride, Ink.Background);
+        }
+    }
+    // The ink in R (surface coordinates, anywhere) with the column right of R in Edge.
     void DrawInkWithEdge(const TWideRect& R, TWidePoint Origin, const TTextInk& Ink, uint32_t Edge) const
     {
         const TRect withEdge = Visible({R.Left, R.Top, R.Right + 1, R.Bottom});
         const TRect box = Visible(R);
         if (withEdge.IsEmpty() || withEdge.Right != R.Right + 1)   // nothing, or no edge to draw
-            TFontEngine::DrawInk(*Surface, box, Origin.X, Origin.Y, Ink);
+            DrawInk(box, Origin, Ink);
         else if (box.IsEmpty())   // only the edge shows
             StoreDown(Surface->Row(withEdge.Top) + withEdge.Right - 1, static_cast<size_t>(withEdge.Height()), Edge);
         else
-            TFontEngine::DrawInk(*Surface, box, Origin.X, Origin.Y, Ink, Edge);
+            DrawInk(box, Origin, Ink, Edge);
     }
     void Plot(long long X, long long Y, uint32_t Pixel) const
     {
@@ -679,7 +723,7 @@ void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_
             if (RightLine)
                 target.DrawInkWithEdge(target.ToSurface(R), origin, *Ink, *RightLine);
             else
-                TFontEngine::DrawInk(*target.Surface, target.Visible(target.ToSurface(R)), origin.X, origin.Y, *Ink);
+                target.DrawInk(target.Visible(target.ToSurface(R)), origin, *Ink);
         });
         return;
     }

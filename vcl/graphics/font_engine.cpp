@@ -993,56 +993,6 @@ void TFontEngine::TImpl::TrimInks()
     }
 }
 
-namespace detail {
-
-// The part of an ink placed for a line box at (X, Y) that lies in Box (not
-// empty): Inner in Box's own rows and columns, and its first pixel.
-struct TInkInBox {
-    TRect Inner;
-    const uint32_t* From;
-};
-
-inline TInkInBox InkInBox(const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink)
-{
-    // The ink's rows and columns inside the box (64 bits: the origin may lie anywhere).
-    const int64_t inkLeft = X + Ink.Left, inkTop = Y + Ink.Top;
-    int64_t left = std::max<int64_t>(inkLeft, Box.Left), top = std::max<int64_t>(inkTop, Box.Top);
-    int64_t right = std::min<int64_t>(inkLeft + Ink.Width, Box.Right);
-    int64_t bottom = std::min<int64_t>(inkTop + Ink.Height, Box.Bottom);
-    const uint32_t* from = Ink.Pixels.data();
-    if (right <= left || bottom <= top) {   // no ink in the box: every row is background
-        left = right = Box.Left;
-        top = bottom = Box.Bottom;
-    } else {
-        from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) + static_cast<size_t>(left - inkLeft);
-    }
-    // Inside the box from here on, so in int's range.
-    return {{static_cast<int>(left - Box.Left), static_cast<int>(top - Box.Top), static_cast<int>(right - Box.Left),
-             static_cast<int>(bottom - Box.Top)},
-            from};
-}
-
-} // namespace detail
-
-void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink)
-{
-    if (Box.IsEmpty())
-        return;
-    const detail::TInkInBox ink = detail::InkInBox(Box, X, Y, Ink);
-    CopyBlockInFill(BlockOf(Surface, Box), ink.Inner, ink.From, static_cast<size_t>(Ink.Width), Ink.Background);
-}
-
-void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink,
-                                 uint32_t Edge)
-{
-    if (Box.IsEmpty())
-        return;
-    const detail::TInkInBox ink = detail::InkInBox(Box, X, Y, Ink);
-    const TRect block{Box.Left, Box.Top, Box.Right + 1, Box.Bottom};
-    CopyBlockInFill(BlockOf(Surface, block), ink.Inner, ink.From, static_cast<size_t>(Ink.Width), Ink.Background,
-                    Edge);
-}
-
 const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, uint32_t Background)
 {
     if (Text.empty() || Text.size() > MaxInkTextBytes || (Background >> 24) != 0xFF)

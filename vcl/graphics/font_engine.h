@@ -96,18 +96,9 @@ public:
     // The ink of Text over Background (an opaque pixel): the text as
     // DrawText draws it over a surface of that colour, blended once and
     // kept, so that drawing the same text in the same colours again copies
-    // rows. nullptr where no ink is kept (a long text, a background not
+    // rows (the canvas's TextRect on a solid brush). nullptr where no ink is kept (a long text, a background not
     // opaque, a huge ink). Valid until the next call of the engine.
     const TTextInk* TextInk(const TFont& Font, std::string_view Text, uint32_t Background);
-    // Box (surface coordinates, on the surface or empty) filled with the
-    // ink's background and the ink placed for a line box whose top-left
-    // corner is (X, Y), anywhere, each pixel of Box written once: DrawText
-    // over a fill of Box, pixel for pixel.
-    static void DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink);
-    // The same with the column right of Box (on the surface) in Edge, stored
-    // with Box's rows: a grid line beside a cell's text.
-    static void DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink,
-                        uint32_t Edge);
 
     const TFontEngineStats& Stats() const;
     void SetCacheLimits(const TFontCacheLimits& Limits);
