@@ -67,6 +67,14 @@ void FillRect(HDC DC, const TRect& R, TColor Color)
     });
 }
 
+void FillClip(HDC DC, TColor Color)
+{
+    if (!DC || !DC->Surface)
+        return;
+    const uint32_t pixel = ColorToPixel(Color);
+    ForEachClipPiece(*DC, [&](const TRect& Piece) { FillBlock(BlockOf(*DC->Surface, Piece), pixel); });
+}
+
 namespace {
 
 // The copy into one clip rectangle of Dest (surface coordinates).
