@@ -376,7 +376,9 @@ private:
 // must show in the children a step looks at.
 void Reference(const std::string& Today, const std::string& Display, TBitmap& Picture)
 {
-    const std::string path = OutputDir() + "/RealWindow.reference-" + Today + ".png";
+    // Named for the test too: tests that run at once must not share the file.
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = OutputDir() + "/RealWindow." + test + ".reference-" + Today + ".png";
     TProcess demo({DemoPath, "--today", Today, "--png", path}, TGallery::Environment(Display));
     demo.ReadAll(20s);
     ASSERT_EQ(demo.Wait(20s), std::optional<int>(0));
@@ -521,7 +523,7 @@ TEST_F(RealWindowTest, TheDemosTwoDatabaseCalendarsAgreeAfterAShipDateIsMoved)
     Reference("2024-05-15", FServer.Name(), after);
     const std::vector<std::string> grids = {"OrdersCalendar.MonthGrid", "ShipCalendar.MonthGrid"};
     EXPECT_NE(Differences(after, {0, 0}, before, gallery.Child(grids[0])), 0)
-        << "the move did not reach the database (see RealWindow.reference-2024-05-15.png)";
+        << "the move did not reach the database (see its RealWindow.*.reference-2024-05-15.png)";
     const bool agree = WaitForScreen(FServer.Connection(), "ship-date-moved", [&](const TBitmap& Shot) {
         for (const std::string& grid : grids)
             if (Differences(Shot, origin, after, gallery.Child(grid)) != 0)
