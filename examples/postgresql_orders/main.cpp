@@ -5,8 +5,9 @@
 //
 //   postgresql_orders ADDRESS [PICTURE]
 //
-// ADDRESS is libpq's: "postgresql://user@host:5432/orders?connect_timeout=5"
-// or "host=db.example dbname=orders user=clerk". Keep a password in
+// ADDRESS is a libpq address that starts postgresql:// (or postgres://),
+// e.g. "postgresql://clerk@db.example:5432/orders?connect_timeout=5"; any
+// other text names a SQLite file. Keep a password in
 // ~/.pgpass rather than in the address: a form file stores the address as it
 // stands (messages show a password of an address as ***). The alias
 // "orders" names the address, so the data sets below need not repeat it.
