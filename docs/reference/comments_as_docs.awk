@@ -1,39 +1,45 @@
 # Doxygen's input filter (awk -f comments_as_docs.awk HEADER): the headers'
 # own // comments become the reference text, so no header needs a second
-# comment syntax.
-#   // lines above a declaration        -> its documentation (///)
+# comment syntax. Every line stays on its line, so warnings name true lines.
+#   a run of // lines above a declaration -> its documentation, one /** */ block
 #   a // comment after a member or enumerator -> that member's (///<)
-#   lines indented within a comment     -> kept as they stand (\verbatim):
-#                                          the tables of states and steps
-#   \ and @ in prose                    -> themselves, not commands
-#   the comment that opens the file     -> the class it names first
-#                                          ("TName: ..."), else the file
-# Comments inside function bodies turn to /// too; Doxygen leaves them out.
+#   lines indented within a comment       -> kept as they stand (\verbatim):
+#                                            the tables of states and steps
+#   \ and @ in prose                      -> themselves, not commands
+#   the comment that opens the file       -> the class it names first
+#                                            ("TName: ..."), else the file
+# Comments inside function bodies become blocks too; Doxygen leaves them out.
 { line[NR] = $0 }
 END {
     for (i = 1; i <= NR; i++)
         if (match(line[i], /^namespace [A-Za-z_]+/)) { space = substr(line[i], 11, RLENGTH - 10); break }
-    opening = 0
     for (i = 1; i <= NR; i++) {
-        text = line[i]
-        if (text ~ /^#pragma once/) { print text; opening = 1; continue }
-        if (opening && text ~ /^\/\/ /) { print OpeningCommand(text); opening = 0 }
-        else if (text !~ /^\/\//) opening = 0
-        if (match(text, /^[ \t]*\/\/([^\/!<]|$)/)) {
-            match(text, /^[ \t]*/)
-            indent = substr(text, 1, RLENGTH)
-            body = substr(text, RLENGTH + 3)
-            if (body ~ /^   / && !verbatim) { print indent "/// \\verbatim"; verbatim = 1 }
-            else if (body !~ /^   / && verbatim) { print indent "/// \\endverbatim"; verbatim = 0 }
-            if (!verbatim)   # a backslash or an at sign in prose is text, not a command
-                body = Escaped(body)
-            print indent "///" body
+        if (IsComment(line[i])) {
+            first = i
+            while (i < NR && IsComment(line[i + 1])) i++
+            PrintBlock(first, i, line[first - 1] ~ /^#pragma once/)
             continue
         }
-        if (verbatim) { print "/// \\endverbatim"; verbatim = 0 }
+        text = line[i]
         sub(/[;,{][ \t]*\/\/ /, "&< ", text)
         sub(/\/\/< /, "///< ", text)
         print text
+    }
+}
+function IsComment(text) { return text ~ /^[ \t]*\/\/([^\/!<]|$)/ }
+function Indented(k) { return Body(k) ~ /^   / }
+function Body(k) { return substr(line[k], index(line[k], "//") + 2) }
+# Lines First..Last as one block; the file's opening comment gets its command.
+function PrintBlock(First, Last, Opening,    k, indent, text) {
+    match(line[First], /^[ \t]*/)
+    indent = substr(line[First], 1, RLENGTH)
+    for (k = First; k <= Last; k++) {
+        text = Indented(k) ? Body(k) : Escaped(Body(k))
+        if (k < Last && !Indented(k) && Indented(k + 1)) text = text " \\verbatim"
+        if (k == First && Indented(k)) text = "\\verbatim" text
+        if (Indented(k) && (k == Last || !Indented(k + 1))) text = text " \\endverbatim"
+        if (k == Last && Opening) text = text " " OpeningCommand(line[First])
+        print (k == First ? indent "/**" : indent "  ") text (k == Last ? " */" : "")
     }
 }
 function Escaped(text) {
@@ -41,13 +47,14 @@ function Escaped(text) {
     gsub(/@/, "\\@", text)
     return text
 }
-# The doc command that heads the file's opening comment.
+# The structural command of the file's opening comment: \class (or \struct)
+# of the class it names first when the file defines it, else \file.
 function OpeningCommand(first,    name, i) {
     if (match(first, /^\/\/ [TE][A-Za-z0-9_]+/)) {
         name = substr(first, 4, RLENGTH - 3)
         for (i = 1; i <= NR; i++)
-            if (line[i] ~ ("^(class|struct) " name "( |$|\\{|;)") && line[i] !~ /;[ \t]*$/)
-                return "/// \\" (line[i] ~ /^class/ ? "class " : "struct ") (space != "" ? space "::" : "") name
+            if (line[i] ~ ("^(class|struct) " name "( |$|\\{)") && line[i] !~ /;[ \t]*$/)
+                return "\\" (line[i] ~ /^class/ ? "class " : "struct ") (space != "" ? space "::" : "") name
     }
-    return "/// \\file"
+    return "\\file"
 }

@@ -8,7 +8,12 @@ cd "$(dirname "$0")/../.."
 for header in $(find vcl cldr -name '*.h' | sort); do
     awk -f docs/reference/comments_as_docs.awk "$header" | awk -v header="$header" '
         { line[NR] = $0 }
-        /^\/\/\/ \\(class|struct) / { named[substr($3, index($3, "::") ? index($3, "::") + 2 : 1)] = 1 }
+        match($0, /\\(class|struct) [A-Za-z0-9_:]+ \*\/$/) {
+            name = substr($0, RSTART, RLENGTH - 3)
+            sub(/.* /, "", name)
+            sub(/.*::/, "", name)
+            named[name] = 1
+        }
         END {
             for (i = 1; i <= NR; i++) {
                 if (!match(line[i], /^(class|struct) [A-Za-z_][A-Za-z0-9_]*/) || line[i] ~ /;[ \t]*$/ ||
@@ -17,7 +22,7 @@ for header in $(find vcl cldr -name '*.h' | sort); do
                 split(substr(line[i], 1, RLENGTH), word, " ")
                 above = i - 1
                 if (line[above] ~ /^template/) above--
-                if (line[above] !~ /^\/\/\// && !(word[2] in named))
+                if (line[above] !~ /\*\/[ \t]*$/ && !(word[2] in named))
                     print header ": " word[2]
             }
         }'

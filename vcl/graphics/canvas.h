@@ -38,6 +38,7 @@ struct TRightEdge {
     TColor Color = clNone;            // clNone: no edge
 };
 
+// Draws lines, shapes, text and bitmaps through a device context, by GDI's rules.
 class TCanvas : public TPersistent {
 public:
     TCanvas() = default;

@@ -252,6 +252,7 @@ extern const TBlockKernels NarrowBlockKernels, WideBlockKernels;
 bool WideStores();
 } // namespace detail
 
+// Where a canvas draws: a pixel surface, the origin of its coordinates and the clip.
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;
     TPoint Origin;   // surface position of logical (0, 0)
