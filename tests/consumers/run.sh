@@ -2,8 +2,8 @@
 # Uses the libraries as an outside project would, and runs every example so built:
 #   run.sh BUILD_DIR
 #     1. a C++17 project that takes the tree with add_subdirectory (shared libraries),
-#     2. cmake --install of BUILD_DIR into a temporary prefix, and a project
-#        that finds it with find_package(QorvCalendar),
+#     2. cmake --install of BUILD_DIR into a temporary prefix, the designer
+#        installed there, and a project that finds it with find_package(QorvCalendar),
 #     3. the examples and a one-file program built with the installed pkg-config file;
 #   run.sh --debs PACKAGE_DIR
 #     4. the .deb files of PACKAGE_DIR unpacked into an empty root, the
@@ -30,6 +30,15 @@ run_examples() {
          "$bin/postgresql_orders" "$QORV_TEST_PG_URL" pg.png | grep -q "May 2024: 3 days with orders"
      fi) || { echo "consumer $name: an example failed"; exit 1; }
     passed=$((passed + 1))
+}
+
+# installed_designer PREFIX NAME: the designer installed there answers --help
+# and, given no --package, loads the package module installed beside it.
+installed_designer() {
+    [ -x "$1/bin/qorv-designer" ] || return 0
+    "$1/bin/qorv-designer" --help | grep -q "usage: qorv-designer"
+    "$1/bin/qorv-designer" --palette | grep -q "QorvComps: TDBQFullCalendarLight" ||
+        { echo "consumer $2: the installed designer did not load the installed module"; exit 1; }
 }
 
 # find_package_consumer PREFIX NAME
@@ -66,10 +75,7 @@ if [ "${1:-}" = "--debs" ]; then
     for deb in "$packages"/*.deb; do dpkg-deb -x "$deb" "$work/root"; done
     libdir=$(dirname "$(find "$work/root" -name 'libqorv_vcl_sysutils.so.*' | head -n 1)")
     export LD_LIBRARY_PATH="$libdir"
-    "$work/root/usr/bin/qorv-designer" --help | grep -q "usage: qorv-designer"
-    # Without --package the designer loads the module installed beside it.
-    "$work/root/usr/bin/qorv-designer" --palette | grep -q "QorvComps: TDBQFullCalendarLight" ||
-        { echo "consumer debs: the installed designer did not load the installed module"; exit 1; }
+    installed_designer "$work/root/usr" debs
     find_package_consumer "$work/root/usr" debs
     pkg_config_consumer "$work/root/usr" debs
     echo "consumers from .deb files: $passed passed, 0 failed"
@@ -86,6 +92,7 @@ run_examples "$work/sub/bin" sub
 
 echo "== consumer: find_package on an installed prefix"
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+installed_designer "$work/prefix" inst
 find_package_consumer "$work/prefix" inst
 
 echo "== consumer: pkg-config"
