@@ -379,11 +379,15 @@ private:
 // must show in the children a step looks at.
 void Reference(const std::string& Today, const std::string& Display, TBitmap& Picture)
 {
+    // Tests run at once: each reads the picture it had drawn, then leaves it
+    // under the shared name, so none reads another's half-written file.
     const std::string path = OutputDir() + "/RealWindow.reference-" + Today + ".png";
-    TProcess demo({DemoPath, "--today", Today, "--png", path}, TGallery::Environment(Display));
+    const std::string own = path + "." + std::to_string(::getpid()) + ".png";
+    TProcess demo({DemoPath, "--today", Today, "--png", own}, TGallery::Environment(Display));
     demo.ReadAll(20s);
     ASSERT_EQ(demo.Wait(20s), std::optional<int>(0));
-    Picture.LoadFromFile(path);
+    Picture.LoadFromFile(own);
+    std::filesystem::rename(own, path);
 }
 
 // Pixels of R (window coordinates) in the screenshot that differ from the
