@@ -29,7 +29,8 @@ std::vector<std::string> InstalledModules()
 int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
+        std::find(arguments.begin(), arguments.end(), "-h") != arguments.end()) {
         std::cout << designer::Usage() << "Without --package it loads the modules in " << QORV_INSTALLED_MODULE_DIR
                   << " beside the program.\n";
         return 0;
