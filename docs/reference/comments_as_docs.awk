@@ -43,7 +43,7 @@ function PrintBlock(First, Last, Opening,    k, indent, text) {
     }
 }
 function Escaped(text) {
-    gsub(/\\/, "\\\\", text)
+    gsub(/\\/, "&&", text)   # & is the match: each backslash doubled
     gsub(/@/, "\\@", text)
     return text
 }
