@@ -13,6 +13,7 @@ namespace vcl {
 
 class TForm;
 
+// The screen behind the application: shows finished frames and delivers the user's input.
 class TBackend {
 public:
     virtual ~TBackend() = default;

@@ -12,6 +12,7 @@
 
 namespace vcl {
 
+// The default backend: forms are drawn in memory only, input comes from the program.
 class THeadlessBackend : public TBackend {
 public:
     void Present(TForm&) override {}

@@ -34,6 +34,7 @@ union SDL_Event;
 
 namespace vcl {
 
+// The desktop backend: every shown form in a real window of its own, through SDL2.
 class TSdlBackend : public TBackend {
 public:
     // Opens SDL's video; raises EOutOfResources when there is no display.

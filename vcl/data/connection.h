@@ -28,6 +28,7 @@ struct TColumnInfo {
     bool Comparable = true;   // tables: the engine has "=" for its values (PostgreSQL's json has none)
 };
 
+// A table as the engine describes it: its name, columns and row key.
 struct TTableInfo {
     std::string Name;
     std::vector<TColumnInfo> Columns;
@@ -53,6 +54,7 @@ public:
     virtual TDbValue Value(int Column) const = 0;
 };
 
+// One open connection to a database engine: statements, cursors and what the engine knows of tables.
 class TDbConnection {
 public:
     virtual ~TDbConnection() = default;

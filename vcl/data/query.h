@@ -51,6 +51,7 @@ private:
     bool FBound = false;
 };
 
+// The :name parameters of a query's text, in the order they first appear.
 class TParams {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }

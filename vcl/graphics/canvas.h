@@ -52,6 +52,7 @@ struct TGridLines {
     TColor Color = clNone;
 };
 
+// Draws lines, shapes, text and bitmaps through a device context, by GDI's rules.
 class TCanvas : public TPersistent {
 public:
     TCanvas() = default;

@@ -63,6 +63,7 @@ private:
     std::vector<uint32_t> FPixels;
 };
 
+// Where a canvas draws: a pixel surface, the origin of its coordinates and the clip.
 struct TDeviceContext {
     TPixelSurface* Surface = nullptr;
     TPoint Origin;   // surface position of logical (0, 0)

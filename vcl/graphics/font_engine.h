@@ -25,6 +25,7 @@
 
 namespace vcl {
 
+// The line metrics of a font at one size, in pixels.
 struct TFontMetrics {
     int Ascent = 0;    // baseline below the top of the line box
     int Descent = 0;   // bottom of the line box below the baseline
@@ -65,6 +66,7 @@ struct TTextInk {
     uint32_t Background = 0;
 };
 
+// Matches, shapes, orders and renders text for every canvas, with bounded caches.
 class TFontEngine {
 public:
     TFontEngine();
