@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "vcl/controls/headless_backend.h"
 #include "vcl/graphics/font_engine.h"
 #include "vcl/sysutils/datetime.h"
 
@@ -116,6 +117,31 @@ void TFormTest::TypeInto(TControl* Edit, const std::string& Text)
     PressKey('A', {ssCtrl});
     for (char c : Text)
         TypeText(std::string(1, c));
+}
+
+TModalResult TFormTest::RunModal(const std::function<TModalResult()>& Show, std::vector<std::function<void()>> Steps)
+{
+    auto& backend = dynamic_cast<THeadlessBackend&>(Application()->Backend());
+    const auto ended = std::make_shared<bool>(false);   // steps left run as nothing once the loop ended
+    for (std::function<void()>& step : Steps)
+        backend.QueueInput([ended, step = std::move(step)] {
+            if (!*ended)
+                step();
+        });
+    backend.QueueInput([ended] {
+        if (*ended)
+            return;
+        ADD_FAILURE() << "the modal loop went on after its last step";
+        if (TForm* modal = Application()->ModalForm())
+            modal->SetModalResult(mrAbort);
+    });
+    const TModalResult result = Show();
+    *ended = true;
+    if (const size_t left = backend.QueuedInput(); left > 1)
+        ADD_FAILURE() << "the modal loop ended with " << left - 1 << " step(s) not taken";
+    while (backend.QueuedInput() > 0)
+        backend.WaitEvent(0);
+    return result;
 }
 
 std::string TestOutputPath(const std::string& FileName)

@@ -13,6 +13,7 @@
 // are meant as single ones.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ protected:
     // Focuses a text box by a click a second after the last input, selects
     // all its text and types over it, key by key.
     void TypeInto(vcl::TControl* Edit, const std::string& Text);
+
+    // Runs Show, which runs a modal loop (ShowModal, MessageDlg), with Steps
+    // as a person's input: each runs when the loop next waits for input.
+    // A loop still running after the last step fails the test and is ended
+    // with mrAbort; steps left over when it ended fail the test too.
+    vcl::TModalResult RunModal(const std::function<vcl::TModalResult()>& Show,
+                               std::vector<std::function<void()>> Steps);
 
 private:
     int FFormWidth, FFormHeight;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <iterator>
 
 #include "vcl/controls/form.h"
 #include "vcl/controls/headless_backend.h"
@@ -43,6 +44,7 @@ void TApplication::ProcessMessages()
     }
     DispatchTimers();
     PaintPending();
+    ShowPendingError();
     if (FGuardDepth == 0)
         FreeReleased();
 }
@@ -54,6 +56,7 @@ void TApplication::HandleMessage()
         worked = true;
     worked = DispatchTimers() || worked;
     PaintPending();
+    ShowPendingError();
     if (FGuardDepth == 0)
         FreeReleased();
     if (!worked && FQueue.Empty())
@@ -70,7 +73,7 @@ void TApplication::Run()
 void TApplication::HandleException(const std::exception& E)
 {
     if (!FOnException) {
-        std::cerr << E.what() << std::endl;
+        ShowException(E);
         return;
     }
     try {
@@ -80,6 +83,35 @@ void TApplication::HandleException(const std::exception& E)
     } catch (...) {
         // Whatever the handler throws ends here: the loop must go on.
         std::cerr << "An exception of an unknown type was raised in OnException" << std::endl;
+    }
+}
+
+void TApplication::ShowException(const std::exception& E)
+{
+    std::cerr << E.what() << std::endl;
+    if (!FErrorDialog || !FBackend->HasScreen() || FShowingError || FErrorPending)
+        return;
+    FPendingError = E.what();
+    FErrorPending = true;
+    if (!FPainting)   // a dialog cannot paint while the pass that raised the error runs
+        ShowPendingError();
+}
+
+void TApplication::ShowPendingError()
+{
+    if (!FErrorPending)
+        return;
+    FErrorPending = false;
+    struct TShowingScope {
+        bool& Flag;
+        explicit TShowingScope(bool& F) : Flag(F) { Flag = true; }
+        ~TShowingScope() { Flag = false; }
+    } scope(FShowingError);
+    const std::string message = std::move(FPendingError);
+    try {
+        FErrorDialog(message);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;   // the dialog itself failed: standard error is left
     }
 }
 
@@ -136,11 +168,36 @@ void TApplication::FreeReleased()
     }
 }
 
-// A popup never takes the keys from the form it serves.
+// A popup never takes the keys from the form it serves, nor another form from a modal one.
 void TApplication::SetActiveForm(TForm* Form)
 {
+    if (Form && BlockedByModal(Form))
+        return;
     if (!Form || Form->WindowKind() == wkForm)
         FActiveForm = Form;
+}
+
+// The popups open are another form's: they close.
+void TApplication::BeginModal(TForm* Form)
+{
+    DismissPopups();
+    CancelHint();
+    FModalForms.push_back(Form);
+}
+
+void TApplication::EndModal(TForm* Form)
+{
+    if (const auto it = std::find(FModalForms.rbegin(), FModalForms.rend(), Form); it != FModalForms.rend())
+        FModalForms.erase(std::next(it).base());
+}
+
+bool TApplication::BlockedByModal(const TForm* Form) const
+{
+    const TForm* modal = ModalForm();
+    if (!modal || Form == modal)
+        return false;
+    const auto* popup = dynamic_cast<const TPopupWindow*>(Form);
+    return !popup || popup->OwnerForm() != modal;
 }
 
 void TApplication::SetBackend(std::unique_ptr<TBackend> Value)
@@ -151,6 +208,10 @@ void TApplication::SetBackend(std::unique_ptr<TBackend> Value)
 void TApplication::ActivateLastForm()
 {
     FActiveForm = nullptr;
+    if (TForm* modal = ModalForm(); modal && modal->Visible()) {
+        FActiveForm = modal;
+        return;
+    }
     const std::vector<HWND>& roots = FWindows.Roots();
     for (auto it = roots.rbegin(); it != roots.rend() && !FActiveForm; ++it) {
         const TWindowEntry* entry = FWindows.Find(*it);
@@ -245,6 +306,7 @@ TPopupWindow* TApplication::KeyboardPopup() const
 
 void TApplication::FormDestroyed(TForm* Form)
 {
+    EndModal(Form);
     if (FActiveForm == Form)
         ActivateLastForm();
     if (FMainForm == Form)
@@ -389,7 +451,7 @@ void TApplication::WaitForEvent()
 // hint alone only closes); one on a popup closes those opened after it.
 void TApplication::InputMouseDown(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift)
 {
-    if (!Form || !Form->HandleAllocated())
+    if (!Form || !Form->HandleAllocated() || BlockedByModal(Form))
         return;
     CancelHint();
     if (!FPopups.empty()) {
@@ -408,19 +470,19 @@ void TApplication::InputMouseDown(TForm* Form, TPoint P, TMouseButton Button, TS
 
 void TApplication::InputMouseUp(TForm* Form, TPoint P, TMouseButton Button, TShiftState Shift)
 {
-    if (Form && Form->HandleAllocated())
+    if (Form && Form->HandleAllocated() && !BlockedByModal(Form))
         FInput.MouseUp(Retarget(Form, P)->Handle(), P, Button, Shift);
 }
 
 void TApplication::InputMouseMove(TForm* Form, TPoint P, TShiftState Shift)
 {
-    if (Form && Form->HandleAllocated())
+    if (Form && Form->HandleAllocated() && !BlockedByModal(Form))
         FInput.MouseMove(Retarget(Form, P)->Handle(), P, Shift);
 }
 
 void TApplication::InputMouseWheel(TForm* Form, TPoint P, int Delta, TShiftState Shift)
 {
-    if (!Form || !Form->HandleAllocated())
+    if (!Form || !Form->HandleAllocated() || BlockedByModal(Form))
         return;
     CancelHint();
     FInput.MouseWheel(Retarget(Form, P)->Handle(), P, Delta, Shift);

@@ -53,8 +53,17 @@ public:
 
     const TExceptionEvent& OnException() const { return FOnException; }
     void SetOnException(TExceptionEvent Value) { FOnException = std::move(Value); }
-    // OnException when assigned, otherwise the message on standard error.
+    // OnException when assigned, otherwise ShowException.
     virtual void HandleException(const std::exception& E);
+    // The message on standard error and, on a backend with a screen, in the
+    // error dialog: at once, or after the paint pass when a paint raised it.
+    // While one error's dialog is open, later errors go to standard error
+    // only, so a failing timer or paint cannot pile dialogs up.
+    void ShowException(const std::exception& E);
+    // Shows an error's message to a person and returns once it was read
+    // (the widgets layer gives a message dialog); none by default.
+    using TErrorDialog = std::function<void(const std::string& Message)>;
+    void SetErrorDialog(TErrorDialog Value) { FErrorDialog = std::move(Value); }
     // Runs Action; what it throws goes to HandleException. The loop runs
     // every message it delivers this way.
     void Guard(const std::function<void()>& Action);
@@ -69,9 +78,16 @@ public:
     // Closing the main form ends Run.
     TForm* MainForm() const { return FMainForm; }
     void SetMainForm(TForm* Form) { FMainForm = Form; }
-    // The form that gets the keys: the one shown or clicked last.
+    // The form that gets the keys: the one shown or clicked last; while a
+    // form is modal, that form.
     TForm* ActiveForm() const { return FActiveForm; }
     void SetActiveForm(TForm* Form);
+    // ShowModal's bounds: from BeginModal to EndModal input reaches only
+    // Form and its popups (modal forms nest, the newest holds the input).
+    void BeginModal(TForm* Form);
+    void EndModal(TForm* Form);
+    // The form holding the input, nullptr when none is modal.
+    TForm* ModalForm() const { return FModalForms.empty() ? nullptr : FModalForms.back(); }
     // The visible form made last, or none.
     void ActivateLastForm();
 
@@ -131,6 +147,9 @@ public:
     void FormDestroyed(TForm* Form);
 
 private:
+    // Whether a modal form keeps input from Form.
+    bool BlockedByModal(const TForm* Form) const;
+    void ShowPendingError();
     bool Held(HWND Wnd) const;
     bool DispatchPosted();
     bool DispatchTimers();
@@ -162,7 +181,12 @@ private:
     std::vector<TComponent*> FReleased;   // waiting to be freed, in the order released
     std::vector<TPopupWindow*> FPopups;
     THintWindow* FHint = nullptr;         // owned
+    std::vector<TForm*> FModalForms;      // outermost first
     TExceptionEvent FOnException;
+    TErrorDialog FErrorDialog;
+    bool FShowingError = false;           // an error's dialog is open
+    std::string FPendingError;            // raised by a paint, shown after the pass
+    bool FErrorPending = false;
 };
 
 // The application, made on first use and freed at exit. Forms and controls

@@ -31,6 +31,8 @@ public:
     virtual void FormHidden(TForm& Form) = 0;
     // Waits at most TimeoutMs for input and delivers it; true when some came.
     virtual bool WaitEvent(uint64_t TimeoutMs) = 0;
+    // Whether a person sees the forms, so that a dialog may wait for an answer.
+    virtual bool HasScreen() const { return false; }
 
     // Where the form's client area begins on the screen. Forms place
     // themselves where the backend says; the base takes the form's Left and

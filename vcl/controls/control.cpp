@@ -31,11 +31,23 @@ int ClampCoordinate(long long Value)
     return static_cast<int>(std::clamp<long long>(Value, -MaxCoordinate, MaxCoordinate));
 }
 
+// Along one axis: Start and Size from the base, moved by Delta, the change of the parent's size.
+void FollowEdges(int& Start, int& Size, int Delta, bool Near, bool Far)
+{
+    if (Near && Far)
+        Size += Delta;
+    else if (Far)
+        Start += Delta;
+    else if (!Near)
+        Start += Delta / 2;
+}
+
 } // namespace
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
     FFont.SetOnChange([this](TObject*) { FontChanged(); });
+    FConstraints.SetOnChange([this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); });
 }
 
 TControl::~TControl()
@@ -49,8 +61,8 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 {
     ALeft = ClampCoordinate(ALeft);
     ATop = ClampCoordinate(ATop);
-    AWidth = std::clamp(AWidth, 0, MaxCoordinate);
-    AHeight = std::clamp(AHeight, 0, MaxCoordinate);
+    AWidth = std::clamp(FConstraints.ConstrainWidth(AWidth), 0, MaxCoordinate);
+    AHeight = std::clamp(FConstraints.ConstrainHeight(AHeight), 0, MaxCoordinate);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight)
         return;
     const TRect old = BoundsRect();
@@ -59,7 +71,39 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     FTop = ATop;
     FWidth = AWidth;
     FHeight = AHeight;
+    if (!FAnchoring)
+        RememberAnchorBase();
     BoundsChanged(old, resized);
+}
+
+void TControl::SetAnchors(TAnchors Value)
+{
+    FAnchors = Value;
+    RememberAnchorBase();
+}
+
+void TControl::RememberAnchorBase()
+{
+    FAnchorBounds = BoundsRect();
+    FAnchorParentSize = FParent ? TSize{FParent->ClientWidth(), FParent->ClientHeight()} : TSize{};
+}
+
+void TControl::FollowParentSize()
+{
+    if (!FParent || FAlign != alNone || FAnchors == TAnchors{akLeft, akTop})
+        return;
+    int left = FAnchorBounds.Left, width = FAnchorBounds.Width();
+    int top = FAnchorBounds.Top, height = FAnchorBounds.Height();
+    FollowEdges(left, width, FParent->ClientWidth() - FAnchorParentSize.cx, FAnchors.Contains(akLeft),
+                FAnchors.Contains(akRight));
+    FollowEdges(top, height, FParent->ClientHeight() - FAnchorParentSize.cy, FAnchors.Contains(akTop),
+                FAnchors.Contains(akBottom));
+    struct TAnchoringScope {   // a WM_SIZE handler of the control may throw
+        bool& Flag;
+        explicit TAnchoringScope(bool& F) : Flag(F) { Flag = true; }
+        ~TAnchoringScope() { Flag = false; }
+    } scope(FAnchoring);
+    SetBounds(left, top, width, height);
 }
 
 void TControl::SetAlign(TAlign Value)
@@ -113,6 +157,7 @@ void TControl::SetParent(TWinControl* AParent)
         if (FParentColor)
             AdoptParentColor();
     }
+    RememberAnchorBase();
     ParentChanged(old);
     if (FParent && FAlign != alNone)
         FParent->RequestAlign();

@@ -13,6 +13,7 @@
 #include "vcl/classes/events.h"
 #include "vcl/controls/control_events.h"
 #include "vcl/controls/messages.h"
+#include "vcl/controls/size_constraints.h"
 #include "vcl/graphics/colors.h"
 #include "vcl/graphics/font.h"
 #include "vcl/graphics/types.h"
@@ -41,6 +42,12 @@ class EInvalidOperation : public Exception {
 // How a control fills its parent: stacked at an edge in creation order
 // (alTop, then alBottom, alLeft, alRight), alClient takes what is left.
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// The parent's edges a control without Align keeps its distance to as the
+// parent is resized: both of a pair stretch it, one moves it with that
+// edge, neither keeps it where it was in proportion (its middle moves by
+// half the change).
+enum TAnchorKind : uint8_t { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind, 4>;
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 enum TControlStyleFlag : uint8_t {
@@ -75,6 +82,14 @@ public:
     void SetClientHeight(int Value) { SetHeight(Value); }
     TAlign Align() const { return FAlign; }
     void SetAlign(TAlign Value);
+    // [akLeft, akTop] by default. The distances kept are those of the
+    // bounds last given outside of anchoring, against the parent's size
+    // then, so a parent shrunk and grown again gives back the same bounds.
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors Value);
+    // Owned; bounds every size the control takes.
+    TSizeConstraints* Constraints() { return &FConstraints; }
+    const TSizeConstraints* Constraints() const { return &FConstraints; }
 
     // Screen coordinates are those of the top-level form's client area.
     TPoint ClientOrigin() const;
@@ -233,6 +248,10 @@ private:
     friend class TWinControl;
 
     void FontChanged();
+    // The bounds and the parent's client size that anchoring starts from.
+    void RememberAnchorBase();
+    // Moves and sizes the control as its anchors ask for the parent's size now.
+    void FollowParentSize();
     void AdoptParentFont();
     void AdoptParentColor();
     void DoMouseDown(const TMessage& Message, TMouseButton Button, TShiftState Extra);
@@ -241,6 +260,11 @@ private:
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     TAlign FAlign = alNone;
+    TAnchors FAnchors{akLeft, akTop};
+    TRect FAnchorBounds;
+    TSize FAnchorParentSize;
+    bool FAnchoring = false;   // the bounds being set come from the anchors
+    TSizeConstraints FConstraints;
     bool FVisible = true;
     bool FEnabled = true;
     TFont FFont;

@@ -9,16 +9,24 @@ namespace {
 
 void RegisterAll()
 {
+    RegisterClass<TSizeConstraints, TPersistent>("TSizeConstraints")
+        .Property("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+        .Property("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+        .Property("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+        .Property("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
     RegisterClass<TControl, TComponent>("TControl")
         .Property("Left", &TControl::Left, &TControl::SetLeft)
         .Property("Top", &TControl::Top, &TControl::SetTop)
         .Property("Width", &TControl::Width, &TControl::SetWidth)
-        .Property("Height", &TControl::Height, &TControl::SetHeight);
+        .Property("Height", &TControl::Height, &TControl::SetHeight)
+        .Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop});
     RegisterClass<TWinControl, TControl>("TWinControl");
     RegisterClass<TCustomControl, TWinControl>("TCustomControl");
     RegisterClass<TForm, TCustomControl>("TForm")
         .Property("Caption", &TControl::Caption, &TControl::SetCaption, std::string())
         .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, clBtnFace)
+        .Property("Constraints", &PublishedConstraints, nullptr)
+        .Stored(&ConstraintsAreStored)
         .Property("Font", &PublishedFont, nullptr)
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .Property("Visible", &TControl::Visible, &TControl::SetVisible, false)
@@ -60,6 +68,18 @@ const TTypeInfo* TTypeInfoOf<TAlignment>::Get()
 {
     static const TTypeInfo info =
         TTypeInfo::Enumeration("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+    return &info;
+}
+
+const TTypeInfo* TTypeInfoOf<TAnchorKind>::Get()
+{
+    static const TTypeInfo info = TTypeInfo::Enumeration("TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
+    return &info;
+}
+
+const TTypeInfo* TTypeInfoOf<TAnchors>::Get()
+{
+    static const TTypeInfo info = TTypeInfo::Set("TAnchors", TTypeInfoOf<TAnchorKind>::Get());
     return &info;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The window layer's published types and classes. TControl publishes only
-// its bounds (Left, Top, Width, Height), as every control stores them; the
-// rest of a control's properties are published by the classes that show
-// them (TForm here, TPanel in the widgets), so that a descendant that
-// leaves a property unpublished does not inherit it.
+// its bounds (Left, Top, Width, Height) and Anchors, as every control
+// stores them; the rest of a control's properties are published by the
+// classes that show them (TForm here, TPanel in the widgets), so that a
+// descendant that leaves a property unpublished does not inherit it.
 #include "vcl/classes/typinfo.h"
 #include "vcl/controls/control.h"
 #include "vcl/controls/control_events.h"
@@ -19,6 +19,14 @@ struct TTypeInfoOf<TAlign> {
 };
 template <>
 struct TTypeInfoOf<TAlignment> {
+    static const TTypeInfo* Get();
+};
+template <>
+struct TTypeInfoOf<TAnchorKind> {
+    static const TTypeInfo* Get();
+};
+template <>
+struct TTypeInfoOf<TAnchors> {
     static const TTypeInfo* Get();
 };
 template <>
@@ -51,15 +59,17 @@ struct TTypeInfoOf<TCloseEvent> {
 inline TFont* PublishedFont(TControl& Control) { return Control.Font(); }
 inline bool FontIsStored(TControl& Control) { return !Control.ParentFont(); }
 inline bool ColorIsStored(TControl& Control) { return !Control.ParentColor(); }
+inline TSizeConstraints* PublishedConstraints(TControl& Control) { return Control.Constraints(); }
+inline bool ConstraintsAreStored(TControl& Control) { return !Control.Constraints()->Empty(); }
 // A control that follows its parent's ShowHint stores none of its own.
 inline bool ShowHintIsStored(TControl& Control) { return !Control.ParentShowHint(); }
 // A tab order means something only among the children of a parent.
 inline bool TabOrderIsStored(TControl& Control) { return Control.Parent() != nullptr; }
 
 // The properties that every standard control publishes, in the order form
-// files write them: Align, Color, Enabled, Font, Hint, ParentColor,
-// ParentFont, ParentShowHint, PopupMenu, ShowHint, TabOrder, TabStop,
-// Visible. A class publishes its own before or
+// files write them: Align, Color, Constraints, Enabled, Font,
+// Hint, ParentColor, ParentFont, ParentShowHint, PopupMenu, ShowHint,
+// TabOrder, TabStop, Visible. A class publishes its own before or
 // after them, as its setters need (an edit's AutoSize before its Font).
 template <class T>
 TClassBuilder<T>& PublishStandardProperties(TClassBuilder<T>& Builder, TColor DefaultColor, bool DefaultTabStop)
@@ -67,6 +77,8 @@ TClassBuilder<T>& PublishStandardProperties(TClassBuilder<T>& Builder, TColor De
     return Builder.Property("Align", &TControl::Align, &TControl::SetAlign, alNone)
         .Property("Color", TypeInfoColor(), &TControl::Color, &TControl::SetColor, DefaultColor)
         .Stored(&ColorIsStored)
+        .Property("Constraints", &PublishedConstraints, nullptr)
+        .Stored(&ConstraintsAreStored)
         .Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .Property("Font", &PublishedFont, nullptr)
         .Stored(&FontIsStored)

@@ -1,6 +1,7 @@
 #include "vcl/controls/form.h"
 
 #include <algorithm>
+#include <utility>
 #include <string>
 
 #include "vcl/controls/application.h"
@@ -39,16 +40,80 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     TCustomControl::SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
-void TForm::Close()
+bool TForm::CloseQuery()
 {
     TCloseAction action = caHide;
-    const TAliveGuard alive(this);
     CallEvent(FOnClose, this, action);
-    if (!alive || action != caHide)
+    return action == caHide;
+}
+
+void TForm::Close()
+{
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    const TAliveGuard alive(this);
+    if (!CloseQuery() || !alive)
         return;
     Hide();
     if (Application()->MainForm() == this)
         Application()->Terminate();
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (FModal || Visible() || Parent())
+        throw EInvalidOperation("Cannot make a visible window modal");
+    TApplication* app = Application();
+    TForm* const previous = app->ActiveForm();
+    const TAliveGuard previousAlive(previous);
+    const TAliveGuard alive(this);
+    // Ends the modal state however the loop is left: a handler may throw or free the form.
+    struct TModalScope {
+        TForm& Form;
+        const TAliveGuard& Alive;
+        ~TModalScope()
+        {
+            Application()->EndModal(&Form);
+            if (!Alive)
+                return;
+            Form.FModal = false;
+            Form.Hide();
+        }
+    };
+    FModalResult = mrNone;
+    FModal = true;
+    app->BeginModal(this);
+    TModalResult result = mrCancel;
+    {
+        const TModalScope scope{*this, alive};
+        Show();
+        while (alive) {
+            if (app->Terminated()) {   // the application ends: so does the form, unasked
+                FModalResult = mrCancel;
+                break;
+            }
+            if (FModalResult != mrNone && CloseModal())
+                break;
+            app->HandleMessage();
+        }
+        if (alive)
+            result = FModalResult;
+    }
+    if (previous && previousAlive && previous->Visible())
+        app->SetActiveForm(previous);
+    return result;
+}
+
+bool TForm::CloseModal()
+{
+    const TAliveGuard alive(this);
+    bool allowed = false;
+    Application()->Guard([&] { allowed = CloseQuery(); });
+    if (alive && !allowed)
+        FModalResult = mrNone;
+    return !alive || allowed;
 }
 
 void TForm::SetActiveControl(TWinControl* Control)
@@ -59,6 +124,11 @@ void TForm::SetActiveControl(TWinControl* Control)
     }
     if (GetParentForm(Control) != this)
         throw EInvalidOperation("The control " + Control->Name() + " is not on this form");
+    if (!Visible()) {
+        FFocused = Control;   // focused when the form is shown
+        FFocusOnShow = true;
+        return;
+    }
     Control->SetFocus();
 }
 
@@ -198,7 +268,10 @@ void TForm::VisibleChanged()
     app->SetActiveForm(this);
     if (!Parent())
         app->Backend().FormShown(*this);
+    const TAliveGuard alive(this);
     CallEvent(FOnShow, this);
+    if (alive && std::exchange(FFocusOnShow, false) && FFocused && FFocused->CanFocus())
+        SetFocusedControl(std::exchange(FFocused, nullptr));
 }
 
 void TForm::ParentChanged(TWinControl* OldParent)

@@ -6,6 +6,11 @@
 //   CM_ENTER to each control that holds the new one but not the old one, outermost first.
 // A form starts hidden; Show makes it visible and the active form, which
 // gets the keys.
+//
+// ShowModal shows the form and runs the loop until ModalResult is set (a
+// button's ModalResult, Close: mrCancel, the application ending: mrCancel),
+// then asks OnClose (caNone keeps the form open) and hides it. Meanwhile
+// input reaches only this form and its popups.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +23,12 @@
 namespace vcl {
 
 enum TCloseAction : uint8_t { caNone, caHide };
+
+// What ended a modal form: the button a person chose.
+using TModalResult = int;
+enum : TModalResult {
+    mrNone = 0, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll, mrNoToAll, mrYesToAll,
+};
 // What kind of top-level window a form is: a form of its own, or a popup
 // (popup_window.h) that shows over another window without taking the keys.
 enum TWindowKind : uint8_t { wkForm, wkPopupMenu, wkTooltip };
@@ -40,12 +51,22 @@ public:
     virtual TWindowKind WindowKind() const { return wkForm; }
 
     // Asks OnClose (caHide by default), then hides the form; closing the
-    // application's main form ends Run.
+    // application's main form ends Run. A modal form's Close sets
+    // ModalResult to mrCancel instead, and its loop asks OnClose.
     void Close();
+
+    // Raises EInvalidOperation for a form already shown or inside another
+    // control. Returns the ModalResult that ended the loop; mrCancel when
+    // the form was freed meanwhile.
+    TModalResult ShowModal();
+    bool Modal() const { return FModal; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult Value) { FModalResult = Value; }
 
     // The control with the focus, nullptr when the form itself has it.
     TWinControl* ActiveControl() const { return FFocused; }
-    // Moves the focus to Control (nullptr: to the form itself).
+    // Moves the focus to Control (nullptr: to the form itself); on a hidden
+    // form, Control takes the focus when the form is shown.
     void SetActiveControl(TWinControl* Control);
     // Moves the focus to the tab stop after (or before) Current, in tab
     // order through nested controls, wrapping around.
@@ -81,6 +102,10 @@ private:
     friend class TWinControl;
 
     void SetFocusedControl(TWinControl* Control);
+    // Fires OnClose; true when the form may go (caHide).
+    bool CloseQuery();
+    // The modal loop's end, once ModalResult is set: false when OnClose kept the form.
+    bool CloseModal();
     // Copies the open popups that lie over the form into its picture.
     void DrawPopupsOver(TBitmap& Bitmap) const;
     // Gives the back buffer the form's size.
@@ -92,6 +117,9 @@ private:
 
     TWinControl* FFocused = nullptr;
     unsigned FFocusMoves = 0;   // tells a focus chain that a handler moved the focus again
+    bool FFocusOnShow = false;   // FFocused was chosen while hidden: it gets WM_SETFOCUS on show
+    bool FModal = false;
+    TModalResult FModalResult = mrNone;
     TPixelSurface FBuffer;
     TNotifyEvent FOnShow, FOnPaint;
     TCloseEvent FOnClose;

@@ -1,7 +1,11 @@
 #pragma once
 // The backend without a screen: frames stay in the forms' back buffers,
 // input comes only from the application's input functions (tests inject it),
-// the clipboard is a string in memory.
+// the clipboard is a string in memory. Input meant for a loop that runs
+// inside a handler (a modal form's) is queued as steps: each runs when the
+// loop next waits for input, as a person acts once the window is idle.
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "vcl/controls/backend.h"
@@ -13,14 +17,18 @@ public:
     void Present(TForm&) override {}
     void FormShown(TForm&) override {}
     void FormHidden(TForm&) override {}
-    // No input ever comes: sleeps (in real time) up to the timeout, at most
-    // a short slice, so that Run keeps serving timers and posted messages.
+    // Runs the next queued step; without one, sleeps (in real time) up to
+    // the timeout, at most a short slice, so that Run keeps serving timers
+    // and posted messages.
     bool WaitEvent(uint64_t TimeoutMs) override;
+    void QueueInput(std::function<void()> Step) { FSteps.push_back(std::move(Step)); }
+    size_t QueuedInput() const { return FSteps.size(); }
     std::string ClipboardText() override { return FClipboard; }
     void SetClipboardText(const std::string& Text) override { FClipboard = Text; }
 
 private:
     std::string FClipboard;
+    std::deque<std::function<void()>> FSteps;
 };
 
 } // namespace vcl

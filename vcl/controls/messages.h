@@ -48,6 +48,8 @@ enum : UINT {
 // The toolkit's own notifications between controls.
 enum : UINT {
     CM_BASE = 0xB000,
+    CM_DIALOGKEY = CM_BASE + 5,    // Enter or Escape (WParam: VK_RETURN, VK_ESCAPE) for the form's buttons
+    CM_DIALOGCHAR = CM_BASE + 6,   // an accelerator key (WParam: the letter or digit's key code)
     CM_PARENTFONTCHANGED = CM_BASE + 8,
     CM_PARENTCOLORCHANGED = CM_BASE + 9,
     CM_VISIBLECHANGED = CM_BASE + 11,

@@ -54,6 +54,7 @@ public:
     // Waits up to TimeoutMs for SDL's next event, then delivers it and every
     // other one already queued.
     bool WaitEvent(uint64_t TimeoutMs) override;
+    bool HasScreen() const override { return true; }
     // The desktop's clipboard, through SDL.
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& Text) override;

@@ -39,6 +39,12 @@ void FillClip(HDC DC, TColor Color)
     });
 }
 
+// Letters and digits name accelerators (a caption's &-marked character).
+bool IsAcceleratorKey(WORD Key)
+{
+    return (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+}
+
 bool IsDestroying(const TComponent* Component)
 {
     return Component->ComponentState().Contains(csDestroying);
@@ -323,6 +329,7 @@ void TWinControl::Realign()
         ~TAligningScope() { Flag = false; }
     } scope(FAligning);
     TRect rest = ClientRect();
+    AdjustClientRect(rest);
     const std::vector<TControl*> children = FControls;
     for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TControl* c : children) {
@@ -338,7 +345,11 @@ void TWinControl::Realign()
             }
         }
     }
+    for (TControl* c : children)
+        c->FollowParentSize();
 }
+
+void TWinControl::AdjustClientRect(TRect&) const {}
 
 void TWinControl::PaintWindow(HDC) {}
 
@@ -350,7 +361,13 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_TIMER: WMTimer(Message); break;
     case WM_KEYDOWN: WMKeyDown(Message); break;
     case WM_KEYUP: WMKeyUp(Message); break;
-    case WM_CHAR: WMChar(Message); break;
+    case WM_CHAR: {
+        const TAliveGuard alive(this);
+        WMChar(Message);
+        if (alive)
+            PassDialogKey(Message);
+        break;
+    }
     case WM_SETFOCUS: WMSetFocus(Message); break;
     case WM_KILLFOCUS: WMKillFocus(Message); break;
     case WM_CLOSE: WMClose(Message); break;
@@ -383,12 +400,14 @@ void TWinControl::EraseBackground(HDC DC)
 void TWinControl::WMTimer(TMessage&) {}
 
 // Tab (without Ctrl or Alt) that KeyDown left alone moves the focus; the
-// Result of 1 tells the router not to type a tab character.
+// Result of 1 tells the router not to type a tab character. Alt with a
+// letter or digit is an accelerator for the form's controls (CM_DIALOGCHAR).
 void TWinControl::WMKeyDown(TMessage& Message)
 {
     WORD key = static_cast<WORD>(Message.WParam);
     const TShiftState shift = KeyboardShiftState();
     const TAliveGuard alive(this);
+    FDialogKey = 0;
     KeyDown(key, shift);
     Message.WParam = key;
     if (!alive)
@@ -399,12 +418,59 @@ void TWinControl::WMKeyDown(TMessage& Message)
         Message.Result = 1;
         return;
     }
-    if (key != VK_TAB || shift.Contains(ssCtrl) || shift.Contains(ssAlt))
+    if (shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && IsAcceleratorKey(key)) {
+        if (TForm* form = GetParentForm(this)) {
+            TMessage accelerator{CM_DIALOGCHAR, key, 0, 0};
+            if (form->BroadcastUntilTaken(accelerator))
+                Message.Result = 1;
+        }
+        return;
+    }
+    const bool plain = !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+    FDialogKey = plain && (key == VK_RETURN || key == VK_ESCAPE) ? key : 0;
+    if (key != VK_TAB || !plain)
         return;
     if (TForm* form = GetParentForm(this)) {
         form->SelectNext(this, !shift.Contains(ssShift));
         Message.Result = 1;
     }
+}
+
+void TWinControl::PassDialogKey(const TMessage& Message)
+{
+    const WORD key = std::exchange(FDialogKey, WORD{0});
+    const auto typed = static_cast<char>(Message.WParam);
+    if (!key || typed != (key == VK_RETURN ? '\r' : '\x1b') || WantsKey(typed))
+        return;
+    if (TForm* form = GetParentForm(this)) {
+        TMessage dialogKey{CM_DIALOGKEY, key, 0, 0};
+        form->BroadcastUntilTaken(dialogKey);
+    }
+}
+
+bool TWinControl::WantsKey(char) const
+{
+    return false;
+}
+
+bool TWinControl::BroadcastUntilTaken(TMessage& Message)
+{
+    const TAliveGuard alive(this);
+    const std::vector<TControl*> children = FControls;
+    for (TControl* c : children) {
+        if (!alive)
+            return true;   // a handler freed us: the message was taken
+        if (!c->Visible() || !c->EnabledFlag())
+            continue;
+        const TAliveGuard child(c);
+        c->WndProc(Message);
+        if (Message.Result != 0)
+            return true;
+        auto* w = child ? dynamic_cast<TWinControl*>(c) : nullptr;
+        if (w && w->BroadcastUntilTaken(Message))
+            return true;
+    }
+    return false;
 }
 
 void TWinControl::WMKeyUp(TMessage& Message)

@@ -61,18 +61,31 @@ public:
     // Form files: child controls owned by Root, nested in their parent.
     void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
+    // Sends Message to every visible, enabled control inside this one,
+    // depth first in z-order, until one sets its Result; true when one did.
+    bool BroadcastUntilTaken(TMessage& Message);
+
 protected:
     void Dispatch(TMessage& Message) override;
 
     // Key handlers, before the key takes effect: Key set to 0 swallows it.
+    // Enter or Escape that both KeyDown and KeyPress leave alone goes on to
+    // the form as CM_DIALOGKEY, for its default or cancel button.
     virtual void KeyDown(WORD& Key, TShiftState Shift);
     virtual void KeyPress(char& Key);
     virtual void KeyUp(WORD& Key, TShiftState Shift);
     virtual void DoEnter();
     virtual void DoExit();
+    // Whether the control takes Enter ('\r') or Escape (27) for itself (a
+    // memo's line break), so that they do not reach the form's buttons.
+    virtual bool WantsKey(char Key) const;
 
-    // Lays out the children with an Align other than alNone.
+    // Lays out the children with an Align other than alNone, inside
+    // ClientRect as AdjustClientRect shrinks it, then moves the others as
+    // their Anchors ask.
     void Realign();
+    // The part of the client area aligned children fill; the base leaves it whole.
+    virtual void AdjustClientRect(TRect& Rect) const;
     // Fills the part of DC's clip that PaintWindow will not cover; the base
     // fills all of it with Color. A control that paints every pixel of some
     // part itself leaves that part out, so no pixel is written twice.
@@ -117,6 +130,8 @@ private:
     void InvalidateArea(const TRect& R);
     void RequestAlign();
     void FocusLost();
+    // After WM_CHAR: Enter or Escape left alone since its key went down goes to the form.
+    void PassDialogKey(const TMessage& Message);
 
     HWND FHandle = 0;
     std::vector<TControl*> FControls;
@@ -124,6 +139,7 @@ private:
     bool FTabStop = false;
     bool FAligning = false;
     bool FCreatingChildren = false;   // CreateHandle is making the children's windows in order
+    WORD FDialogKey = 0;              // Enter or Escape whose down no handler took
     TNotifyEvent FOnEnter, FOnExit;
     TKeyEvent FOnKeyDown, FOnKeyUp;
     TKeyPressEvent FOnKeyPress;

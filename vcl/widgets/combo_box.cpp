@@ -9,44 +9,19 @@
 #include "vcl/controls/popup_window.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/font_engine.h"
+#include "vcl/widgets/button_control.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/scroll_bar.h"
 
 namespace vcl {
 
 namespace {
 
-constexpr int ScrollBarWidth = 16;
 constexpr int WheelRows = 3;   // rows one notch of the wheel scrolls
 
 char LowerAscii(char C)
 {
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
-}
-
-// A raised button face, or a flat pressed one.
-void DrawButtonFace(TCanvas& Canvas, TRect& Rect, bool Down)
-{
-    if (Down) {
-        Frame3D(&Canvas, Rect, clBtnShadow, clBtnShadow, 1);
-    } else {
-        Frame3D(&Canvas, Rect, cl3DLight, cl3DDkShadow, 1);
-        Frame3D(&Canvas, Rect, clBtnHighlight, clBtnShadow, 1);
-    }
-    Canvas.Brush()->SetColor(clBtnFace);
-    Canvas.FillRect(Rect);
-}
-
-// A solid triangle of Rows rows centred in Rect, pointing up or down.
-void DrawArrow(TCanvas& Canvas, const TRect& Rect, int Rows, bool Up, TColor Color)
-{
-    Rows = std::max(1, std::min(Rows, (Rect.Width() + 1) / 2));
-    const int cx = Rect.Left + (Rect.Width() - 1) / 2;
-    const int top = Rect.Top + (Rect.Height() - Rows) / 2;
-    Canvas.Brush()->SetColor(Color);
-    for (int row = 0; row < Rows; ++row) {
-        const int half = Up ? row : Rows - 1 - row;
-        Canvas.FillRect({cx - half, top + row, cx + half + 1, top + row + 1});
-    }
 }
 
 TStrings* PublishedItems(TCustomComboBox& Combo)
@@ -169,16 +144,11 @@ private:
     bool HasScrollBar() const { return Count() > Rows(); }
     TRect InnerRect() const { return ClientRect().Inflate(-1, -1); }
     TRect ItemsRect() const;
-    TRect ScrollBarRect() const;
-    TRect UpArrowRect() const;
-    TRect DownArrowRect() const;
-    TRect TrackRect() const;
-    TRect ThumbRect() const;
+    TVScrollBar ScrollBar() const;
     // The item shown at Y, -1 outside the items.
     int ItemAt(TPoint P) const;
     void ScrollTo(int Top);
     void PaintItems(TCanvas& Canvas);
-    void PaintScrollBar(TCanvas& Canvas);
 
     TCustomComboBox& FCombo;
     int FTop = 0;
@@ -243,41 +213,14 @@ TRect TCustomComboBox::TDropList::ItemsRect() const
 {
     TRect r = InnerRect();
     if (HasScrollBar())
-        r.Right = std::max(r.Left, r.Right - ScrollBarWidth);
+        r.Right = std::max(r.Left, r.Right - TVScrollBar::Width);
     return r;
 }
 
-TRect TCustomComboBox::TDropList::ScrollBarRect() const
+TVScrollBar TCustomComboBox::TDropList::ScrollBar() const
 {
     const TRect inner = InnerRect();
-    return {ItemsRect().Right, inner.Top, inner.Right, inner.Bottom};
-}
-
-TRect TCustomComboBox::TDropList::UpArrowRect() const
-{
-    const TRect bar = ScrollBarRect();
-    return {bar.Left, bar.Top, bar.Right, bar.Top + std::min(ScrollBarWidth, bar.Height() / 2)};
-}
-
-TRect TCustomComboBox::TDropList::DownArrowRect() const
-{
-    const TRect bar = ScrollBarRect();
-    return {bar.Left, bar.Bottom - std::min(ScrollBarWidth, bar.Height() / 2), bar.Right, bar.Bottom};
-}
-
-TRect TCustomComboBox::TDropList::TrackRect() const
-{
-    const TRect bar = ScrollBarRect();
-    return {bar.Left, UpArrowRect().Bottom, bar.Right, DownArrowRect().Top};
-}
-
-// The thumb's length is the shown share of the items, at least 8 pixels.
-TRect TCustomComboBox::TDropList::ThumbRect() const
-{
-    const TRect track = TrackRect();
-    const int length = std::min(track.Height(), std::max(8, track.Height() * Rows() / std::max(Count(), 1)));
-    const int top = track.Top + (MaxTop() > 0 ? (track.Height() - length) * FTop / MaxTop() : 0);
-    return {track.Left, top, track.Right, top + length};
+    return {{ItemsRect().Right, inner.Top, inner.Right, inner.Bottom}, Count(), Rows(), FTop};
 }
 
 int TCustomComboBox::TDropList::ItemAt(TPoint P) const
@@ -297,20 +240,12 @@ void TCustomComboBox::TDropList::MouseDown(TMouseButton Button, TShiftState Shif
     const TPoint p{X, Y};
     if (Button != mbLeft)
         return;
-    if (!HasScrollBar() || !ScrollBarRect().Contains(p)) {
+    if (!HasScrollBar() || !ScrollBar().Bar.Contains(p)) {
         if (const int index = ItemAt(p); index >= 0)
             MoveHighlight(index);
         return;
     }
-    const TRect thumb = ThumbRect();
-    if (UpArrowRect().Contains(p))
-        ScrollTo(FTop - 1);
-    else if (DownArrowRect().Contains(p))
-        ScrollTo(FTop + 1);
-    else if (thumb.Contains(p))
-        FThumbGrab = Y - thumb.Top;
-    else
-        ScrollTo(Y < thumb.Top ? FTop - Rows() : FTop + Rows());
+    ScrollTo(ScrollBar().Press(p, FThumbGrab));
 }
 
 void TCustomComboBox::TDropList::MouseMove(TShiftState Shift, int X, int Y)
@@ -319,10 +254,7 @@ void TCustomComboBox::TDropList::MouseMove(TShiftState Shift, int X, int Y)
     if (!Visible())
         return;
     if (FThumbGrab >= 0) {
-        const TRect track = TrackRect();
-        const int room = track.Height() - ThumbRect().Height();
-        if (room > 0)
-            ScrollTo((Y - FThumbGrab - track.Top) * MaxTop() / room);
+        ScrollTo(ScrollBar().Drag(Y, FThumbGrab));
         return;
     }
     const int index = ItemAt({X, Y});
@@ -364,7 +296,7 @@ void TCustomComboBox::TDropList::Paint()
     Frame3D(&canvas, frame, clWindowFrame, clWindowFrame, 1);
     PaintItems(canvas);
     if (HasScrollBar())
-        PaintScrollBar(canvas);
+        ScrollBar().Paint(canvas);
 }
 
 void TCustomComboBox::TDropList::PaintItems(TCanvas& Canvas)
@@ -382,27 +314,6 @@ void TCustomComboBox::TDropList::PaintItems(TCanvas& Canvas)
         Canvas.Font()->SetColor(highlighted ? clHighlightText : clWindowText);
         Canvas.TextRect(r, r.Left + 2, r.Top + 1, FCombo.FItems.Strings(index));
     }
-}
-
-// Arrow buttons at both ends, a dithered track and a raised thumb.
-void TCustomComboBox::TDropList::PaintScrollBar(TCanvas& Canvas)
-{
-    const TRect track = TrackRect();
-    Canvas.Brush()->SetColor(clBtnFace);
-    Canvas.FillRect(track);
-    const TColor light = ColorToRGB(clBtnHighlight);
-    for (int y = track.Top; y < track.Bottom; ++y) {
-        for (int x = track.Left + (y + track.Left) % 2; x < track.Right; x += 2)
-            Canvas.SetPixel(x, y, light);
-    }
-    for (bool up : {true, false}) {
-        TRect arrow = up ? UpArrowRect() : DownArrowRect();
-        DrawButtonFace(Canvas, arrow, false);
-        DrawArrow(Canvas, arrow, 4, up, MaxTop() > 0 ? clBtnText : clGrayText);
-    }
-    TRect thumb = ThumbRect();
-    if (!thumb.IsEmpty())
-        DrawButtonFace(Canvas, thumb, false);
 }
 
 // ---- the combo

@@ -8,6 +8,7 @@
 #include "vcl/controls/controls_classes.h"
 #include "vcl/graphics/font_engine.h"
 #include "vcl/sysutils/exceptions.h"
+#include "vcl/widgets/text_layout.h"
 
 namespace vcl {
 
@@ -26,14 +27,6 @@ size_t PrevCharBoundary(std::string_view Text, size_t Pos)
     while (Pos > 0 && IsContinuationByte(Text[Pos]))
         --Pos;
     return Pos;
-}
-
-size_t NextCharBoundary(std::string_view Text, size_t Pos)
-{
-    ++Pos;
-    while (Pos < Text.size() && IsContinuationByte(Text[Pos]))
-        ++Pos;
-    return std::min(Pos, Text.size());
 }
 
 std::string NormalizeBreaks(std::string_view Text)
@@ -365,33 +358,9 @@ std::vector<TCustomMemo::TPiece> TCustomMemo::Pieces(std::string_view Line, size
     return pieces;
 }
 
-// A row is as long as fits the box, ended after its last space (spaces may
-// run past the edge), or after its last character that fits when one word
-// is wider than the box. Only the bytes from Begin that may make the row
-// are measured: Guess of them, twice as many while they all fit.
 size_t TCustomMemo::NextRow(std::string_view Line, size_t Begin, size_t Guess) const
 {
-    const int width = std::max(EditRect().Width(), 1);
-    for (size_t length = std::max<size_t>(Guess, 16);; length *= 2) {
-        size_t end = std::min(Begin + length, Line.size());
-        while (end < Line.size() && end > Begin + 1 && IsContinuationByte(Line[end]))
-            --end;
-        const std::string_view text = Line.substr(Begin, end - Begin);
-        const std::vector<int> x = FontEngine().CaretPositions(*Font(), text);
-        size_t lastBreak = 0, lastFit = 0;
-        for (size_t pos = text.empty() ? 0 : NextCharBoundary(text, 0); pos > 0; pos = NextCharBoundary(text, pos)) {
-            if (text[pos - 1] == ' ')
-                lastBreak = lastFit = pos;
-            else if (x[pos] - x[0] > width && lastFit > 0)
-                return Begin + (lastBreak > 0 ? lastBreak : lastFit);
-            else
-                lastFit = pos;
-            if (pos >= text.size())
-                break;
-        }
-        if (end >= Line.size())
-            return Line.size();
-    }
+    return WrappedRowEnd(*Font(), Line, Begin, std::max(EditRect().Width(), 1), Guess);
 }
 
 void TCustomMemo::WrapFrom(std::string_view Line, std::vector<size_t>& Rows) const

@@ -5,7 +5,7 @@
 // Text, so a change of either shows in both and fires OnChange.
 //
 // Editing is the edit's (see edit.h), with lines:
-//   Enter               a line break (not when ReadOnly)
+//   Enter               a line break (not when ReadOnly); never the form's default button
 //   Up, Down            a row up / down, near the same place across
 //   Page Up, Page Down  as many rows as the box shows
 //   Home, End           to the start / end of the line (Ctrl: of the text)
@@ -56,6 +56,7 @@ protected:
     size_t CaretForNewText() const override { return 0; }
     void EditKey(WORD& Key, TShiftState Shift) override;
     void EditChar(char Key) override;
+    bool WantsKey(char Key) const override { return Key == '\r'; }
     // The clipboard's text whole, its line breaks made "\n".
     std::string PastedText(std::string_view Clipboard) const override;
     void ScrollToCaret() override;

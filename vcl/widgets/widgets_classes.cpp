@@ -1,8 +1,14 @@
 #include "vcl/widgets/widgets_classes.h"
 
+#include "vcl/widgets/button.h"
 #include "vcl/widgets/calendar.h"
+#include "vcl/widgets/check_box.h"
 #include "vcl/widgets/combo_box.h"
+#include "vcl/widgets/dialogs.h"
 #include "vcl/widgets/edit.h"
+#include "vcl/widgets/group_box.h"
+#include "vcl/widgets/label.h"
+#include "vcl/widgets/list_box.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
 #include "vcl/widgets/panel.h"
@@ -19,6 +25,12 @@ void RegisterWidgetsClasses()
     RegisterMemoClasses();
     RegisterMenuClasses();
     RegisterCalendarClasses();
+    RegisterButtonClasses();
+    RegisterLabelClasses();
+    RegisterCheckBoxClasses();
+    RegisterGroupBoxClasses();
+    RegisterListBoxClasses();
+    UseMessageDialogForErrors();
 }
 
 } // namespace vcl

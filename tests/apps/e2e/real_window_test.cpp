@@ -50,6 +50,7 @@ using vcl::TRect;
 constexpr const char* DemoPath = QORV_DEMO_PATH;
 constexpr const char* DesignerPath = QORV_DESIGNER_PATH;
 constexpr const char* PackagePath = QORV_RAZ4_PATH;
+constexpr const char* ErrorProbePath = QORV_ERROR_PROBE_PATH;
 constexpr const char* WindowTitle = "Qorv Calendar gallery";
 
 std::string OutputDir()
@@ -257,6 +258,20 @@ void Screenshot(Display* X, TBitmap& Shot)
     XDestroyImage(image);
 }
 
+// The window system's close request (WM_DELETE_WINDOW) to Window.
+void SendCloseRequest(Display* X, unsigned long Window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = Window;
+    event.xclient.message_type = XInternAtom(X, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(X, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(X, Window, False, NoEventMask, &event);
+    XFlush(X);
+}
+
 // Where each child of the gallery is, as its --layout prints it.
 using TLayout = std::map<std::string, TRect>;
 
@@ -351,19 +366,7 @@ public:
 
     // The window system's close request (WM_DELETE_WINDOW), as a window
     // manager sends it when a person closes the window.
-    void RequestClose()
-    {
-        Display* x = FServer.Connection();
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = FWindow;
-        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x, FWindow, False, NoEventMask, &event);
-        XFlush(x);
-    }
+    void RequestClose() { SendCloseRequest(FServer.Connection(), FWindow); }
 
 private:
     const TXServer& FServer;
@@ -886,6 +889,65 @@ TEST_F(RealWindowTest, TabMovesAFocusThatShows)
     }
     gallery.RequestClose();
     EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
+}
+
+// The visible windows whose title is Title, as xdotool finds them (none: empty).
+std::string WindowsNamed(const TXServer& Server, const std::string& Title)
+{
+    return RunTool({"xdotool", "search", "--onlyvisible", "--name", "^" + Title + "$"}, Server.Name()).value_or("");
+}
+
+// Waits a few seconds for a window titled Title to show (Shown) or to go.
+bool WaitForWindow(const TXServer& Server, const std::string& Title, bool Shown)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 8s;
+    do {
+        if (WindowsNamed(Server, Title).empty() != Shown)
+            return true;
+        std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// An error raised by a handler that nothing catches shows a message dialog
+// on the screen, titled "Error"; Enter closes it, and the program goes on:
+// the same error again shows the dialog again, and the close request ends
+// the program cleanly.
+TEST_F(RealWindowTest, AnErrorRaisedByAHandlerShowsAMessageDialogThatEnterCloses)
+{
+    TProcess probe({ErrorProbePath}, TGallery::Environment(FServer.Name()));
+    TRect fail;
+    for (std::string line; probe.ReadLine(line, 20s) && line != "layout end";) {
+        std::istringstream words(line);
+        std::string tag, name;
+        int width = 0, height = 0;
+        if (words >> tag >> name >> fail.Left >> fail.Top >> width >> height)
+            fail = vcl::Bounds(fail.Left, fail.Top, width, height);
+    }
+    ASSERT_TRUE(WaitForWindow(FServer, "Qorv error probe", true)) << "the probe's window did not show";
+    const unsigned long window = std::strtoul(WindowsNamed(FServer, "Qorv error probe").c_str(), nullptr, 10);
+    Display* x = FServer.Connection();
+    int left = 0, top = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), 0, 0, &left, &top, &child);
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 1)   // the pointer stays on the button: a second move there would wait for nothing
+            PointerTo(FServer, {left + (fail.Left + fail.Right) / 2, top + (fail.Top + fail.Bottom) / 2});
+        Press(FServer, 1);
+        std::string line;
+        ASSERT_TRUE(probe.ReadLine(line, 10s) && line == "clicked") << "the button was not clicked";
+        ASSERT_TRUE(WaitForWindow(FServer, "Error", true)) << "no message dialog showed the error";
+        TBitmap shot;
+        Screenshot(x, shot);
+        shot.SaveToFile(OutputDir() + "/RealWindow.error-dialog.png");
+        const unsigned long dialog = std::strtoul(WindowsNamed(FServer, "Error").c_str(), nullptr, 10);
+        EXPECT_TRUE(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}, FServer.Name()));
+        EXPECT_TRUE(RunTool({"xdotool", "key", "Return"}, FServer.Name()));
+        EXPECT_TRUE(WaitForWindow(FServer, "Error", false)) << "Enter did not close the dialog";
+    }
+    SendCloseRequest(x, window);
+    EXPECT_EQ(probe.Wait(10s), std::optional<int>(0)) << "the probe did not end cleanly";
 }
 
 } // namespace
