@@ -48,3 +48,10 @@
 #include "vcl/data/query.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
+
+#include "vcl/dbctrls/db_check_box.h"
+#include "vcl/dbctrls/db_edit.h"
+#include "vcl/dbctrls/db_grid.h"
+#include "vcl/dbctrls/db_navigator.h"
+#include "vcl/dbctrls/db_text.h"
+#include "vcl/dbctrls/dbctrls_classes.h"

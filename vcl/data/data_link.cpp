@@ -1,5 +1,7 @@
 #include "vcl/data/data_link.h"
 
+#include <algorithm>
+
 #include "vcl/data/data_source.h"
 #include "vcl/sysutils/exceptions.h"
 
@@ -57,6 +59,50 @@ void TDataLink::UpdateRecord()
     FUpdating = false;
 }
 
+void TDataLink::SetBufferCount(int Value)
+{
+    Value = std::max(Value, 1);
+    if (Value == FBufferCount)
+        return;
+    FBufferCount = Value;
+    if (FDataSource)
+        FDataSource->LinkBuffersChanged();
+}
+
+int TDataLink::FirstRecord() const
+{
+    const TDataSet* dataSet = DataSet();
+    const int active = dataSet->FActiveRecord;
+    if (active < FFirstRecord)
+        FFirstRecord = active;
+    else if (active >= FFirstRecord + FBufferCount)
+        FFirstRecord = active - FBufferCount + 1;
+    const int rows = static_cast<int>(dataSet->FBuffers.size());
+    FFirstRecord = std::max(0, std::min(FFirstRecord, rows - FBufferCount));
+    return FFirstRecord;
+}
+
+int TDataLink::RecordCount() const
+{
+    if (!FActive)
+        return 0;
+    return std::min(FBufferCount, static_cast<int>(DataSet()->FBuffers.size()) - FirstRecord());
+}
+
+int TDataLink::ActiveRecord() const
+{
+    return FActive ? DataSet()->FActiveRecord - FirstRecord() : 0;
+}
+
+void TDataLink::SetActiveRecord(int Row)
+{
+    if (!FActive)
+        return;
+    TDataSet* dataSet = DataSet();
+    const int record = FirstRecord() + Row;
+    dataSet->FDisplayRecord = record == dataSet->FActiveRecord ? -1 : record;
+}
+
 void TDataLink::UpdateState()
 {
     const TDataSetState state = FDataSource ? FDataSource->State() : dsInactive;
@@ -85,6 +131,20 @@ void TDataLink::DataEvent(TDataEvent Event, TField* Field)
             UpdateRecord();
         break;
     }
+}
+
+void SetControlDataSource(TDataLink& Link, TComponent& Control, TDataSource* Value)
+{
+    if (!(Link.DataSourceFixed() && Control.ComponentState().Contains(csLoading)))
+        Link.SetDataSource(Value);
+    if (Value)
+        Value->FreeNotification(&Control);
+}
+
+void ReleaseRemovedDataSource(TDataLink* Link, TComponent* AComponent, TOperation Operation)
+{
+    if (Link && Operation == opRemove && AComponent == Link->DataSource() && !Link->DataSourceFixed())
+        Link->SetDataSource(nullptr);
 }
 
 } // namespace vcl

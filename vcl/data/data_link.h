@@ -37,6 +37,21 @@ public:
     // Puts the link's value into the record now (UpdateData).
     void UpdateRecord();
 
+    // How many records the link shows at once (a grid's rows; 1 unless
+    // told): the data set keeps a window of at least that many around the
+    // current record.
+    int BufferCount() const { return FBufferCount; }
+    void SetBufferCount(int Value);
+    // The records the link sees now, at most BufferCount (fewer where the
+    // data set holds fewer), and the current record's place among them;
+    // 0 while the link is inactive.
+    int RecordCount() const;
+    int ActiveRecord() const;
+    // Until it is set back to ActiveRecord, the fields read the record at
+    // Row (0 .. RecordCount - 1) of those the link sees: how a grid paints
+    // its rows. Writes always go to the current record.
+    void SetActiveRecord(int Row);
+
 protected:
     virtual void ActiveChanged() {}
     virtual void EditingChanged() {}
@@ -50,6 +65,9 @@ private:
     void DataEvent(TDataEvent Event, TField* Field);
     // Compares Active and Editing with the source's state and announces changes.
     void UpdateState();
+    // The row of the data set's window shown first, moved as little as
+    // keeps the current record in view.
+    int FirstRecord() const;
 
     TDataSource* FDataSource = nullptr;
     bool FDataSourceFixed = false;
@@ -57,6 +75,16 @@ private:
     bool FEditing = false;
     bool FReadOnly = false;
     bool FUpdating = false;
+    int FBufferCount = 1;
+    mutable int FFirstRecord = 0;
 };
+
+// What every data-aware control does with its link's source:
+//   its DataSource setter   the source is kept while a form file is read
+//                           when the link holds it fixed; a free
+//                           notification is asked of the new source
+//   its Notification        a source being destroyed is let go
+void SetControlDataSource(TDataLink& Link, TComponent& Control, TDataSource* Value);
+void ReleaseRemovedDataSource(TDataLink* Link, TComponent* AComponent, TOperation Operation);
 
 } // namespace vcl

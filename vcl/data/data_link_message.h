@@ -18,6 +18,16 @@ inline void SetDataLinkResult(TMessage& Message, TDataLink* Link)
     Message.Result = reinterpret_cast<LRESULT>(Link);
 }
 
+// For a control's Dispatch: answers CM_GETDATALINK with Link; true when
+// the message was that one.
+inline bool AnswerDataLink(TMessage& Message, TDataLink* Link)
+{
+    if (Message.Msg != CM_GETDATALINK)
+        return false;
+    SetDataLinkResult(Message, Link);
+    return true;
+}
+
 // The link a control hands out; nullptr for a control that has none.
 inline TDataLink* GetDataLink(TControl* Control)
 {

@@ -21,11 +21,15 @@ void TDataSource::SetDataSet(TDataSet* Value)
 {
     if (Value == FDataSet)
         return;
-    if (FDataSet)
+    if (FDataSet) {
         FDataSet->RemoveDataSource(this);
+        FDataSet->UpdateBufferCount();
+    }
     FDataSet = Value;
-    if (FDataSet)
+    if (FDataSet) {
         FDataSet->AddDataSource(this);
+        FDataSet->UpdateBufferCount();
+    }
     NotifyLinksOfState();
 }
 
@@ -85,11 +89,19 @@ void TDataSource::DataEvent(TDataEvent Event, TField* Field)
 void TDataSource::AddLink(TDataLink* Link)
 {
     FLinks.push_back(Link);
+    LinkBuffersChanged();
 }
 
 void TDataSource::RemoveLink(TDataLink* Link)
 {
     FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), Link), FLinks.end());
+    LinkBuffersChanged();
+}
+
+void TDataSource::LinkBuffersChanged()
+{
+    if (FDataSet && !FDataSet->ComponentState().Contains(csDestroying))
+        FDataSet->UpdateBufferCount();
 }
 
 } // namespace vcl

@@ -58,6 +58,8 @@ private:
     void DataEvent(TDataEvent Event, TField* Field);
     void AddLink(TDataLink* Link);
     void RemoveLink(TDataLink* Link);
+    // A link came, went or asks to see another number of records.
+    void LinkBuffersChanged();
     void NotifyLinksOfState();
 
     TDataSet* FDataSet = nullptr;

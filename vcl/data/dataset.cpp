@@ -1,8 +1,11 @@
 #include "vcl/data/dataset.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 
 #include "vcl/classes/strings.h"
+#include "vcl/data/data_link.h"
 #include "vcl/data/data_source.h"
 #include "vcl/data/table_writes.h"
 #include "vcl/sysutils/exceptions.h"
@@ -79,6 +82,7 @@ void TDataSet::DoOpen()
     FEof = FEmpty;
     FRecNo = FEmpty ? 0 : 1;
     FModified = false;
+    Resync(0);
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
 }
@@ -91,6 +95,9 @@ void TDataSet::DoClose()
     FFields.Clear();
     FRecord = {};
     FSaved = {};
+    FBuffers.clear();
+    FActiveRecord = 0;
+    FDisplayRecord = -1;
     FBof = FEof = FEmpty = true;
     FRecNo = 0;
 }
@@ -165,6 +172,7 @@ void TDataSet::First()
     FBof = true;
     FEof = FEmpty;
     FRecNo = FEmpty ? 0 : 1;
+    Resync(0);
     if (!FEmpty)
         DataEvent(deDataSetScroll);
 }
@@ -178,6 +186,7 @@ void TDataSet::Last()
     FEof = true;
     FBof = FEmpty;
     FRecNo = FEmpty ? 0 : -1;
+    Resync(FBufferCount - 1);
     if (!FEmpty)
         DataEvent(deDataSetScroll);
 }
@@ -190,11 +199,24 @@ int TDataSet::MoveBy(int Distance)
     TRecord& record = FScratch;
     if (FEmpty)
         return 0;
+    if (FBuffers.size() > 1)   // the row left behind shows the record as it is now
+        FBuffers[static_cast<size_t>(FActiveRecord)] = FRecord;
+    // The records moved over, the nearest to the new current one last: those
+    // of them the window can show, so that leaving it reads nothing again.
+    std::deque<TRecord> passed;
+    const auto pass = [&](TRecord& From) {
+        if (FBufferCount == 1)
+            return;
+        passed.push_back(std::move(From));
+        if (static_cast<int>(passed.size()) >= FBufferCount)
+            passed.pop_front();
+    };
     while (moved < Distance) {
         if (!Moved(InternalNext(record), record)) {
             FEof = true;
             break;
         }
+        pass(record);
         ++moved;
         FBof = false;
         if (FRecNo > 0)
@@ -205,13 +227,16 @@ int TDataSet::MoveBy(int Distance)
             FBof = true;
             break;
         }
+        pass(record);
         --moved;
         FEof = false;
         if (FRecNo > 0)
             --FRecNo;
     }
-    if (moved != 0)
+    if (moved != 0) {
+        FollowInWindow(moved, passed);
         DataEvent(deDataSetScroll);
+    }
     return moved;
 }
 
@@ -259,9 +284,12 @@ void TDataSet::GetFieldNames(TStrings* List) const
 const TDbValue& TDataSet::FieldValue(int Index) const
 {
     static const TDbValue null;
-    if (Index < 0 || static_cast<size_t>(Index) >= FRecord.Values.size())
+    const bool otherRow = FDisplayRecord >= 0 && FDisplayRecord != FActiveRecord &&
+                          static_cast<size_t>(FDisplayRecord) < FBuffers.size();
+    const TRecord& record = otherRow ? FBuffers[static_cast<size_t>(FDisplayRecord)] : FRecord;
+    if (Index < 0 || static_cast<size_t>(Index) >= record.Values.size())
         return null;
-    return FRecord.Values[static_cast<size_t>(Index)];
+    return record.Values[static_cast<size_t>(Index)];
 }
 
 void TDataSet::SetFieldValue(TField* Field, TDbValue Value)
@@ -311,6 +339,7 @@ void TDataSet::Insert()
     FAssigned.assign(FRecord.Values.size(), false);
     FModified = false;
     FPostFailed = false;
+    OpenRowForInsert();
     SetState(dsInsert);
     DataEvent(deDataSetChange);
 }
@@ -351,6 +380,7 @@ void TDataSet::Post()
     }
     FModified = false;
     FBof = FEof = false;
+    Resync(FActiveRecord);
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
 }
@@ -368,6 +398,7 @@ void TDataSet::Cancel()
     if (FRecord.Values.empty())
         FRecord.Values.assign(static_cast<size_t>(FieldCount()), std::monostate());
     FModified = false;
+    Resync(FActiveRecord);
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
 }
@@ -394,6 +425,7 @@ void TDataSet::Refresh()
         RecordNotFound();
     if (FState == dsBrowse) {
         std::swap(FRecord, record);
+        Resync(FActiveRecord);
         DataEvent(deDataSetChange);
         return;
     }
@@ -444,6 +476,7 @@ void TDataSet::Delete()
         FRecord.Values.assign(static_cast<size_t>(FieldCount()), std::monostate());
     FRecNo = left ? -1 : 0;
     FBof = FEof = FEmpty;
+    Resync(FActiveRecord);
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
 }
@@ -461,6 +494,111 @@ bool TDataSet::InternalRefresh(TRecord&)
 bool TDataSet::InternalDelete(TRecord&)
 {
     DatabaseError("cannot modify a read-only data set");
+}
+
+void TDataSet::Resync(int ActiveRow)
+{
+    FBuffers.clear();
+    FActiveRecord = 0;
+    FDisplayRecord = -1;
+    if (FEmpty)
+        return;
+    const int most = FBufferCount - 1;
+    std::vector<TRecord> before = ReadBeside(std::min(ActiveRow, most), false);
+    std::vector<TRecord> after = ReadBeside(most - static_cast<int>(before.size()), true);
+    if (static_cast<int>(before.size() + after.size()) < most && static_cast<int>(before.size()) == ActiveRow)
+        before = ReadBeside(most - static_cast<int>(after.size()), false);   // near the end: more above
+    const int above = static_cast<int>(before.size());
+    const int below = static_cast<int>(after.size());
+    FBuffers.reserve(static_cast<size_t>(above + below + 1));
+    for (int i = above; i-- > 0;)
+        FBuffers.push_back(std::move(before[static_cast<size_t>(i)]));
+    FBuffers.push_back(FRecord);
+    for (int i = 0; i < below; ++i)
+        FBuffers.push_back(std::move(after[static_cast<size_t>(i)]));
+    FActiveRecord = above;
+}
+
+std::vector<TDataSet::TRecord> TDataSet::ReadBeside(int Count, bool Forward)
+{
+    std::vector<TRecord> rows;
+    for (int i = 0; i < Count; ++i) {
+        TRecord record;
+        if (!(Forward ? InternalNext(record) : InternalPrior(record)))
+            break;
+        rows.push_back(std::move(record));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (Forward)
+            InternalPrior(FScratch);
+        else
+            InternalNext(FScratch);
+    }
+    return rows;
+}
+
+void TDataSet::FollowInWindow(int Moved, std::deque<TRecord>& Passed)
+{
+    if (FBufferCount == 1)
+        return;   // the one row stands for the current record
+    FDisplayRecord = -1;
+    const int row = FActiveRecord + Moved;
+    if (row >= 0 && row < static_cast<int>(FBuffers.size())) {
+        FActiveRecord = row;
+        return;
+    }
+    // Past the bottom: the window ends with the current record, above it the
+    // records passed, above those the old window's rows before the move.
+    // Past the top, the mirror image.
+    const auto oldActive = static_cast<size_t>(FActiveRecord);
+    const auto room = static_cast<size_t>(FBufferCount - 1);
+    std::deque<TRecord> rows;
+    if (Moved > 0) {
+        for (size_t i = 0; i < oldActive; ++i)
+            rows.push_back(std::move(FBuffers[i]));
+        for (TRecord& record : Passed)
+            rows.push_back(std::move(record));
+        while (rows.size() > room)
+            rows.pop_front();
+        rows.push_back(FRecord);
+        FActiveRecord = static_cast<int>(rows.size()) - 1;
+    } else {
+        for (size_t i = FBuffers.size(); i-- > oldActive + 1;)
+            rows.push_front(std::move(FBuffers[i]));
+        for (TRecord& record : Passed)
+            rows.push_front(std::move(record));
+        while (rows.size() > room)
+            rows.pop_back();
+        rows.push_front(FRecord);
+        FActiveRecord = 0;
+    }
+    FBuffers.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+}
+
+// Rows below the new one move down; the last one leaves the window.
+void TDataSet::OpenRowForInsert()
+{
+    if (FSavedEmpty)
+        FBuffers.clear();
+    else
+        FBuffers[static_cast<size_t>(FActiveRecord)] = FSaved;
+    FBuffers.insert(FBuffers.begin() + FActiveRecord, TRecord{});
+    if (static_cast<int>(FBuffers.size()) > FBufferCount)
+        FBuffers.pop_back();
+}
+
+void TDataSet::UpdateBufferCount()
+{
+    int wanted = 1;
+    for (const TDataSource* source : FDataSources) {
+        for (const TDataLink* link : source->FLinks)
+            wanted = std::max(wanted, link->BufferCount());
+    }
+    if (wanted == FBufferCount)
+        return;
+    FBufferCount = wanted;
+    if (Active() && FState != dsInsert)
+        Resync(std::min(FActiveRecord, wanted - 1));
 }
 
 void TDataSet::AddDataSource(TDataSource* Source)

@@ -36,6 +36,15 @@
 //
 // A data set destroyed while data sources point at it leaves them unbound
 // (DataSet() nullptr), and their links inactive.
+//
+// Links that show many records at once (a grid) ask for a window of them
+// (TDataLink::SetBufferCount): the data set keeps that many records around
+// the current one, read when the current record leaves the window, and
+// never more, so a table of any size is shown holding one window. A move
+// within the window reads nothing; Insert opens a row at the current
+// record's place; a post, a delete, a cancel or a refresh read the window
+// again around the current record, keeping its place.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -159,6 +168,7 @@ protected:
 private:
     friend class TField;
     friend class TDataSource;
+    friend class TDataLink;
 
     void DoOpen();
     void DoClose();
@@ -173,6 +183,22 @@ private:
     void SetFieldValue(TField* Field, TDbValue Value);
     void AddDataSource(TDataSource* Source);
     void RemoveDataSource(TDataSource* Source);
+
+    // The window of records shown by the links (see the top of this file).
+    // Reads it anew with the current record at ActiveRow where the records
+    // before it allow; the internal cursor comes back to the current record.
+    void Resync(int ActiveRow);
+    // Up to Count records after (or before) the current one, nearest first,
+    // leaving the internal cursor where it was.
+    std::vector<TRecord> ReadBeside(int Count, bool Forward);
+    // After a move of Moved records over Passed (the nearest to the current
+    // record last): the current record's row in the window, or a window that
+    // holds it at the edge it went past, made of what was read anyway.
+    void FollowInWindow(int Moved, std::deque<TRecord>& Passed);
+    // The new record of Insert takes the current one's row.
+    void OpenRowForInsert();
+    // The most records any link asks to see (1 without such links).
+    void UpdateBufferCount();
 
     TDataSetState FState = dsInactive;
     TFields FFields;
@@ -191,6 +217,10 @@ private:
     bool FReadOnly = false;
     bool FStreamedActive = false;
     std::vector<TDataSource*> FDataSources;
+    std::vector<TRecord> FBuffers;   // the window, in order; the current record's row stands for FRecord
+    int FActiveRecord = 0;           // the current record's row in FBuffers
+    int FBufferCount = 1;
+    int FDisplayRecord = -1;         // a row of FBuffers that the fields read instead; -1: the current record
 };
 
 } // namespace vcl

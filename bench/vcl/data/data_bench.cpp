@@ -8,16 +8,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/resident_memory.h"
 #include "bench/support/sample_orders.h"
 #include "vcl/data/field.h"
 #include "vcl/data/query.h"
@@ -49,18 +47,6 @@ std::string MonthText(int Month, int Year)
     const int nextYear = Month == 12 ? Year + 1 : Year;
     return Format(R"(select distinct w.%s from %s w where (w.%s>="%d/%d/%d")and((w.%s<"%d/%d/%d")))",
                   {"shipdate", "orders", "shipdate", Month, 1, Year, "shipdate", nextMonth, 1, nextYear});
-}
-
-long ResidentKilobytes()
-{
-    long pages = 0, resident = 0;
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 void BM_MonthQuery_TQuery(benchmark::State& State)
@@ -161,14 +147,14 @@ void BM_TableScrollToEnd(benchmark::State& State)
         table.SetDatabaseName(path);
         table.SetTableName("orders");
         table.Open();
-        const long before = ResidentKilobytes();
+        const long before = bench::ResidentKilobytes();
         long peak = before;
         int seen = 0;
         for (; !table.Eof(); table.Next()) {
             if (++seen % 8192 == 0)
-                peak = std::max(peak, ResidentKilobytes());
+                peak = std::max(peak, bench::ResidentKilobytes());
         }
-        peak = std::max(peak, ResidentKilobytes());
+        peak = std::max(peak, bench::ResidentKilobytes());
         growth = std::max(growth, peak - before);
         if (seen != rows)
             State.SkipWithError("the scroll missed rows");
