@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/orders/orders_form.h"
+#include "apps/shared/calendar_parts.h"
 #include "apps/shared/sample_orders.h"
 #include "cldr/cldr.h"
 #include "vcl/data/data_source.h"
@@ -92,13 +93,13 @@ private:
         source->SetDataSet(FOrders);
 
         auto* busy = Child<TDBQFullCalendarLight>("OrdersCalendar", Gap, Top, 100, rowHeight);
-        NameParts(*busy);
+        apps::NameCalendarParts(*busy);
         busy->SetLookUpTable(FOrders);
         busy->SetLookUpField("shipdate");
         busy->SetDate(Today);
         const int shipLeft = busy->Left() + busy->Width() + Gap;
         auto* ship = Child<TDBFullCalendarLight>("ShipCalendar", shipLeft, Top, 100, rowHeight);
-        NameParts(*ship);
+        apps::NameCalendarParts(*ship);
         const int listLeft = ship->Left() + ship->Width() + Gap;
         FOrderList = Child<TComboBox>("OrderList", listLeft, Top, 300, 24);
         FOrderList->SetStyle(csDropDownList);
@@ -171,7 +172,7 @@ private:
     TFullCalendarLight* Calendar(const std::string& Name, int Left, int Top, int Width, int Height, TDateTime Today)
     {
         auto* calendar = Child<TFullCalendarLight>(Name, Left, Top, Width, Height);
-        NameParts(*calendar);
+        apps::NameCalendarParts(*calendar);
         calendar->SetPopupMenu(FCalendarMenu);
         calendar->SetDate(Today);
         FShown[FCalendars.size()] = calendar->Date();
@@ -189,21 +190,6 @@ private:
             });
         FCalendars.push_back(calendar);
         return calendar;
-    }
-
-    // The calendar's own parts get names, so scripts and tests can reach them.
-    static void NameParts(cldr::TFullCalendarAncestor& Calendar)
-    {
-        Calendar.DateEdit()->SetName("DateEdit");
-        Calendar.Calendar()->SetName("MonthGrid");
-        Calendar.MonthCombo()->SetName("MonthCombo");
-        Calendar.YearSpin()->SetName("YearSpin");
-        const char* arrows[] = {"NextDay", "PrevDay", "NextMonth", "PrevMonth", "NextYear", "PrevYear"};
-        const char* hints[] = {"Next day", "Previous day", "Next month", "Previous month", "Next year", "Previous year"};
-        for (int tag = 1; tag <= 6; ++tag) {
-            Calendar.Arrow(tag)->SetName(arrows[tag - 1]);
-            Calendar.Arrow(tag)->SetHint(hints[tag - 1]);
-        }
     }
 
     // The calendars' right-click menu: back to today, hints on or off.

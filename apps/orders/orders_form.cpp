@@ -1,5 +1,6 @@
 #include "apps/orders/orders_form.h"
 
+#include "apps/shared/calendar_parts.h"
 #include "cldr/db/dbq_full_calendar_light.h"
 #include "cldr/db/package_classes.h"
 #include "vcl/classes/form_reader.h"
@@ -34,9 +35,14 @@ void OpenDataSets(TForm& Form)
             dataSet->Open();
 }
 
-// The busy days shown are those of the current order's month.
+// The calendars' parts are named (for scripts and tests) and their arrows
+// tell what they do; the busy days shown are those of the current order's month.
 void BindEvents(TForm& Form)
 {
+    Form.SetShowHint(true);
+    for (int i = 0; i < Form.ComponentCount(); ++i)
+        if (auto* calendar = dynamic_cast<cldr::TFullCalendarAncestor*>(Form.Components(i)))
+            apps::NameCalendarParts(*calendar);
     auto* source = dynamic_cast<TDataSource*>(Form.FindComponent("OrdersSource"));
     auto* busy = dynamic_cast<cldr::TDBQFullCalendarLight*>(Form.FindComponent("BusyCalendar"));
     if (!source || !busy)

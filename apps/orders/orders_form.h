@@ -9,6 +9,8 @@
 //   the form's table names as its DatabaseName      data set of the form is opened
 //   OrdersSource moves to another order, or its  -> BusyCalendar shows that
 //   ship date changes                               order's month
+//   every calendar                               -> its parts named and its
+//                                                   arrows' hints (calendar_parts.h)
 // Another form file runs the same way; of the events, those whose
 // components it has are bound.
 #include <memory>
