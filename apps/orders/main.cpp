@@ -4,7 +4,7 @@
 //                            sample_orders.h), or DATABASE: a SQLite file or
 //                            a postgresql:// address (the sample is made
 //                            there when it holds no table orders)
-// Options, before DATABASE:
+// Options:
 //   --form FILE   runs this form file instead of the one built in (a form
 //                 saved by the designer; a data set whose DatabaseName is
 //                 QorvOrders opens DATABASE)
