@@ -13,17 +13,14 @@
 //                         (how a test driving the window finds them)
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/demo/gallery.h"
 #include "apps/shared/desktop.h"
-#include "apps/shared/layout_listing.h"
 #include "cldr/dates/date_rules.h"
 #include "cldr/db/package_classes.h"
-#include "vcl/controls/application.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format_settings.h"
@@ -115,23 +112,13 @@ bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
 int SaveGallery(const std::string& Path, const TOptions& Options)
 {
     const auto form = demo::CreateGalleryForm(Options.Today);
-    form->Show();
-    vcl::Application()->ProcessMessages();
-    form->SaveToFile(Path);
-    std::cout << "Gallery saved as " << std::filesystem::absolute(Path).string() << "\n";
-    return 0;
+    return apps::SavePicture(*form, Path, "Gallery");
 }
 
 int ShowGallery(const TOptions& Options)
 {
     const auto form = demo::CreateGalleryForm(Options.Today);
-    vcl::Application()->SetMainForm(form.get());
-    form->Show();
-    vcl::Application()->ProcessMessages();   // the first frame is in the window
-    if (Options.Layout)
-        apps::PrintLayout(*form, std::cout);
-    vcl::Application()->Run();
-    return 0;
+    return apps::RunWindow(*form, Options.Layout);
 }
 
 } // namespace

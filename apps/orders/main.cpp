@@ -11,16 +11,13 @@
 //   --png FILE    saves the form as FILE (PNG) instead of showing a window
 //   --layout      once the window shows, where its controls are
 //                 (layout_listing.h), for a test that drives it
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/orders/orders_form.h"
 #include "apps/shared/desktop.h"
-#include "apps/shared/layout_listing.h"
 #include "apps/shared/sample_orders.h"
-#include "vcl/controls/application.h"
 #include "vcl/sysutils/datetime.h"
 #include "vcl/sysutils/exceptions.h"
 
@@ -56,19 +53,8 @@ int Run(const TOptions& Options)
     const bool window = Options.Png.empty() && apps::UseWindows();
     const auto form = orders::CreateOrdersForm(database, Options.Form);
     if (window)
-        vcl::Application()->SetMainForm(form.get());
-    form->Show();
-    vcl::Application()->ProcessMessages();   // the first frame is drawn
-    if (!window) {
-        const std::string png = Options.Png.empty() ? "orders.png" : Options.Png;
-        form->SaveToFile(png);
-        std::cout << "Orders saved as " << std::filesystem::absolute(png).string() << "\n";
-        return 0;
-    }
-    if (Options.Layout)
-        apps::PrintLayout(*form, std::cout);
-    vcl::Application()->Run();
-    return 0;
+        return apps::RunWindow(*form, Options.Layout);
+    return apps::SavePicture(*form, Options.Png.empty() ? "orders.png" : Options.Png, "Orders");
 }
 
 } // namespace

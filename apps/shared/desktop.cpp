@@ -1,8 +1,10 @@
 #include "apps/shared/desktop.h"
 
+#include <filesystem>
 #include <iostream>
-#include <string>
 
+#include "apps/shared/layout_listing.h"
+#include "vcl/controls/application.h"
 #include "vcl/version.h"
 #if QORV_HAS_DESKTOP_BACKEND
 #include "vcl/controls/sdl_backend.h"
@@ -21,6 +23,26 @@ bool UseWindows()
     std::cout << "No window: this build has no desktop backend (SDL2 was not found)\n";
 #endif
     return false;
+}
+
+int RunWindow(vcl::TForm& Form, bool Layout)
+{
+    vcl::Application()->SetMainForm(&Form);
+    Form.Show();
+    vcl::Application()->ProcessMessages();   // the first frame is in the window
+    if (Layout)
+        PrintLayout(Form, std::cout);
+    vcl::Application()->Run();
+    return 0;
+}
+
+int SavePicture(vcl::TForm& Form, const std::string& Path, const std::string& What)
+{
+    Form.Show();
+    vcl::Application()->ProcessMessages();
+    Form.SaveToFile(Path);
+    std::cout << What << " saved as " << std::filesystem::absolute(Path).string() << "\n";
+    return 0;
 }
 
 } // namespace apps
