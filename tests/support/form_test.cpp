@@ -55,6 +55,22 @@ testing::AssertionResult ComparePixel(const TPixelSurface& Pixels, int X, int Y,
                                        << Hex(expected) << "; image saved to " << path;
 }
 
+// The headless backend, except that a modal loop left waiting for input
+// that no step gives fails the test and ends, instead of waiting forever.
+class TTestBackend : public THeadlessBackend {
+public:
+    bool WaitEvent(uint64_t TimeoutMs) override
+    {
+        TForm* modal = Application()->ModalForm();
+        if (QueuedInput() > 0 || !modal)
+            return THeadlessBackend::WaitEvent(TimeoutMs);
+        ADD_FAILURE() << "a modal loop (\"" << modal->Caption() << "\") waits for input the test never gives; "
+                      << "run it through RunModal";
+        modal->SetModalResult(mrAbort);
+        return true;
+    }
+};
+
 } // namespace
 
 TFormTest::TFormTest(int FormWidth, int FormHeight)
@@ -71,6 +87,7 @@ TFormTest::~TFormTest() = default;
 void TFormTest::SetUp()
 {
     UseFixedFontFile(FontFile);
+    Application()->SetBackend(std::make_unique<TTestBackend>());
     FForm = std::make_unique<TForm>(nullptr);
     FForm->SetBounds(0, 0, FFormWidth, FFormHeight);
     FForm->Show();
@@ -82,6 +99,8 @@ void TFormTest::TearDown()
     FForm.reset();
     Application()->SetOnException(nullptr);
     ProcessMessages();
+    if (dynamic_cast<TTestBackend*>(&Application()->Backend()))
+        Application()->SetBackend(nullptr);
     UseSystemFonts();
 }
 

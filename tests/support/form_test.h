@@ -10,7 +10,9 @@
 //
 // Two presses on one control within 500 ms of the clock make a double
 // click, as they would for a user; advance the clock between clicks that
-// are meant as single ones.
+// are meant as single ones. A modal loop (ShowModal, MessageDlg) gets its
+// input through RunModal; one left waiting for input fails the test with
+// mrAbort instead of waiting forever.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -88,6 +88,9 @@ public:
     void EndModal(TForm* Form);
     // The form holding the input, nullptr when none is modal.
     TForm* ModalForm() const { return FModalForms.empty() ? nullptr : FModalForms.back(); }
+    // Whether a modal form keeps a person's input from Form: clicks, keys,
+    // the window system's close request.
+    bool BlockedByModal(const TForm* Form) const;
     // The visible form made last, or none.
     void ActivateLastForm();
 
@@ -147,8 +150,6 @@ public:
     void FormDestroyed(TForm* Form);
 
 private:
-    // Whether a modal form keeps input from Form.
-    bool BlockedByModal(const TForm* Form) const;
     void ShowPendingError();
     bool Held(HWND Wnd) const;
     bool DispatchPosted();

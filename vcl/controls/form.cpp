@@ -79,7 +79,7 @@ TModalResult TForm::ShowModal()
             if (!Alive)
                 return;
             Form.FModal = false;
-            Form.Hide();
+            Application()->Guard([this] { Form.Hide(); });   // a destructor must not throw
         }
     };
     FModalResult = mrNone;

@@ -674,7 +674,10 @@ void TSdlBackend::HandleWindowEvent(const SDL_Event& Event)
         return;
     TForm* form = window->Form;
     switch (Event.window.event) {
-    case SDL_WINDOWEVENT_CLOSE: Application()->Guard([form] { form->Close(); }); break;
+    case SDL_WINDOWEVENT_CLOSE:
+        if (!Application()->BlockedByModal(form))
+            Application()->Guard([form] { form->Close(); });
+        break;
     case SDL_WINDOWEVENT_EXPOSED: window->ShowAll(); break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: Application()->SetActiveForm(form); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: FFocusLeft = true; break;

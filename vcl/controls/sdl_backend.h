@@ -7,7 +7,7 @@
 //   key down/up (keys with a VK_ code)  -> InputKeyDown/Up
 //   typed text                          -> InputText
 //   input-method composition            -> InputComposition (text_input.h)
-//   window close                        -> the form's Close()
+//   window close                        -> the form's Close() (none while another form is modal)
 //   window resized                      -> the form takes the new size
 //   window exposed                      -> the last frame rendered again
 //   window focused                      -> the form becomes the active form

@@ -151,6 +151,8 @@ BENCHMARK(BM_TablePageStep)->Unit(benchmark::kMicrosecond);
 // The first 100 000 rows fill the font engine's caches of shaped texts
 // (bounded, process-wide, some megabytes: a million distinct numbers and
 // notes pass by); the growth after them is the grid's and the data set's.
+// Run alone, growth_from_open_kb holds those caches filling (some 9 MB);
+// after the page-down benchmarks of this program they are full already.
 // Arg 1 holds those caches small (64 shaped texts), for the same figure
 // without them.
 void BM_GridScrollWholeTable(benchmark::State& State)

@@ -387,10 +387,12 @@ private:
 };
 
 // What the gallery renders, by itself, on a date: the picture the window
-// must show in the children a step looks at.
+// must show in the children a step looks at. Each test has a file of its
+// own: the tests run side by side.
 void Reference(const std::string& Today, const std::string& Display, TBitmap& Picture)
 {
-    const std::string path = OutputDir() + "/RealWindow.reference-" + Today + ".png";
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string path = OutputDir() + "/RealWindow." + test + ".reference-" + Today + ".png";
     TProcess demo({DemoPath, "--today", Today, "--png", path}, TGallery::Environment(Display));
     demo.ReadAll(20s);
     ASSERT_EQ(demo.Wait(20s), std::optional<int>(0));
@@ -535,7 +537,7 @@ TEST_F(RealWindowTest, TheDemosTwoDatabaseCalendarsAgreeAfterAShipDateIsMoved)
     Reference("2024-05-15", FServer.Name(), after);
     const std::vector<std::string> grids = {"OrdersCalendar.MonthGrid", "ShipCalendar.MonthGrid"};
     EXPECT_NE(Differences(after, {0, 0}, before, gallery.Child(grids[0])), 0)
-        << "the move did not reach the database (see RealWindow.reference-2024-05-15.png)";
+        << "the move did not reach the database (see its RealWindow.*.reference-2024-05-15.png)";
     const bool agree = WaitForScreen(FServer.Connection(), "ship-date-moved", [&](const TBitmap& Shot) {
         for (const std::string& grid : grids)
             if (Differences(Shot, origin, after, gallery.Child(grid)) != 0)

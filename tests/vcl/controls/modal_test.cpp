@@ -1,5 +1,6 @@
 // Modal forms: the loop that ShowModal runs, what ends it, what OnClose
 // may refuse, and the input that other forms do not get meanwhile.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -119,6 +120,21 @@ TEST_F(ModalTest, AFormFreedOrAnApplicationEndingMeanwhileEndsTheLoopWithCancel)
     EXPECT_FALSE(dialog->Visible());
     EXPECT_TRUE(Application()->Terminated());   // Run, when there is one, still ends
     Application()->Run();                       // returns at once and clears it
+}
+
+// The fixture's own guard: a suite must fail, not hang, when a modal loop
+// gets no input.
+TEST_F(ModalTest, ALoopGivenNoInputFailsTheTestInsteadOfWaitingForever)
+{
+    auto dialog = MakeDialog();
+    dialog->SetCaption("Forgotten");
+    TModalResult result = mrNone;
+    EXPECT_NONFATAL_FAILURE(result = dialog->ShowModal(), "\"Forgotten\") waits for input");
+    EXPECT_EQ(result, mrAbort);
+    EXPECT_NONFATAL_FAILURE(result = RunModal([&] { return dialog->ShowModal(); }, {[] {}}),
+                            "went on after its last step");
+    EXPECT_EQ(result, mrAbort);
+    EXPECT_NONFATAL_FAILURE(RunModal([&] { return mrNone; }, {[] {}}), "1 step(s) not taken");
 }
 
 TEST_F(ModalTest, AShownOrEmbeddedFormCannotBeMadeModal)

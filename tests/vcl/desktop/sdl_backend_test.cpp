@@ -462,6 +462,24 @@ TEST_F(DesktopTest, ClosingTheWindowAsksTheFormToClose)
     }
 }
 
+// The window system's close request for the form behind a modal one is
+// input the modal form keeps from it; the modal form's own ends its loop.
+TEST_F(DesktopTest, WhileAFormIsModalOnlyItsOwnWindowCloses)
+{
+    std::unique_ptr<TForm> dialog = std::make_unique<TForm>(nullptr);
+    dialog->SetBounds(0, 0, 120, 80);
+    int behindAsked = 0;
+    Form()->SetOnClose([&](TObject*, TCloseAction&) { ++behindAsked; });
+    dialog->SetOnShow([&](TObject*) {
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE, Form());
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE, dialog.get());
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_EQ(behindAsked, 0);
+    EXPECT_TRUE(Form()->Visible());
+    EXPECT_EQ(WindowOf(dialog.get()), nullptr);
+}
+
 TEST_F(DesktopTest, ResizedWindowLaysTheFormOutAgain)
 {
     TPanel* panel = AddPanel(Bounds(0, 0, 10, 10), clRed);
