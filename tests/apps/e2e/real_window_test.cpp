@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -36,9 +37,11 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "vcl/data/field.h"
 #include "vcl/data/session.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
+#include "vcl/sysutils/datetime.h"
 #include "vcl/sysutils/file_io.h"
 
 namespace {
@@ -51,6 +54,7 @@ constexpr const char* DemoPath = QORV_DEMO_PATH;
 constexpr const char* DesignerPath = QORV_DESIGNER_PATH;
 constexpr const char* PackagePath = QORV_RAZ4_PATH;
 constexpr const char* ErrorProbePath = QORV_ERROR_PROBE_PATH;
+constexpr const char* OrdersPath = QORV_ORDERS_PATH;
 constexpr const char* WindowTitle = "Qorv Calendar gallery";
 
 std::string OutputDir()
@@ -279,9 +283,15 @@ using TLayout = std::map<std::string, TRect>;
 class TGallery {
 public:
     TGallery(const TXServer& Server, const std::string& Today)
-        : FServer(Server), FDemo({DemoPath, "--layout", "--today", Today}, Environment(Server.Name()))
+        : TGallery(Server, {DemoPath, "--layout", "--today", Today}, WindowTitle)
     {
-        for (std::string line; FDemo.ReadLine(line, 20s) && line != "layout end";) {
+    }
+    // Another program that lists its layout as the demo does, in a window titled Title.
+    TGallery(const TXServer& Server, const std::vector<std::string>& Args, const std::string& Title)
+        : FServer(Server), FDemo(Args, Environment(Server.Name()))
+    {
+        std::string line;
+        for (; FDemo.ReadLine(line, 20s) && line != "layout end";) {
             std::istringstream words(line);
             std::string tag, name;
             TRect r;
@@ -289,9 +299,9 @@ public:
             if (words >> tag >> name >> r.Left >> r.Top >> width >> height && tag == "layout")
                 FLayout[name] = vcl::Bounds(r.Left, r.Top, width, height);
         }
+        FLayoutRead = line == "layout end";
         const std::optional<std::string> found =
-            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + WindowTitle + "$"},
-                    Server.Name());
+            RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + Title + "$"}, Server.Name());
         if (found)
             FWindow = std::strtoul(found->c_str(), nullptr, 10);
     }
@@ -322,7 +332,7 @@ public:
         return folder;
     }
 
-    bool Ready() const { return FWindow != 0 && FLayout.count("Grid") != 0; }
+    bool Ready() const { return FWindow != 0 && FLayoutRead; }
     unsigned long Window() const { return FWindow; }
     TProcess& Process() { return FDemo; }
     TRect Child(const std::string& Name) const
@@ -372,6 +382,7 @@ private:
     const TXServer& FServer;
     TProcess FDemo;
     TLayout FLayout;
+    bool FLayoutRead = false;
     unsigned long FWindow = 0;
 };
 
@@ -950,6 +961,68 @@ TEST_F(RealWindowTest, AnErrorRaisedByAHandlerShowsAMessageDialogThatEnterCloses
     }
     SendCloseRequest(x, window);
     EXPECT_EQ(probe.Wait(10s), std::optional<int>(0)) << "the probe did not end cleanly";
+}
+
+// ---- the orders application
+
+// The orders application in a window on the same sample orders as the demo.
+TGallery StartOrders(const TXServer& Server)
+{
+    return TGallery(Server, {OrdersPath, "--layout"}, "Qorv Calendar orders");
+}
+
+// The day after an ISO date ("2024-05-31" -> "2024-06-01").
+std::string DayAfter(const std::string& Iso)
+{
+    int year = 0, month = 0, day = 0;
+    EXPECT_EQ(std::sscanf(Iso.c_str(), "%d-%d-%d", &year, &month, &day), 3) << Iso;
+    return vcl::DateTimeToIso(vcl::EncodeDate(year, month, day) + 1, vcl::ftDate);
+}
+
+// A person picks the third order in the grid, moves its ship date a day on
+// with the calendar's arrow and posts it with the navigator: a second
+// connection finds the new date on disk.
+TEST_F(RealWindowTest, TheOrdersApplicationPostsAShipDateMovedWithTheCalendar)
+{
+    TGallery orders = StartOrders(FServer);
+    ASSERT_TRUE(orders.Ready()) << "the orders application's window did not show";
+    const std::string where = " from orders where id = 3";   // the grid shows the orders by number from the first
+    const std::string before = ReadOrders("select shipdate" + where);
+    ASSERT_EQ(before.size(), 10u) << "order 3 ships on '" << before << "'";
+    orders.Click("OrdersGrid.Row3");
+    orders.Click("ShipCalendar.NextDay");
+    orders.Click("Navigator.Post");
+    EXPECT_TRUE(WaitForOrders("select shipdate" + where, DayAfter(before)))
+        << "order 3 ships on " << ReadOrders("select shipdate" + where) << ", was " << before;
+    orders.RequestClose();
+    EXPECT_EQ(orders.Process().Wait(10s), std::optional<int>(0));
+}
+
+// A person empties an order's customer and posts: the database refuses the
+// order, a message dialog titled "Error" says so, Enter closes it, and the
+// order on disk keeps its customer.
+TEST_F(RealWindowTest, AnOrderTheDatabaseRefusesShowsAMessageDialogThatEnterCloses)
+{
+    TGallery orders = StartOrders(FServer);
+    ASSERT_TRUE(orders.Ready()) << "the orders application's window did not show";
+    const std::string customer = ReadOrders("select customer from orders where id = 2");
+    ASSERT_FALSE(customer.empty());
+    orders.Click("OrdersGrid.Row2");
+    orders.Click("CustomerEdit");
+    orders.Focus();
+    orders.Keys({"ctrl+a", "BackSpace"});
+    orders.Click("Navigator.Post");
+    ASSERT_TRUE(WaitForWindow(FServer, "Error", true)) << "no message dialog showed the refusal";
+    TBitmap shot;
+    Screenshot(FServer.Connection(), shot);
+    shot.SaveToFile(OutputDir() + "/RealWindow.orders-refused.png");
+    const unsigned long dialog = std::strtoul(WindowsNamed(FServer, "Error").c_str(), nullptr, 10);
+    EXPECT_TRUE(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}, FServer.Name()));
+    EXPECT_TRUE(RunTool({"xdotool", "key", "Return"}, FServer.Name()));
+    EXPECT_TRUE(WaitForWindow(FServer, "Error", false)) << "Enter did not close the dialog";
+    EXPECT_EQ(ReadOrders("select customer from orders where id = 2"), customer);
+    orders.RequestClose();
+    EXPECT_EQ(orders.Process().Wait(10s), std::optional<int>(0));
 }
 
 } // namespace
