@@ -21,28 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs the loop until Done holds, for at most Limit of real time (the
-// worker's thread knows no test clock); false when time ran out.
-bool LoopUntil(const std::function<bool()>& Done, std::chrono::seconds Limit = 20s)
-{
-    const auto end = std::chrono::steady_clock::now() + Limit;
-    while (!Done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Application()->HandleMessage();
-    }
-    return true;
-}
-
-// Runs the loop for a while of real time: long enough for a result that
-// was to come.
-void LoopFor(std::chrono::milliseconds Time)
-{
-    const auto end = std::chrono::steady_clock::now() + Time;
-    while (std::chrono::steady_clock::now() < end)
-        Application()->HandleMessage();
-}
-
 struct TDelivered {
     std::string Label;
     TQueryResult Result;
