@@ -9,6 +9,7 @@
 #include "cldr/cldr.h"
 #include "vcl/data/data_source.h"
 #include "vcl/data/session.h"
+#include "vcl/data/sql_text.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/widgets/combo_box.h"
@@ -100,6 +101,8 @@ private:
 
         auto* busy = Child<TDBQFullCalendarLight>("OrdersCalendar", Gap, Top, 100, rowHeight);
         NameParts(*busy);
+        // A server may be far away: its months are asked without freezing the window.
+        busy->SetQueryMode(IsPostgreSQLAddress(Database) ? cldr::qmBackground : cldr::qmWait);
         busy->SetLookUpTable(FOrders);
         busy->SetLookUpField("shipdate");
         busy->SetDate(Today);
@@ -279,20 +282,26 @@ std::string DefaultOrdersDatabase()
 
 void MakeSampleOrders(const std::string& Path, TDateTime Today)
 {
-    if (std::filesystem::exists(Path))
+    const bool server = IsPostgreSQLAddress(Path);
+    if (!server && std::filesystem::exists(Path))
         return;
     TSession maker(nullptr);   // the default session never creates a file; this one is asked to
     maker.SetMissingFile(mfCreate);
     const auto connection = maker.Connection(Path);
-    connection->Execute("create table orders (id integer primary key, customer text, shipdate date)");
+    if (server && connection->DescribeTable("orders"))
+        return;
+    const TEngine engine = connection->Engine();
+    connection->Execute(std::string("create table orders (id ") + (server ? "serial" : "integer") +
+                        " primary key, customer text, shipdate date)");
+    const std::string insert = "insert into orders (customer, shipdate) values (" + SqlPlaceholder(engine, 1) + ", " +
+                               SqlPlaceholder(engine, 2) + ")";
     const char* customers[] = {"Abel", "Brandt", "Chen", "Dumont", "Eriksen", "Fabre", "Gallo", "Haas"};
     const int today = static_cast<int>(std::floor(Today));
     connection->Execute("begin");
     int made = 0;
     for (int serial = today - 548; serial <= today + 548; ++serial) {
         for (int i = 0; i < OrdersOnDay(serial); ++i)
-            connection->Execute("insert into orders (customer, shipdate) values (?1, ?2)",
-                                {std::string(customers[made++ % 8]), DateTimeToIso(serial, ftDate)});
+            connection->Execute(insert, {std::string(customers[made++ % 8]), DateTimeToIso(serial, ftDate)});
     }
     connection->Execute("commit");
 }

@@ -6,6 +6,8 @@
 //   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
 // Before any of these:
 //   --today YYYY-MM-DD    the gallery starts on this date instead of today
+//   --orders DATABASE     the gallery's orders in this SQLite file or on this
+//                         postgresql:// server instead of the default file
 //   --layout              once the gallery's window shows, one line per named
 //                         child on standard output, "layout NAME LEFT TOP WIDTH
 //                         HEIGHT" in the window's client coordinates (a month
@@ -20,6 +22,7 @@
 
 #include "apps/demo/gallery.h"
 #include "cldr/dates/date_rules.h"
+#include "cldr/db/dbq_full_calendar_light.h"
 #include "cldr/db/package_classes.h"
 #include "vcl/controls/application.h"
 #include "vcl/sysutils/date_format.h"
@@ -102,15 +105,25 @@ bool UseWindows()
 struct TOptions {
     vcl::TDateTime Today = vcl::Date();
     bool Layout = false;
+    std::string Orders;   // empty: the default file
 };
 
 // Takes the leading options out of Args; false (with a message) for a bad one.
 bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
 {
-    while (!Args.empty() && (Args[0] == "--today" || Args[0] == "--layout")) {
+    while (!Args.empty() && (Args[0] == "--today" || Args[0] == "--layout" || Args[0] == "--orders")) {
         if (Args[0] == "--layout") {
             Options.Layout = true;
             Args.erase(Args.begin());
+            continue;
+        }
+        if (Args[0] == "--orders") {
+            if (Args.size() < 2) {
+                std::cerr << "--orders needs a SQLite file or a postgresql:// address\n";
+                return false;
+            }
+            Options.Orders = Args[1];
+            Args.erase(Args.begin(), Args.begin() + 2);
             continue;
         }
         int year = 0, month = 0, day = 0;
@@ -162,8 +175,13 @@ void PrintLayout(const vcl::TForm& Form)
 
 int SaveGallery(const std::string& Path, const TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(Options.Today);
+    const auto form = demo::CreateGalleryForm(Options.Today, Options.Orders);
     form->Show();
+    vcl::Application()->ProcessMessages();
+    // On a server the busy days come when their rows do.
+    const auto* orders = dynamic_cast<cldr::TDBQFullCalendarLight*>(demo::GalleryChild(*form, "OrdersCalendar"));
+    while (orders && orders->Querying())
+        vcl::Application()->HandleMessage();
     vcl::Application()->ProcessMessages();
     form->SaveToFile(Path);
     std::cout << "Gallery saved as " << std::filesystem::absolute(Path).string() << "\n";
@@ -172,7 +190,7 @@ int SaveGallery(const std::string& Path, const TOptions& Options)
 
 int ShowGallery(const TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(Options.Today);
+    const auto form = demo::CreateGalleryForm(Options.Today, Options.Orders);
     vcl::Application()->SetMainForm(form.get());
     form->Show();
     vcl::Application()->ProcessMessages();   // the first frame is in the window

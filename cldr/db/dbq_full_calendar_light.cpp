@@ -214,6 +214,8 @@ void TDBQFullCalendarLight::Dispatch(TMessage& Message)
         return;
     }
     FRequeryPosted = false;
+    if (FQueryMode == qmBackground)
+        UpdateWindow(Handle());   // the month shows before its query is sent
     CreaQuery();
 }
 
@@ -231,7 +233,10 @@ void TDBQFullCalendarLight::Change()
         if (shown.Month != FShownMonth || shown.Year != FShownYear) {
             const TScopeExit recordShown([this, shown] { RecordShownMonth(shown.Month, shown.Year); });
             FFailureReported = false;   // a new visit
-            CreaQuery();
+            if (FQueryMode == qmBackground)
+                PostRequery();   // asked once the new month is painted
+            else
+                CreaQuery();
         }
     }
     TDBFullCalendarLight::Change();
@@ -417,8 +422,7 @@ void TDBQFullCalendarLight::SendMonthQuery(bool QuotedForm)
     FQuery->Close();
     FQuery->SetDatabaseName(FLookUpTable->DatabaseName());
     FQuery->SetSessionName(FLookUpTable->SessionName());
-    FQuery->SQL()->Clear();
-    FQuery->SQL()->Add(QueryTextOf(FAskedMonth, QuotedForm));
+    FQuery->SQL()->SetText(QueryTextOf(FAskedMonth, QuotedForm));   // one change: the text is read once
     FAskedQuoted = QuotedForm;
     try {
         FQuery->OpenInBackground();

@@ -34,8 +34,9 @@
 //   qmWait (default) -> the month change runs the query and waits for its
 //                       rows, the blank memo over the grid meanwhile
 //   qmBackground     -> the grid shows at once (with the month's cached
-//                       lights, if any); the query runs on a worker and its
-//                       rows light the month when they come; moving to
+//                       lights, if any, on the next pass of the loop); then
+//                       the query is sent to a worker and its rows light
+//                       the month when they come; moving to
 //                       another month gives up the query of the month left,
 //                       so a held arrow asks only the months it stops on
 //                       long enough. The memo covers the grid meanwhile only

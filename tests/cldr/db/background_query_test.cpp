@@ -43,22 +43,23 @@ TEST_P(BackgroundCalendarTest, AMonthShowsAtOnceAndItsLightsComeWithTheRows)
     MakeOrders({"2001-03-03", "2001-03-17", "2001-03-17", "2001-04-09"});
     auto* calendar = MakeBackgroundCalendar(OpenOrders());
     calendar->SetDate(Day(2001, 3, 10));
-    ProcessMessages();   // the grid is painted without waiting for the database
-    EXPECT_TRUE(calendar->Querying());
+    EXPECT_FALSE(calendar->Querying());   // sent once the month is painted
+    ProcessMessages();
     EXPECT_EQ(calendar->QueryMemo(), nullptr);   // not covered unless asked for
-    EXPECT_EQ(calendar->CountDate(), 0);
     AwaitLights(calendar);
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 3)));
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 17)));
     EXPECT_EQ(calendar->CountDate(), 2);
     EXPECT_EQ(calendar->Query()->State(), dsInactive);
 
-    ClickAt(calendar->NextMonthBtn(), 4, 4);
+    ClickAt(calendar->NextMonthBtn(), 4, 4);   // the month moves on without waiting
     EXPECT_FALSE(calendar->DateIsInList(Day(2001, 4, 9)));
+    ProcessMessages();
     AwaitLights(calendar);
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 4, 9)));
     calendar->Clear();
-    ClickAt(calendar->PrevMonthBtn(), 4, 4);   // March again: from the cache, at once
+    ClickAt(calendar->PrevMonthBtn(), 4, 4);   // March again: from the cache, in the same pass
+    ProcessMessages();
     EXPECT_FALSE(calendar->Querying());
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 17)));
     EXPECT_EQ(calendar->MonthCache().Count(), 2);
@@ -69,12 +70,18 @@ TEST_P(BackgroundCalendarTest, TheGridIsCoveredWhileTheQueryRunsOnlyWhenAskedFor
     MakeOrders({"2001-12-17"});
     auto* calendar = MakeBackgroundCalendar(OpenOrders());
     calendar->SetCoverWhileQuerying(true);
+    bool seen = false;
+    calendar->SetOnListChange([&](TObject*) {   // as the rows light the month
+        TWinControl* memo = calendar->QueryMemo();
+        ASSERT_NE(memo, nullptr);
+        seen = true;
+        EXPECT_EQ(memo->BoundsRect(), calendar->Calendar()->BoundsRect());
+        EXPECT_TRUE(memo->Visible());
+    });
     calendar->SetDate(Day(2001, 12, 10));
-    TWinControl* memo = calendar->QueryMemo();
-    ASSERT_NE(memo, nullptr);
-    EXPECT_EQ(memo->BoundsRect(), calendar->Calendar()->BoundsRect());
-    EXPECT_TRUE(memo->Visible());
+    ProcessMessages();
     AwaitLights(calendar);
+    EXPECT_TRUE(seen);
     EXPECT_EQ(calendar->QueryMemo(), nullptr);
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 12, 17)));
     for (int i = 0; i < calendar->ControlCount(); ++i)
@@ -82,15 +89,16 @@ TEST_P(BackgroundCalendarTest, TheGridIsCoveredWhileTheQueryRunsOnlyWhenAskedFor
 }
 
 // Three months stepped through before the loop takes any result: only the
-// month the arrow stopped on is lit and cached, the ones left never are.
+// month stopped on is lit and cached, the ones left never are.
 TEST_P(BackgroundCalendarTest, AMonthLeftGivesUpItsQuery)
 {
     MakeOrders({"2001-03-03", "2001-04-09", "2001-05-01"});
     auto* calendar = MakeBackgroundCalendar(OpenOrders());
     calendar->SetCoverWhileQuerying(true);
-    calendar->SetDate(Day(2001, 3, 10));
-    calendar->SetDate(Day(2001, 4, 10));
-    calendar->SetDate(Day(2001, 5, 10));
+    for (int month = 3; month <= 5; ++month) {
+        calendar->SetDate(Day(2001, month, 10));
+        calendar->CreaQuery();   // asked without the loop: the query of the month before is given up
+    }
     std::this_thread::sleep_for(200ms);   // the worker may have run them all by now
     AwaitLights(calendar);
     LoopFor(200ms);
@@ -99,6 +107,7 @@ TEST_P(BackgroundCalendarTest, AMonthLeftGivesUpItsQuery)
     EXPECT_EQ(calendar->MonthCache().Count(), 1);
     EXPECT_EQ(calendar->QueryMemo(), nullptr);
     calendar->SetDate(Day(2001, 4, 20));   // the month left is asked again when it is visited
+    ProcessMessages();
     AwaitLights(calendar);
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 4, 9)));
 }
@@ -112,6 +121,7 @@ TEST_P(BackgroundCalendarTest, ACalendarDestroyedWithAQueryInFlightLeavesNothing
         auto* calendar = MakeBackgroundCalendar(table);
         calendar->SetOnListChange([&](TObject*) { ++lit; });
         calendar->SetDate(Day(2001, 3, 10 + i));
+        calendar->CreaQuery();   // asked without the loop
         EXPECT_TRUE(calendar->Querying());
         if (i == 1)
             std::this_thread::sleep_for(100ms);   // the rows are there, not yet taken by the loop
@@ -134,6 +144,7 @@ TEST_P(BackgroundCalendarTest, AFailedPlainFormIsFollowedByTheQuotedOne)
     std::vector<std::string> reported;
     Application()->SetOnException([&](TObject*, const std::exception& E) { reported.push_back(E.what()); });
     calendar->SetDate(Day(2001, 12, 10));
+    ProcessMessages();
     AwaitLights(calendar);
     EXPECT_EQ(calendar->FailCount(), 1);
     EXPECT_TRUE(calendar->Quoted());
@@ -190,10 +201,12 @@ TEST_F(BackgroundServerLossTest, AServerStoppedMidQueryIsAnErrorAndTheCalendarSt
     std::vector<std::string> reported;
     Application()->SetOnException([&](TObject*, const std::exception& E) { reported.push_back(E.what()); });
     calendar->SetDate(Day(2001, 2, 10));   // the worker's connection is made
+    ProcessMessages();
     ASSERT_TRUE(LoopUntil([calendar] { return !calendar->Querying(); }));
 
     proxy.SetDelay(1000);
     calendar->SetDate(Day(2001, 3, 10));
+    ProcessMessages();
     std::this_thread::sleep_for(100ms);   // the query is held in the proxy
     ASSERT_TRUE(StopPgServer(FServer.Folder()));
     ASSERT_TRUE(LoopUntil([calendar] { return !calendar->Querying(); }, 60s));
@@ -205,9 +218,11 @@ TEST_F(BackgroundServerLossTest, AServerStoppedMidQueryIsAnErrorAndTheCalendarSt
     proxy.SetDelay(0);
     ASSERT_NE(PgServerScript("restart", FServer.Folder()), "");
     calendar->SetDate(Day(2001, 4, 10));
+    ProcessMessages();
     ASSERT_TRUE(LoopUntil([calendar] { return !calendar->Querying(); }, 60s));
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 4, 9)));
     calendar->SetDate(Day(2001, 3, 20));   // the failed month is asked again
+    ProcessMessages();
     ASSERT_TRUE(LoopUntil([calendar] { return !calendar->Querying(); }, 60s));
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 3)));
     EXPECT_EQ(reported.size(), 1u);
