@@ -214,8 +214,10 @@ void TDBQFullCalendarLight::Dispatch(TMessage& Message)
         return;
     }
     FRequeryPosted = false;
-    if (FQueryMode == qmBackground)
-        UpdateWindow(Handle());   // the month shows before its query is sent
+    // A month to ask shows before its query is sent; a cached one is lit
+    // first and painted by this pass.
+    if (FQueryMode == qmBackground && !FMonthCache.DateIsInList(FDate))
+        UpdateWindow(Handle());
     CreaQuery();
 }
 
@@ -460,6 +462,7 @@ void TDBQFullCalendarLight::MonthFetched(const EDatabaseError* Error)
     FQuery->Close();
     DropCover();
     FMonthCache.AddDate(FAskedMonth, days);
+    FCalendar->Invalidate();   // the lights came after the month was painted
 }
 
 void TDBQFullCalendarLight::CancelMonthQuery()

@@ -5,11 +5,11 @@
 // all in one run. The lookup table holds about three orders a day of 2000
 // to 2012, indexed on the date. The server is the one QORV_TEST_PG_URL
 // names, else one started for the run (tests/vcl/data/pg_server.sh).
-//  - ClickToRepaint: a click on the next-month arrow until the grid is
-//    repainted (the lights of the month may come later), against
+//  - ClickToRepaint: a click on the next-month arrow until the frame with
+//    the new month is handed over (its lights may come later), against
 //    ReferenceClickToRepaint, the self-fitting calendar without a database
 //    stepped with the same pauses between the steps.
-//  - ClickToLights: a click until the month's lights are painted; the
+//  - ClickToLights: a click until the frame with the month's lights; the
 //    counters give the bound of 2 round trips plus the query's own time
 //    (own_ms, the query run on the server directly, no proxy).
 //  - HeldArrow: the next-month arrow held for 3 s in real time (a tick
@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/support/sample_orders.h"
@@ -38,6 +39,7 @@
 #include "tests/support/delay_proxy.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
+#include "vcl/controls/headless_backend.h"
 #include "vcl/data/session.h"
 #include "vcl/graphics/font_engine.h"
 
@@ -52,9 +54,14 @@ namespace {
 constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* MonthQueryPrefix = "select distinct";
 
+double Ms(TClock::duration Time)
+{
+    return std::chrono::duration<double, std::milli>(Time).count();
+}
+
 double MsSince(TClock::time_point Start)
 {
-    return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+    return Ms(TClock::now() - Start);
 }
 
 // A server for the run: QORV_TEST_PG_URL's, else one of the run's own,
@@ -140,6 +147,39 @@ double OwnQueryMs()
     return own;
 }
 
+// The headless backend, noting when each frame is handed over: the moment
+// a person would see it.
+class TFrameClock : public THeadlessBackend {
+public:
+    void Present(TForm&) override { FFrames.push_back(TClock::now()); }
+    void Present(TForm& Form, const TRect&) override { Present(Form); }
+    // The first frame after Since; Since itself when there was none.
+    TClock::time_point FirstFrameAfter(TClock::time_point Since) const
+    {
+        for (const TClock::time_point frame : FFrames) {
+            if (frame >= Since)
+                return frame;
+        }
+        return Since;
+    }
+    TClock::time_point LastFrame() const { return FFrames.empty() ? TClock::now() : FFrames.back(); }
+    void Forget() { FFrames.clear(); }
+
+private:
+    std::vector<TClock::time_point> FFrames;
+};
+
+TFrameClock& Frames()
+{
+    static TFrameClock* frames = [] {
+        auto made = std::make_unique<TFrameClock>();
+        TFrameClock* kept = made.get();
+        Application()->SetBackend(std::move(made));
+        return kept;
+    }();
+    return *frames;
+}
+
 struct TSetup {
     std::unique_ptr<TForm> Form;
     TTable* Table = nullptr;
@@ -150,6 +190,7 @@ TSetup MakeForm(int DelayMs)
 {
     UseFixedFontFile(FontFile);
     cldr::RegisterPackageClasses();
+    Frames();   // frames are timed from the first one on
     TSetup setup;
     setup.Form = std::make_unique<TForm>(nullptr);
     setup.Form->SetBounds(0, 0, 260, 260);
@@ -191,9 +232,19 @@ void Click(TButPanel* Arrow)
     Application()->ProcessMessages();
 }
 
+// A click and the pass of the loop after it; gives the time until the
+// first frame that followed it was handed over.
+double ClickToFrame(TButPanel* Arrow)
+{
+    Frames().Forget();
+    const auto start = TClock::now();
+    Click(Arrow);
+    return Ms(Frames().FirstFrameAfter(start) - start);
+}
+
 // Every step goes to a month not asked yet: a calendar walks 60 months on,
 // then a new one starts again from January 2000.
-constexpr int MonthsPerCalendar = 600;
+constexpr int MonthsPerCalendar = 60;
 
 bool ServerMissing(benchmark::State& State)
 {
@@ -212,23 +263,20 @@ void ClickToRepaint(benchmark::State& State)
     TDBQFullCalendarLight* calendar = nullptr;
     int steps = MonthsPerCalendar;
     for (auto _ : State) {
-        State.PauseTiming();
         if (steps++ == MonthsPerCalendar) {
             delete calendar;
             calendar = MakeCalendar(setup, background);
             steps = 1;
         }
-        State.ResumeTiming();
-        Click(calendar->NextMonthBtn());
-        State.PauseTiming();
+        State.SetIterationTime(ClickToFrame(calendar->NextMonthBtn()) / 1000);
         AwaitLights(calendar);   // each step starts with nothing in flight
-        State.ResumeTiming();
     }
 }
 BENCHMARK(ClickToRepaint)
     ->ArgsProduct({{0, 1}, {0, 20, 50}})
     ->ArgNames({"background", "delay_ms"})
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(MonthsPerCalendar);
 
 // Between two steps it stands idle as long as the calendar waits for its
@@ -243,14 +291,13 @@ void ReferenceClickToRepaint(benchmark::State& State)
     calendar->SetParent(&form);
     calendar->SetBounds(4, 4, 240, 240);
     calendar->SetDate(EncodeDate(2000, 1, 15));
+    Frames();
     form.Show();
     Application()->ProcessMessages();
     const auto idle = std::chrono::milliseconds(2 * State.range(0));
     for (auto _ : State) {
-        Click(calendar->NextMonthBtn());
-        State.PauseTiming();
+        State.SetIterationTime(ClickToFrame(calendar->NextMonthBtn()) / 1000);
         std::this_thread::sleep_for(idle);
-        State.ResumeTiming();
     }
 }
 BENCHMARK(ReferenceClickToRepaint)
@@ -259,6 +306,7 @@ BENCHMARK(ReferenceClickToRepaint)
     ->Arg(20)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(MonthsPerCalendar);
 
 void ClickToLights(benchmark::State& State)
@@ -272,15 +320,16 @@ void ClickToLights(benchmark::State& State)
     TDBQFullCalendarLight* calendar = nullptr;
     int steps = MonthsPerCalendar;
     for (auto _ : State) {
-        State.PauseTiming();
         if (steps++ == MonthsPerCalendar) {
             delete calendar;
             calendar = MakeCalendar(setup, background);
             steps = 1;
         }
-        State.ResumeTiming();
+        Frames().Forget();
+        const auto start = TClock::now();
         Click(calendar->NextMonthBtn());
         AwaitLights(calendar);
+        State.SetIterationTime(Ms(Frames().LastFrame() - start) / 1000);
     }
     State.counters["own_ms"] = own;
     State.counters["bound_ms"] = 2 * (2.0 * delay) + own;
@@ -289,6 +338,7 @@ BENCHMARK(ClickToLights)
     ->ArgsProduct({{0, 1}, {0, 20, 50}})
     ->ArgNames({"background", "delay_ms"})
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(MonthsPerCalendar);
 
 void HeldArrow(benchmark::State& State)
@@ -304,7 +354,11 @@ void HeldArrow(benchmark::State& State)
         const int cached = calendar->MonthCache().Count();
         std::vector<double> ticks;
         const auto pressed = TClock::now();
-        calendar->SetOnChange([&](TObject*) { ticks.push_back(MsSince(pressed)); });
+        TDateTime shown = calendar->Date();
+        calendar->SetOnChange([&](TObject*) {   // a tick: the month moved on
+            if (std::exchange(shown, calendar->Date()) != calendar->Date())
+                ticks.push_back(MsSince(pressed));
+        });
         Application()->MouseDown(arrow, arrow->Width() / 2, arrow->Height() / 2);   // the first tick
         double longestPass = MsSince(pressed);
         while (MsSince(pressed) < 3000 - 1) {

@@ -18,6 +18,23 @@ namespace {
 
 TDateTime Day(int Year, int Month, int DayOfMonth) { return EncodeDate(Year, Month, DayOfMonth); }
 
+// A point of a day's cell of the calendar's grid clear of its text, in the
+// form's coordinates.
+TPoint DayCorner(cldr::TFullCalendarAncestor& Calendar, int DayOfMonth)
+{
+    cldr::TCalendarLighted* grid = Calendar.Calendar();
+    for (int row = 1; row <= 6; ++row) {
+        for (int col = 0; col < 7; ++col) {
+            if (grid->GetCellText(col, row) != std::to_string(DayOfMonth))
+                continue;
+            const TRect cell = grid->CellRect(col, row);
+            return {Calendar.Left() + grid->Left() + cell.Left + 2, Calendar.Top() + grid->Top() + cell.Top + 2};
+        }
+    }
+    ADD_FAILURE() << "day " << DayOfMonth << " is not in the grid";
+    return {};
+}
+
 } // namespace
 
 class BackgroundCalendarTest : public TDbCalendarTest {
@@ -40,16 +57,21 @@ QORV_DB_CALENDAR_ENGINES(BackgroundCalendarTest);
 
 TEST_P(BackgroundCalendarTest, AMonthShowsAtOnceAndItsLightsComeWithTheRows)
 {
-    MakeOrders({"2001-03-03", "2001-03-17", "2001-03-17", "2001-04-09"});
+    MakeOrders({"2001-03-07", "2001-03-17", "2001-03-17", "2001-04-09"});
     auto* calendar = MakeBackgroundCalendar(OpenOrders());
     calendar->SetDate(Day(2001, 3, 10));
     EXPECT_FALSE(calendar->Querying());   // sent once the month is painted
     ProcessMessages();
     EXPECT_EQ(calendar->QueryMemo(), nullptr);   // not covered unless asked for
     AwaitLights(calendar);
-    EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 3)));
+    EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 7)));
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 17)));
     EXPECT_EQ(calendar->CountDate(), 2);
+    // What a person sees: the grid painted again once the lights came.
+    const TPoint lit = DayCorner(*calendar, 7);   // a Wednesday: no weekend colour
+    const TPoint plain = DayCorner(*calendar, 8);
+    EXPECT_PIXEL(*Form(), lit.X, lit.Y, calendar->ColorLight());
+    EXPECT_PIXEL(*Form(), plain.X, plain.Y, calendar->Calendar()->Color());
     EXPECT_EQ(calendar->Query()->State(), dsInactive);
 
     ClickAt(calendar->NextMonthBtn(), 4, 4);   // the month moves on without waiting
@@ -62,6 +84,7 @@ TEST_P(BackgroundCalendarTest, AMonthShowsAtOnceAndItsLightsComeWithTheRows)
     ProcessMessages();
     EXPECT_FALSE(calendar->Querying());
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 3, 17)));
+    EXPECT_PIXEL(*Form(), lit.X, lit.Y, calendar->ColorLight());
     EXPECT_EQ(calendar->MonthCache().Count(), 2);
 }
 
