@@ -216,9 +216,12 @@ void TDBQFullCalendarLight::Dispatch(TMessage& Message)
     FRequeryPosted = false;
     // A month to ask shows before its query is sent; a cached one is lit
     // first and painted by this pass.
-    if (FQueryMode == qmBackground && !FMonthCache.DateIsInList(FDate))
+    const bool background = FQueryMode == qmBackground;
+    if (background && !FMonthCache.DateIsInList(FDate))
         UpdateWindow(Handle());
     CreaQuery();
+    if (background)
+        FCalendar->Invalidate();   // lights replayed from the cache
 }
 
 void TDBQFullCalendarLight::Loaded()
@@ -242,7 +245,8 @@ void TDBQFullCalendarLight::Change()
         }
     }
     TDBFullCalendarLight::Change();
-    Invalidate();
+    if (FQueryMode == qmWait)
+        Invalidate();   // the lights were set here (in the background they come later and repaint the grid)
 }
 
 void TDBQFullCalendarLight::RecordShownMonth(int Month, int Year)

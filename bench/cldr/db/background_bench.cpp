@@ -10,8 +10,9 @@
 //    ReferenceClickToRepaint, the self-fitting calendar without a database
 //    stepped with the same pauses between the steps.
 //  - ClickToLights: a click until the frame with the month's lights; the
-//    counters give the bound of 2 round trips plus the query's own time
-//    (own_ms, the query run on the server directly, no proxy).
+//    counters give the bound of 2 round trips (rtt_ms, "select 1" through
+//    the proxy) plus the query's own time (own_ms, the query run on the
+//    server directly, no proxy).
 //  - HeldArrow: the next-month arrow held for 3 s in real time (a tick
 //    every 300 ms, 10 months): late_ms is the latest tick's delay,
 //    longest_pass_ms the longest pass of the loop (the window frozen),
@@ -126,24 +127,27 @@ qorv_test::TDelayProxy& Proxy()
     return proxy;
 }
 
-// The month query's own time on the server, without the proxy: the median
-// of a few runs of one month's text.
+// The median time of a few runs of a statement on a database.
+double MedianMs(const std::string& DatabaseName, const std::string& Sql)
+{
+    const auto connection = Session().Connection(DatabaseName);
+    std::vector<double> times;
+    for (int i = 0; i < 15; ++i) {
+        const auto start = TClock::now();
+        auto cursor = connection->Open(Sql, {});
+        while (cursor->Next()) {
+        }
+        times.push_back(MsSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// The month query's own time on the server, without the proxy.
 double OwnQueryMs()
 {
-    static const double own = [] {
-        const auto connection = Session().Connection(Database());
-        std::vector<double> times;
-        for (int i = 0; i < 15; ++i) {
-            const auto start = TClock::now();
-            auto cursor = connection->Open(
-                "select distinct w.shipdate from orders w where (w.shipdate>='2005-03-01')and((w.shipdate<'2005-04-01'))", {});
-            while (cursor->Next()) {
-            }
-            times.push_back(MsSince(start));
-        }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    }();
+    static const double own = MedianMs(
+        Database(), "select distinct w.shipdate from orders w where (w.shipdate>='2005-03-01')and((w.shipdate<'2005-04-01'))");
     return own;
 }
 
@@ -280,7 +284,8 @@ BENCHMARK(ClickToRepaint)
     ->Iterations(MonthsPerCalendar);
 
 // Between two steps it stands idle as long as the calendar waits for its
-// lights (a round trip), so that both steps start as cold.
+// lights (a round trip), so that both steps start as cold; its grid holds
+// the lights the queries give the other calendar, set by the program.
 void ReferenceClickToRepaint(benchmark::State& State)
 {
     UseFixedFontFile(FontFile);
@@ -291,6 +296,8 @@ void ReferenceClickToRepaint(benchmark::State& State)
     calendar->SetParent(&form);
     calendar->SetBounds(4, 4, 240, 240);
     calendar->SetDate(EncodeDate(2000, 1, 15));
+    for (int day = 0; day < 31 * (MonthsPerCalendar + 2); ++day)
+        calendar->AddDate(EncodeDate(2000, 1, 1) + day);
     Frames();
     form.Show();
     Application()->ProcessMessages();
@@ -314,9 +321,8 @@ void ClickToLights(benchmark::State& State)
     if (ServerMissing(State))
         return;
     const bool background = State.range(0) != 0;
-    const int delay = static_cast<int>(State.range(1));
     const double own = OwnQueryMs();
-    TSetup setup = MakeForm(delay);
+    TSetup setup = MakeForm(static_cast<int>(State.range(1)));
     TDBQFullCalendarLight* calendar = nullptr;
     int steps = MonthsPerCalendar;
     for (auto _ : State) {
@@ -331,8 +337,12 @@ void ClickToLights(benchmark::State& State)
         AwaitLights(calendar);
         State.SetIterationTime(Ms(Frames().LastFrame() - start) / 1000);
     }
+    // A round trip through the proxy as the delay makes it, the proxy's own
+    // forwarding included.
+    const double roundTrip = MedianMs(Proxy().Address(), "select 1");
     State.counters["own_ms"] = own;
-    State.counters["bound_ms"] = 2 * (2.0 * delay) + own;
+    State.counters["rtt_ms"] = roundTrip;
+    State.counters["bound_ms"] = 2 * roundTrip + own;
 }
 BENCHMARK(ClickToLights)
     ->ArgsProduct({{0, 1}, {0, 20, 50}})
