@@ -217,11 +217,11 @@ void TDBQFullCalendarLight::Dispatch(TMessage& Message)
     // A month to ask shows before its query is sent; a cached one is lit
     // first and painted by this pass.
     const bool background = FQueryMode == qmBackground;
-    if (background && !FMonthCache.DateIsInList(FDate))
+    if (background && !FMonthCache.DateIsInList(Date()))
         UpdateWindow(Handle());
     CreaQuery();
     if (background)
-        FCalendar->Invalidate();   // lights replayed from the cache
+        Calendar()->Invalidate();   // lights replayed from the cache
 }
 
 void TDBQFullCalendarLight::Loaded()
@@ -456,17 +456,15 @@ void TDBQFullCalendarLight::MonthFetched(const EDatabaseError* Error)
     }
     FQuoted = FAskedQuoted;
     TDayFlags days{};
-    try {
+    {
+        const TScopeExit done([this] {
+            FQuery->Close();
+            DropCover();
+        });
         LightRows(FAskedMonth, days);
-    } catch (...) {
-        FQuery->Close();
-        DropCover();
-        throw;
     }
-    FQuery->Close();
-    DropCover();
     FMonthCache.AddDate(FAskedMonth, days);
-    FCalendar->Invalidate();   // the lights came after the month was painted
+    Calendar()->Invalidate();   // the lights came after the month was painted
 }
 
 void TDBQFullCalendarLight::CancelMonthQuery()
