@@ -250,6 +250,22 @@ double ClickToFrame(TButPanel* Arrow)
 // then a new one starts again from January 2000.
 constexpr int MonthsPerCalendar = 60;
 
+// The calendar for the next step: a new one every MonthsPerCalendar steps.
+TDBQFullCalendarLight* StepCalendar(TSetup& Setup, bool Background, TDBQFullCalendarLight* Calendar, int& Steps)
+{
+    if (Calendar && Steps++ < MonthsPerCalendar)
+        return Calendar;
+    delete Calendar;
+    Steps = 1;
+    return MakeCalendar(Setup, Background);
+}
+
+// Each mode at each delay, in milliseconds.
+void ModesAndDelays(benchmark::internal::Benchmark* Bench)
+{
+    Bench->ArgsProduct({{0, 1}, {0, 20, 50}})->ArgNames({"background", "delay_ms"})->Unit(benchmark::kMillisecond);
+}
+
 bool ServerMissing(benchmark::State& State)
 {
     if (!Database().empty())
@@ -265,21 +281,15 @@ void ClickToRepaint(benchmark::State& State)
     const bool background = State.range(0) != 0;
     TSetup setup = MakeForm(static_cast<int>(State.range(1)));
     TDBQFullCalendarLight* calendar = nullptr;
-    int steps = MonthsPerCalendar;
+    int steps = 0;
     for (auto _ : State) {
-        if (steps++ == MonthsPerCalendar) {
-            delete calendar;
-            calendar = MakeCalendar(setup, background);
-            steps = 1;
-        }
+        calendar = StepCalendar(setup, background, calendar, steps);
         State.SetIterationTime(ClickToFrame(calendar->NextMonthBtn()) / 1000);
         AwaitLights(calendar);   // each step starts with nothing in flight
     }
 }
 BENCHMARK(ClickToRepaint)
-    ->ArgsProduct({{0, 1}, {0, 20, 50}})
-    ->ArgNames({"background", "delay_ms"})
-    ->Unit(benchmark::kMillisecond)
+    ->Apply(ModesAndDelays)
     ->UseManualTime()
     ->Iterations(MonthsPerCalendar);
 
@@ -324,13 +334,9 @@ void ClickToLights(benchmark::State& State)
     const double own = OwnQueryMs();
     TSetup setup = MakeForm(static_cast<int>(State.range(1)));
     TDBQFullCalendarLight* calendar = nullptr;
-    int steps = MonthsPerCalendar;
+    int steps = 0;
     for (auto _ : State) {
-        if (steps++ == MonthsPerCalendar) {
-            delete calendar;
-            calendar = MakeCalendar(setup, background);
-            steps = 1;
-        }
+        calendar = StepCalendar(setup, background, calendar, steps);
         Frames().Forget();
         const auto start = TClock::now();
         Click(calendar->NextMonthBtn());
@@ -345,9 +351,7 @@ void ClickToLights(benchmark::State& State)
     State.counters["bound_ms"] = 2 * roundTrip + own;
 }
 BENCHMARK(ClickToLights)
-    ->ArgsProduct({{0, 1}, {0, 20, 50}})
-    ->ArgNames({"background", "delay_ms"})
-    ->Unit(benchmark::kMillisecond)
+    ->Apply(ModesAndDelays)
     ->UseManualTime()
     ->Iterations(MonthsPerCalendar);
 
@@ -391,10 +395,6 @@ void HeldArrow(benchmark::State& State)
         delete calendar;
     }
 }
-BENCHMARK(HeldArrow)
-    ->ArgsProduct({{0, 1}, {0, 20, 50}})
-    ->ArgNames({"background", "delay_ms"})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(HeldArrow)->Apply(ModesAndDelays)->Iterations(1);
 
 } // namespace
