@@ -7,8 +7,8 @@
 //
 // (with Quoted, the names in double quotes), and its days are kept in a
 // month cache; a later visit replays them from there. A name that is not a
-// plain identifier is always quoted, any double quote in it doubled. While
-// a query runs, a blank memo covers the grid. A timer (twice AutoRepeat)
+// plain identifier is always quoted, any double quote in it doubled. A
+// timer (twice AutoRepeat)
 // looks at the shown month and queries a month that was reached without a
 // query. Nothing is asked in the designer.
 //
@@ -33,15 +33,15 @@
 // QueryMode says how a month's query waits for the database:
 //   qmWait (default) -> the month change runs the query and waits for its
 //                       rows, the blank memo over the grid meanwhile
-//   qmBackground     -> the grid shows at once (with the month's cached
-//                       lights, if any, on the next pass of the loop); then
-//                       the query is sent to a worker and its rows light
-//                       the month when they come; moving to
+//   qmBackground     -> the new month is painted on the next pass of the
+//                       loop (with its cached lights, if any), and only then
+//                       is its query sent to a worker (query_worker.h); the
+//                       rows light the month when they come. Moving to
 //                       another month gives up the query of the month left,
 //                       so a held arrow asks only the months it stops on
 //                       long enough. The memo covers the grid meanwhile only
 //                       with CoverWhileQuerying.
-// A failed form is followed by the other and errors are told, in both modes.
+// The failures above hold in both modes.
 #include <memory>
 #include <string>
 
