@@ -8,6 +8,7 @@
 #include "cldr/db/dbq_full_calendar_light.h"
 #include "tests/cldr/db/db_calendar_fixture.h"
 #include "tests/support/delay_proxy.h"
+#include "tests/vcl/data/own_pg_server.h"
 #include "vcl/widgets/memo.h"
 
 using namespace vcl;

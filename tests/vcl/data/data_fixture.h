@@ -62,28 +62,6 @@ void RemoveFolder(const std::string& Path);
 // An empty SQLite database file (SQLite takes an empty file for an empty database).
 std::string MakeEmptyDatabase(const std::string& Folder, const std::string& Name = "test.db");
 
-// A PostgreSQL server of a test's own (pg_server.sh, where QORV_PG_SERVER_SCRIPT
-// names it): Command is start, restart or stop, Folder the server's; gives
-// the script's output ("ok" when it printed nothing), empty when it failed.
-std::string PgServerScript(const std::string& Command, const std::string& Folder);
-// Fast shutdown of the server of Folder: it ends every session at once.
-bool StopPgServer(const std::string& Folder);
-
-// A PostgreSQL server of a test's own, for tests that stop it: stopping
-// the run's shared server would fail every other test.
-struct TOwnPgServer {
-    TOwnPgServer() = default;
-    TOwnPgServer(const TOwnPgServer&) = delete;
-    TOwnPgServer& operator=(const TOwnPgServer&) = delete;
-    // Starts it; gives its address, empty when it could not be started.
-    std::string Start();
-    // Stops it, if it runs, and removes its folder.
-    ~TOwnPgServer();
-    std::string Folder() const { return FTemp + "/server"; }
-
-    std::string FTemp;
-};
-
 // Runs the loop until Done holds, for at most Limit of real time (a
 // worker's thread knows no test clock); false when the time ran out.
 bool LoopUntil(const std::function<bool()>& Done, std::chrono::seconds Limit = std::chrono::seconds(20));

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "tests/vcl/data/data_fixture.h"
+#include "tests/vcl/data/own_pg_server.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/exceptions.h"
