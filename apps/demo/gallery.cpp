@@ -9,6 +9,7 @@
 #include "apps/shared/sample_orders.h"
 #include "cldr/cldr.h"
 #include "vcl/data/data_source.h"
+#include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/widgets/button.h"
@@ -94,6 +95,8 @@ private:
 
         auto* busy = Child<TDBQFullCalendarLight>("OrdersCalendar", Gap, Top, 100, rowHeight);
         apps::NameCalendarParts(*busy);
+        // A server may be far away: its months are asked without freezing the window.
+        busy->SetQueryMode(IsPostgreSQLAddress(Database) ? cldr::qmBackground : cldr::qmWait);
         busy->SetLookUpTable(FOrders);
         busy->SetLookUpField("shipdate");
         busy->SetDate(Today);

@@ -27,9 +27,10 @@ namespace demo {
 //                   back to Today), Show hints (the arrows' hints on or off)
 //   OpenOrders      the button that opens the orders application's form on
 //                   the same orders, in a window of its own
-// The orders live in a SQLite file, OrdersDatabase, made with sample
-// orders around Today when it is not there yet (apps::DefaultOrdersDatabase()
+// The orders live in OrdersDatabase, a SQLite file or a postgresql://
+// address, given sample orders around Today when it holds none yet (apps::DefaultOrdersDatabase()
 // when none is given, apps/shared/sample_orders.h).
+// On a server, OrdersCalendar asks its months in the background (qmBackground).
 // Inside each calendar its parts are named too, reached as "Calendar.DateEdit":
 //   DateEdit, MonthGrid, MonthCombo, YearSpin,
 //   PrevDay, NextDay, PrevMonth, NextMonth, PrevYear, NextYear

@@ -6,6 +6,8 @@
 //   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
 // Before any of these:
 //   --today YYYY-MM-DD    the gallery starts on this date instead of today
+//   --orders DATABASE     the gallery's orders in this SQLite file or on this
+//                         postgresql:// server instead of the default file
 //   --layout              once the gallery's window shows, one line per named
 //                         child on standard output, "layout NAME LEFT TOP WIDTH
 //                         HEIGHT" in the window's client coordinates (a month
@@ -83,15 +85,25 @@ int DateDemo(const std::vector<std::string>& Texts)
 struct TOptions {
     vcl::TDateTime Today = vcl::Date();
     bool Layout = false;
+    std::string Orders;   // empty: the default file
 };
 
 // Takes the leading options out of Args; false (with a message) for a bad one.
 bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
 {
-    while (!Args.empty() && (Args[0] == "--today" || Args[0] == "--layout")) {
+    while (!Args.empty() && (Args[0] == "--today" || Args[0] == "--layout" || Args[0] == "--orders")) {
         if (Args[0] == "--layout") {
             Options.Layout = true;
             Args.erase(Args.begin());
+            continue;
+        }
+        if (Args[0] == "--orders") {
+            if (Args.size() < 2) {
+                std::cerr << "--orders needs a SQLite file or a postgresql:// address\n";
+                return false;
+            }
+            Options.Orders = Args[1];
+            Args.erase(Args.begin(), Args.begin() + 2);
             continue;
         }
         int year = 0, month = 0, day = 0;
@@ -111,13 +123,13 @@ bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
 
 int SaveGallery(const std::string& Path, const TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(Options.Today);
+    const auto form = demo::CreateGalleryForm(Options.Today, Options.Orders);
     return apps::SavePicture(*form, Path, "Gallery");
 }
 
 int ShowGallery(const TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(Options.Today);
+    const auto form = demo::CreateGalleryForm(Options.Today, Options.Orders);
     return apps::RunWindow(*form, Options.Layout);
 }
 

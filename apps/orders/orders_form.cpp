@@ -36,8 +36,9 @@ void OpenDataSets(TForm& Form)
 }
 
 // The calendars' parts are named (for scripts and tests) and their arrows
-// tell what they do; the busy days shown are those of the current order's month.
-void BindEvents(TForm& Form)
+// tell what they do; the busy days shown are those of the current order's
+// month, asked in the background when the database is a server.
+void BindEvents(TForm& Form, const std::string& Database)
 {
     Form.SetShowHint(true);
     for (int i = 0; i < Form.ComponentCount(); ++i)
@@ -47,6 +48,8 @@ void BindEvents(TForm& Form)
     auto* busy = dynamic_cast<cldr::TDBQFullCalendarLight*>(Form.FindComponent("BusyCalendar"));
     if (!source || !busy)
         return;
+    if (IsPostgreSQLAddress(Database))
+        busy->SetQueryMode(cldr::qmBackground);
     source->SetOnDataChange([source, busy](TObject*, TField*) {
         const TField* shipDate = source->DataSet() ? source->DataSet()->FindField("shipdate") : nullptr;
         if (shipDate && !shipDate->IsNull())
@@ -60,7 +63,7 @@ std::unique_ptr<TForm> CreateOrdersForm(const std::string& Database, const std::
 {
     Session().AddAlias(OrdersAlias, Database);   // before the read: a calendar asks for its days when loaded
     std::unique_ptr<TForm> form = ReadForm(FormFile);
-    BindEvents(*form);
+    BindEvents(*form, Database);
     OpenDataSets(*form);
     return form;
 }

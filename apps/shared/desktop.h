@@ -14,7 +14,8 @@ bool UseWindows();
 // the first frame is in the window, writes where its controls are
 // (layout_listing.h) to standard output. The exit status.
 int RunWindow(vcl::TForm& Form, bool Layout);
-// Saves Form, drawn, as a PNG at Path, and says so ("What saved as PATH").
+// Saves Form, drawn, as a PNG at Path, once the months its calendars ask in
+// the background have come, and says so ("What saved as PATH").
 // The exit status.
 int SavePicture(vcl::TForm& Form, const std::string& Path, const std::string& What);
 

@@ -56,6 +56,8 @@ public:
     // other one already queued.
     bool WaitEvent(uint64_t TimeoutMs) override;
     bool HasScreen() const override { return true; }
+    // Pushes an event of no meaning of its own into SDL's queue.
+    void Wake() override;
     // The desktop's clipboard, through SDL.
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& Text) override;

@@ -81,6 +81,11 @@ public:
     // one that something may have been. Reads no table's rows.
     virtual std::string DataVersion() = 0;
 
+    // Stops the statement that another thread runs on this connection now:
+    // it fails there with EDatabaseError, and the connection serves the next
+    // one. Safe on any thread; does nothing while no statement runs.
+    virtual void Interrupt() = 0;
+
     // Hears every statement the engine starts, with its text (SQLite: the
     // engine's own trace, statements the data layer runs for itself
     // included; PostgreSQL: each text sent to the server). For diagnostics
