@@ -114,6 +114,7 @@ TEST_P(OrdersTest, AShipDateMovedWithTheCalendarAndPostedIsOnDiskAndLit)
     EXPECT_EQ(Orders()->State(), dsEdit);
     ClickButton(nbPost);
     ProcessMessages();   // the busy calendar asks for its month again
+    ASSERT_TRUE(LoopUntil([this] { return !Busy()->Querying(); }));   // on a server, in the background
     EXPECT_EQ(Orders()->State(), dsBrowse);
     EXPECT_EQ(ReadBack("select shipdate from orders where id = 3"), DateTimeToIso(shipped + 1, ftDate));
     EXPECT_TRUE(Busy()->DateIsInList(shipped + 1)) << "the new day ships an order";
