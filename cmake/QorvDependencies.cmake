@@ -9,3 +9,5 @@ foreach(dependency IN ITEMS "FREETYPE;freetype2" "FONTCONFIG;fontconfig" "LIBPNG
     pkg_check_modules(QORV_${name} REQUIRED IMPORTED_TARGET ${dependency})
   endif()
 endforeach()
+# The data layer's query workers run on threads of their own.
+find_package(Threads REQUIRED)

@@ -1,16 +1,18 @@
 #include "apps/demo/gallery.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "apps/orders/orders_form.h"
+#include "apps/shared/calendar_parts.h"
+#include "apps/shared/sample_orders.h"
 #include "cldr/cldr.h"
 #include "vcl/data/data_source.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/date_format.h"
+#include "vcl/widgets/button.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/memo.h"
 #include "vcl/widgets/menus.h"
@@ -24,13 +26,6 @@ using cldr::TCalendarLighted;
 using cldr::TDBFullCalendarLight;
 using cldr::TDBQFullCalendarLight;
 using cldr::TFullCalendarLight;
-
-// About one day in three has orders, one to three of them.
-int OrdersOnDay(int Serial)
-{
-    const unsigned mixed = static_cast<unsigned>(Serial) * 2654435761u;
-    return (mixed >> 16) % 3 == 0 ? 1 + static_cast<int>((mixed >> 8) % 3) : 0;
-}
 
 // Lines the log keeps: a gallery left running does not grow without end.
 constexpr int MaxLogLines = 200;
@@ -88,7 +83,7 @@ private:
     int OrdersRow(const std::string& Database, TDateTime Today, int Gap, int Top)
     {
         constexpr int rowHeight = 226;
-        MakeSampleOrders(Database, Today);
+        apps::MakeSampleOrders(Database, Today);
         FOrders = new TTable(this);   // owned: freed with the form
         FOrders->SetName("Orders");
         FOrders->SetDatabaseName(Database);
@@ -99,13 +94,15 @@ private:
         source->SetDataSet(FOrders);
 
         auto* busy = Child<TDBQFullCalendarLight>("OrdersCalendar", Gap, Top, 100, rowHeight);
-        NameParts(*busy);
+        apps::NameCalendarParts(*busy);
+        // A server may be far away: its months are asked without freezing the window.
+        busy->SetQueryMode(IsPostgreSQLAddress(Database) ? cldr::qmBackground : cldr::qmWait);
         busy->SetLookUpTable(FOrders);
         busy->SetLookUpField("shipdate");
         busy->SetDate(Today);
         const int shipLeft = busy->Left() + busy->Width() + Gap;
         auto* ship = Child<TDBFullCalendarLight>("ShipCalendar", shipLeft, Top, 100, rowHeight);
-        NameParts(*ship);
+        apps::NameCalendarParts(*ship);
         const int listLeft = ship->Left() + ship->Width() + Gap;
         FOrderList = Child<TComboBox>("OrderList", listLeft, Top, 300, 24);
         FOrderList->SetStyle(csDropDownList);
@@ -118,6 +115,9 @@ private:
             FOrderList->Items()->Add(OrderText());
         }
         FOrderList->SetOnChange([this](TObject*) { ShowOrder(FOrderList->ItemIndex()); });
+        auto* openOrders = Child<TButton>("OpenOrders", listLeft, Top + FOrderList->Height() + Gap, 220, 28);
+        openOrders->SetCaption("Open the &orders application");
+        openOrders->SetOnClick([this, Database](TObject*) { OpenOrders(Database); });
         ShowOrder(first < 0 ? 0 : first);
         ship->SetDataSource(source);
         ship->SetDataField("shipdate");
@@ -127,6 +127,15 @@ private:
                     (ship->DateEmpty() ? " has no ship date now" : " now ships " + FormatDateTime("d mmmm yyyy", ship->Date())));
         });
         return rowHeight + Gap;
+    }
+
+    // The orders application's form on the same orders, made on the first
+    // click; a later click shows it again once it was closed.
+    void OpenOrders(const std::string& Database)
+    {
+        if (!FOrdersForm)
+            FOrdersForm = orders::CreateOrdersForm(Database);
+        FOrdersForm->Show();
     }
 
     // The list's line for the current order; its ship date is null once a person empties it.
@@ -166,7 +175,7 @@ private:
     TFullCalendarLight* Calendar(const std::string& Name, int Left, int Top, int Width, int Height, TDateTime Today)
     {
         auto* calendar = Child<TFullCalendarLight>(Name, Left, Top, Width, Height);
-        NameParts(*calendar);
+        apps::NameCalendarParts(*calendar);
         calendar->SetPopupMenu(FCalendarMenu);
         calendar->SetDate(Today);
         FShown[FCalendars.size()] = calendar->Date();
@@ -184,21 +193,6 @@ private:
             });
         FCalendars.push_back(calendar);
         return calendar;
-    }
-
-    // The calendar's own parts get names, so scripts and tests can reach them.
-    static void NameParts(cldr::TFullCalendarAncestor& Calendar)
-    {
-        Calendar.DateEdit()->SetName("DateEdit");
-        Calendar.Calendar()->SetName("MonthGrid");
-        Calendar.MonthCombo()->SetName("MonthCombo");
-        Calendar.YearSpin()->SetName("YearSpin");
-        const char* arrows[] = {"NextDay", "PrevDay", "NextMonth", "PrevMonth", "NextYear", "PrevYear"};
-        const char* hints[] = {"Next day", "Previous day", "Next month", "Previous month", "Next year", "Previous year"};
-        for (int tag = 1; tag <= 6; ++tag) {
-            Calendar.Arrow(tag)->SetName(arrows[tag - 1]);
-            Calendar.Arrow(tag)->SetHint(hints[tag - 1]);
-        }
     }
 
     // The calendars' right-click menu: back to today, hints on or off.
@@ -254,47 +248,14 @@ private:
     TMemo* FLog = nullptr;
     TTable* FOrders = nullptr;
     TComboBox* FOrderList = nullptr;
+    std::unique_ptr<TForm> FOrdersForm;
 };
 
 } // namespace
 
 std::unique_ptr<TForm> CreateGalleryForm(TDateTime Today, const std::string& OrdersDatabase)
 {
-    return std::make_unique<TGalleryForm>(Today, OrdersDatabase.empty() ? DefaultOrdersDatabase() : OrdersDatabase);
-}
-
-std::string DefaultOrdersDatabase()
-{
-    namespace fs = std::filesystem;
-    fs::path folder;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        folder = fs::path(data) / "qorv-calendar";
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = fs::path(home) / ".local" / "share" / "qorv-calendar";
-    std::error_code failed;
-    if (!folder.empty() && (fs::create_directories(folder, failed), !failed))
-        return (folder / "orders.db").string();
-    return "orders.db";
-}
-
-void MakeSampleOrders(const std::string& Path, TDateTime Today)
-{
-    if (std::filesystem::exists(Path))
-        return;
-    TSession maker(nullptr);   // the default session never creates a file; this one is asked to
-    maker.SetMissingFile(mfCreate);
-    const auto connection = maker.Connection(Path);
-    connection->Execute("create table orders (id integer primary key, customer text, shipdate date)");
-    const char* customers[] = {"Abel", "Brandt", "Chen", "Dumont", "Eriksen", "Fabre", "Gallo", "Haas"};
-    const int today = static_cast<int>(std::floor(Today));
-    connection->Execute("begin");
-    int made = 0;
-    for (int serial = today - 548; serial <= today + 548; ++serial) {
-        for (int i = 0; i < OrdersOnDay(serial); ++i)
-            connection->Execute("insert into orders (customer, shipdate) values (?1, ?2)",
-                                {std::string(customers[made++ % 8]), DateTimeToIso(serial, ftDate)});
-    }
-    connection->Execute("commit");
+    return std::make_unique<TGalleryForm>(Today, OrdersDatabase.empty() ? apps::DefaultOrdersDatabase() : OrdersDatabase);
 }
 
 TComponent* GalleryChild(const TForm& Gallery, const std::string& Path)

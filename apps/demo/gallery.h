@@ -25,21 +25,16 @@ namespace demo {
 //   Orders, OrdersSource  the table of orders and its data source
 //   CalendarMenu    the calendars' right-click menu: Today (the calendar goes
 //                   back to Today), Show hints (the arrows' hints on or off)
-// The orders live in a SQLite file, OrdersDatabase, made with sample
-// orders around Today when it is not there yet (DefaultOrdersDatabase()
-// when none is given).
+//   OpenOrders      the button that opens the orders application's form on
+//                   the same orders, in a window of its own
+// The orders live in OrdersDatabase, a SQLite file or a postgresql://
+// address, given sample orders around Today when it holds none yet (apps::DefaultOrdersDatabase()
+// when none is given, apps/shared/sample_orders.h).
+// On a server, OrdersCalendar asks its months in the background (qmBackground).
 // Inside each calendar its parts are named too, reached as "Calendar.DateEdit":
 //   DateEdit, MonthGrid, MonthCombo, YearSpin,
 //   PrevDay, NextDay, PrevMonth, NextMonth, PrevYear, NextYear
 std::unique_ptr<vcl::TForm> CreateGalleryForm(vcl::TDateTime Today, const std::string& OrdersDatabase = "");
-
-// Where the demo keeps its orders: $XDG_DATA_HOME/qorv-calendar/orders.db,
-// else ~/.local/share/qorv-calendar/orders.db, else orders.db here.
-std::string DefaultOrdersDatabase();
-// Makes the sample database at Path unless a file is there: a table
-// orders(id, customer, shipdate) with one to three orders on about one day
-// in three, from 18 months before Today to 18 months after it.
-void MakeSampleOrders(const std::string& Path, vcl::TDateTime Today);
 
 // The child at Path ("Log", "Calendar.NextMonth"), nullptr when there is none.
 vcl::TComponent* GalleryChild(const vcl::TForm& Gallery, const std::string& Path);

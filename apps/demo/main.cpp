@@ -6,6 +6,8 @@
 //   qorv_demo TEXT...     how each typed date is read (exit status 1 when one is rejected)
 // Before any of these:
 //   --today YYYY-MM-DD    the gallery starts on this date instead of today
+//   --orders DATABASE     the gallery's orders in this SQLite file or on this
+//                         postgresql:// server instead of the default file
 //   --layout              once the gallery's window shows, one line per named
 //                         child on standard output, "layout NAME LEFT TOP WIDTH
 //                         HEIGHT" in the window's client coordinates (a month
@@ -13,23 +15,17 @@
 //                         (how a test driving the window finds them)
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/demo/gallery.h"
+#include "apps/shared/desktop.h"
 #include "cldr/dates/date_rules.h"
 #include "cldr/db/package_classes.h"
-#include "vcl/controls/application.h"
 #include "vcl/sysutils/date_format.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/format_settings.h"
-#include "vcl/version.h"
-#include "vcl/widgets/calendar.h"
-#if QORV_HAS_DESKTOP_BACKEND
-#include "vcl/controls/sdl_backend.h"
-#endif
 
 namespace {
 
@@ -86,31 +82,28 @@ int DateDemo(const std::vector<std::string>& Texts)
     return allRead ? 0 : 1;
 }
 
-bool UseWindows()
-{
-#if QORV_HAS_DESKTOP_BACKEND
-    std::string reason;
-    if (vcl::UseDesktopBackend(&reason))
-        return true;
-    std::cout << "No window: " << reason << "\n";
-#else
-    std::cout << "No window: this build has no desktop backend (SDL2 was not found)\n";
-#endif
-    return false;
-}
-
 struct TOptions {
     vcl::TDateTime Today = vcl::Date();
     bool Layout = false;
+    std::string Orders;   // empty: the default file
 };
 
 // Takes the leading options out of Args; false (with a message) for a bad one.
 bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
 {
-    while (!Args.empty() && (Args[0] == "--today" || Args[0] == "--layout")) {
+    while (!Args.empty() && (Args[0] == "--today" || Args[0] == "--layout" || Args[0] == "--orders")) {
         if (Args[0] == "--layout") {
             Options.Layout = true;
             Args.erase(Args.begin());
+            continue;
+        }
+        if (Args[0] == "--orders") {
+            if (Args.size() < 2) {
+                std::cerr << "--orders needs a SQLite file or a postgresql:// address\n";
+                return false;
+            }
+            Options.Orders = Args[1];
+            Args.erase(Args.begin(), Args.begin() + 2);
             continue;
         }
         int year = 0, month = 0, day = 0;
@@ -128,58 +121,16 @@ bool ReadOptions(std::vector<std::string>& Args, TOptions& Options)
     return true;
 }
 
-// One line per named control, as "Parent.Child" for the parts of a
-// calendar, with each month grid's day cells as "NAME.DayN".
-void PrintControls(const vcl::TComponent& Owner, const std::string& Prefix)
-{
-    for (int i = 0; i < Owner.ComponentCount(); ++i) {
-        const auto* control = dynamic_cast<const vcl::TControl*>(Owner.Components(i));
-        if (!control || control->Name().empty())
-            continue;
-        const std::string name = Prefix + control->Name();
-        const vcl::TPoint origin = control->ClientOrigin();
-        std::cout << "layout " << name << ' ' << origin.X << ' ' << origin.Y << ' ' << control->Width() << ' '
-                  << control->Height() << "\n";
-        const auto* grid = dynamic_cast<const vcl::TCalendar*>(control);
-        for (int row = 1; grid && row < vcl::TCalendar::RowCount; ++row) {
-            for (int col = 0; col < vcl::TCalendar::ColCount; ++col) {
-                const std::string day = grid->GetCellText(col, row);
-                const vcl::TRect cell = grid->CellRect(col, row);
-                if (!day.empty())
-                    std::cout << "layout " << name << ".Day" << day << ' ' << origin.X + cell.Left << ' '
-                              << origin.Y + cell.Top << ' ' << cell.Width() << ' ' << cell.Height() << "\n";
-            }
-        }
-        PrintControls(*control, name + ".");
-    }
-}
-
-void PrintLayout(const vcl::TForm& Form)
-{
-    PrintControls(Form, "");
-    std::cout << "layout end" << std::endl;
-}
-
 int SaveGallery(const std::string& Path, const TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(Options.Today);
-    form->Show();
-    vcl::Application()->ProcessMessages();
-    form->SaveToFile(Path);
-    std::cout << "Gallery saved as " << std::filesystem::absolute(Path).string() << "\n";
-    return 0;
+    const auto form = demo::CreateGalleryForm(Options.Today, Options.Orders);
+    return apps::SavePicture(*form, Path, "Gallery");
 }
 
 int ShowGallery(const TOptions& Options)
 {
-    const auto form = demo::CreateGalleryForm(Options.Today);
-    vcl::Application()->SetMainForm(form.get());
-    form->Show();
-    vcl::Application()->ProcessMessages();   // the first frame is in the window
-    if (Options.Layout)
-        PrintLayout(*form);
-    vcl::Application()->Run();
-    return 0;
+    const auto form = demo::CreateGalleryForm(Options.Today, Options.Orders);
+    return apps::RunWindow(*form, Options.Layout);
 }
 
 } // namespace
@@ -196,7 +147,7 @@ int main(int argc, char** argv)
         return SaveGallery(args[1], options);
     if (!args.empty())
         return DateDemo(args);
-    if (UseWindows())
+    if (apps::UseWindows())
         return ShowGallery(options);
     DateDemo(args);
     return SaveGallery("gallery.png", options);

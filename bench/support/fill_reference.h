@@ -13,7 +13,7 @@
 #include <memory>
 #include <new>
 
-#include "vcl/graphics/device_context.h"
+#include "vcl/graphics/pixel_stores.h"
 
 namespace bench {
 

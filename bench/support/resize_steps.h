@@ -19,7 +19,7 @@
 
 #include "bench/support/fill_reference.h"
 #include "vcl/controls/application.h"
-#include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 
 namespace bench {
 

@@ -14,6 +14,7 @@ namespace cldr {
 // lacks are kept as given.
 using TDayFlags = std::array<uint8_t, 31>;
 
+// One remembered month: its first day and which of its days are lit.
 struct TCachedMonth {
     vcl::TDateTime MonthStart;   // midnight of the month's first day
     TDayFlags Days;

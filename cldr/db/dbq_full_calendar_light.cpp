@@ -1,6 +1,7 @@
 #include "cldr/db/dbq_full_calendar_light.h"
 
 #include <cmath>
+#include <utility>
 
 #include "vcl/controls/application.h"
 #include "vcl/controls/winapi.h"
@@ -102,7 +103,9 @@ void RegisterAll()
         .Property("LookUpTable", &C::LookUpTable, &C::SetLookUpTable, static_cast<TTable*>(nullptr))
         .Property("LookUpField", &C::LookUpField, &C::SetLookUpField, std::string())
         .Property("Quoted", &C::Quoted, &C::SetQuoted, false)
-        .Property("AutoRefresh", &C::AutoRefresh, &C::SetAutoRefresh, 0);
+        .Property("AutoRefresh", &C::AutoRefresh, &C::SetAutoRefresh, 0)
+        .Property("QueryMode", &C::QueryMode, &C::SetQueryMode, qmWait)
+        .Property("CoverWhileQuerying", &C::CoverWhileQuerying, &C::SetCoverWhileQuerying, false);
 }
 
 } // namespace
@@ -124,6 +127,7 @@ TDBQFullCalendarLight::TDBQFullCalendarLight(TComponent* AOwner) : TDBFullCalend
     FRefreshTimer->SetEnabled(false);
     FRefreshTimer->SetOnTimer([this](TObject*) { CheckDataVersion(); });
     FQuoted = false;
+    FQuery->SetOnFetched([this](TObject*, const EDatabaseError* Error) { MonthFetched(Error); });
     FWriteListener = std::make_unique<TTableWriteListener>([this](const TTableWrite& Write) { TableWritten(Write); });
 }
 
@@ -174,6 +178,17 @@ void TDBQFullCalendarLight::SetQuoted(bool Value)
     PostRequery();
 }
 
+void TDBQFullCalendarLight::SetQueryMode(TQueryMode Value)
+{
+    if (Value == FQueryMode)
+        return;
+    FQueryMode = Value;
+    if (!Querying())
+        return;
+    CancelMonthQuery();
+    PostRequery();
+}
+
 void TDBQFullCalendarLight::SetAutoRefresh(int Value)
 {
     FAutoRefresh = std::max(0, Value);
@@ -186,6 +201,7 @@ void TDBQFullCalendarLight::Notification(TComponent* AComponent, TOperation Oper
 {
     TDBFullCalendarLight::Notification(AComponent, Operation);
     if (Operation == opRemove && FLookUpTable && AComponent == FLookUpTable) {
+        CancelMonthQuery();
         FLookUpTable = nullptr;
         FMonthCache.Clear();
     }
@@ -198,7 +214,14 @@ void TDBQFullCalendarLight::Dispatch(TMessage& Message)
         return;
     }
     FRequeryPosted = false;
+    // A month to ask shows before its query is sent; a cached one is lit
+    // first and painted by this pass.
+    const bool background = FQueryMode == qmBackground;
+    if (background && !FMonthCache.DateIsInList(Date()))
+        UpdateWindow(Handle());
     CreaQuery();
+    if (background)
+        Calendar()->Invalidate();   // lights replayed from the cache
 }
 
 void TDBQFullCalendarLight::Loaded()
@@ -215,11 +238,15 @@ void TDBQFullCalendarLight::Change()
         if (shown.Month != FShownMonth || shown.Year != FShownYear) {
             const TScopeExit recordShown([this, shown] { RecordShownMonth(shown.Month, shown.Year); });
             FFailureReported = false;   // a new visit
-            CreaQuery();
+            if (FQueryMode == qmBackground)
+                PostRequery();   // asked once the new month is painted
+            else
+                CreaQuery();
         }
     }
     TDBFullCalendarLight::Change();
-    Invalidate();
+    if (FQueryMode == qmWait)
+        Invalidate();   // the lights were set here (in the background they come later and repaint the grid)
 }
 
 void TDBQFullCalendarLight::RecordShownMonth(int Month, int Year)
@@ -249,9 +276,9 @@ void TDBQFullCalendarLight::Refresh()
     CreaQuery();
 }
 
-std::string TDBQFullCalendarLight::QueryText(bool QuotedForm) const
+std::string TDBQFullCalendarLight::QueryTextOf(TDateTime MonthDate, bool QuotedForm) const
 {
-    const TDateParts shown = DecodeDate(Date());
+    const TDateParts shown = DecodeDate(MonthDate);
     const int nextMonth = shown.Month == 12 ? 1 : shown.Month + 1;
     const int nextYear = shown.Month == 12 ? shown.Year + 1 : shown.Year;
     const std::string& tableName = FLookUpTable ? FLookUpTable->TableName() : std::string();
@@ -276,6 +303,9 @@ void TDBQFullCalendarLight::CreaQuery()
         return;   // re-entered from a handler that the row loop called
     const TDateParts shown = DecodeDate(Date());
     const TDateTime start = EncodeDate(shown.Year, shown.Month, 1);
+    if (Querying() && start == FAskedMonth)
+        return;   // asked already; its rows are on their way
+    CancelMonthQuery();   // a month left is not waited for
     if (!CanAsk())
         return;
     TDayFlags days{};
@@ -284,6 +314,10 @@ void TDBQFullCalendarLight::CreaQuery()
             if (days[static_cast<size_t>(day - 1)])
                 AddDate(start + day - 1);
         }
+        return;
+    }
+    if (FQueryMode == qmBackground) {
+        AskInBackground(start);
         return;
     }
     days.fill(0);
@@ -333,21 +367,11 @@ TDBQFullCalendarLight::TRun TDBQFullCalendarLight::RunQuery(TDateTime Start, TDa
     FQuery->SetSessionName(FLookUpTable->SessionName());
     if (FAutoRefresh > 0)
         FSeenVersion = DataVersion();   // before the query: a write from now on is seen at the next look
-    auto* memo = new TMemo(this);   // owned; freed before the run ends
-    FMemo = memo;
-    const TScopeExit dropMemo([this, memo] {
-        memo->Hide();
-        FMemo = nullptr;
-        delete memo;
+    const TScopeExit dropMemo([this] {
+        DropCover();
         FQuery->Close();
     });
-    memo->SetText("");
-    memo->SetTop(Calendar()->Top());
-    memo->SetLeft(Calendar()->Left());
-    memo->SetWidth(Calendar()->Width());
-    memo->SetHeight(Calendar()->Height());
-    memo->SetParent(this);
-    memo->Show();
+    CoverGrid();
     TRun run = TRun::NotAsked;
     const bool first = FQuoted;   // the form that worked last; the other one at once if it fails
     if (OpenQuery(first, Error) || OpenQuery(!first, Error))
@@ -356,6 +380,99 @@ TDBQFullCalendarLight::TRun TDBQFullCalendarLight::RunQuery(TDateTime Start, TDa
         run = TRun::Failed;
     LightRows(Start, Days);
     return run;
+}
+
+void TDBQFullCalendarLight::CoverGrid()
+{
+    auto* memo = new TMemo(this);   // owned; freed by DropCover
+    FMemo = memo;
+    memo->SetText("");
+    memo->SetTop(Calendar()->Top());
+    memo->SetLeft(Calendar()->Left());
+    memo->SetWidth(Calendar()->Width());
+    memo->SetHeight(Calendar()->Height());
+    memo->SetParent(this);
+    memo->Show();
+}
+
+void TDBQFullCalendarLight::DropCover()
+{
+    if (!FMemo)
+        return;
+    FMemo->Hide();
+    delete std::exchange(FMemo, nullptr);
+}
+
+void TDBQFullCalendarLight::AskInBackground(TDateTime Start)
+{
+    if (FAutoRefresh > 0)
+        FSeenVersion = DataVersion();   // before the query: a write from now on is seen at the next look
+    FAskedMonth = Start;
+    FOtherFormTried = false;
+    FAskError.clear();
+    if (FCoverWhileQuerying)
+        CoverGrid();
+    SendMonthQuery(FQuoted);
+}
+
+// As in waiting: after three failed opens a month is asked only while the
+// lookup table is open, and a month not asked stays uncached.
+void TDBQFullCalendarLight::SendMonthQuery(bool QuotedForm)
+{
+    if (FFailCount >= 3 && !FLookUpTable->Active()) {
+        DropCover();
+        if (!FAskError.empty())
+            ReportFailure(FAskError);
+        return;
+    }
+    FQuery->Close();
+    FQuery->SetDatabaseName(FLookUpTable->DatabaseName());
+    FQuery->SetSessionName(FLookUpTable->SessionName());
+    FQuery->SQL()->SetText(QueryTextOf(FAskedMonth, QuotedForm));   // one change: the text is read once
+    FAskedQuoted = QuotedForm;
+    try {
+        FQuery->OpenInBackground();
+    } catch (const EDatabaseError& e) {   // no such session: the form fails as an open would
+        MonthFetched(&e);
+    }
+}
+
+// The rows of the month asked, or why there are none; the month is left
+// at once if the query was given up, so this is always the shown month.
+void TDBQFullCalendarLight::MonthFetched(const EDatabaseError* Error)
+{
+    if (Error) {
+        ++FFailCount;
+        FQuoted = !FAskedQuoted;
+        if (FAskError.empty())
+            FAskError = Error->Message();
+        if (!std::exchange(FOtherFormTried, true)) {
+            SendMonthQuery(!FAskedQuoted);
+            return;
+        }
+        DropCover();
+        ReportFailure(FAskError);   // not cached: asked again at the next visit
+        return;
+    }
+    FQuoted = FAskedQuoted;
+    TDayFlags days{};
+    {
+        const TScopeExit done([this] {
+            FQuery->Close();
+            DropCover();
+        });
+        LightRows(FAskedMonth, days);
+    }
+    FMonthCache.AddDate(FAskedMonth, days);
+    Calendar()->Invalidate();   // the lights came after the month was painted
+}
+
+void TDBQFullCalendarLight::CancelMonthQuery()
+{
+    if (!Querying())
+        return;
+    FQuery->CancelFetch();
+    DropCover();
 }
 
 void TDBQFullCalendarLight::LightRows(TDateTime Start, TDayFlags& Days)
@@ -385,6 +502,8 @@ void TDBQFullCalendarLight::LightValue(const TField& Value, TDateTime Start, TDa
 
 void TDBQFullCalendarLight::ForgetMonth(TDateTime Date)
 {
+    if (Querying() && FAskedMonth == MonthStartOf(Date))
+        CancelMonthQuery();   // its rows may have been read before the change
     TDayFlags days{};
     if (!FMonthCache.RemoveDate(Date, days))
         return;
@@ -397,6 +516,7 @@ void TDBQFullCalendarLight::ForgetMonth(TDateTime Date)
 
 void TDBQFullCalendarLight::ForgetAllMonths()
 {
+    CancelMonthQuery();
     while (FMonthCache.Count() > 0)
         ForgetMonth(FMonthCache.Items(0).MonthStart);
 }
@@ -447,7 +567,7 @@ std::string TDBQFullCalendarLight::DataVersion() const
 
 void TDBQFullCalendarLight::CheckDataVersion()
 {
-    if (!CanAsk() || FQuery->Active())
+    if (!CanAsk() || FQuery->Active() || Querying())
         return;
     const std::string version = DataVersion();
     if (!version.empty() && version == FSeenVersion)
@@ -457,3 +577,11 @@ void TDBQFullCalendarLight::CheckDataVersion()
 }
 
 } // namespace cldr
+
+namespace vcl {
+const TTypeInfo* TTypeInfoOf<cldr::TQueryMode>::Get()
+{
+    static const TTypeInfo info = TTypeInfo::Enumeration("TQueryMode", {"qmWait", "qmBackground"});
+    return &info;
+}
+} // namespace vcl

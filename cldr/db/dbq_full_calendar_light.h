@@ -7,8 +7,8 @@
 //
 // (with Quoted, the names in double quotes), and its days are kept in a
 // month cache; a later visit replays them from there. A name that is not a
-// plain identifier is always quoted, any double quote in it doubled. While
-// a query runs, a blank memo covers the grid. A timer (twice AutoRepeat)
+// plain identifier is always quoted, any double quote in it doubled. A
+// timer (twice AutoRepeat)
 // looks at the shown month and queries a month that was reached without a
 // query. Nothing is asked in the designer.
 //
@@ -29,6 +29,19 @@
 // month. FailCount counts every failed open; after three of them a month is
 // asked only while the lookup table is open. A value that does not read as
 // a date is skipped (UnreadableCount), the rest of the month lit.
+//
+// QueryMode says how a month's query waits for the database:
+//   qmWait (default) -> the month change runs the query and waits for its
+//                       rows, the blank memo over the grid meanwhile
+//   qmBackground     -> the new month is painted on the next pass of the
+//                       loop (with its cached lights, if any), and only then
+//                       is its query sent to a worker (query_worker.h); the
+//                       rows light the month when they come. Moving to
+//                       another month gives up the query of the month left,
+//                       so a held arrow asks only the months it stops on
+//                       long enough. The memo covers the grid meanwhile only
+//                       with CoverWhileQuerying.
+// The failures above hold in both modes.
 #include <memory>
 #include <string>
 
@@ -40,6 +53,8 @@
 #include "vcl/data/table_writes.h"
 
 namespace cldr {
+
+enum TQueryMode : uint8_t { qmWait, qmBackground };
 
 class TDBQFullCalendarLight : public TDBFullCalendarLight {
 public:
@@ -58,6 +73,13 @@ public:
     // default) looks never.
     int AutoRefresh() const { return FAutoRefresh; }
     void SetAutoRefresh(int Value);
+
+    // Leaving qmBackground gives up the query in flight; the shown month is
+    // then asked again on the next pass of the loop.
+    TQueryMode QueryMode() const { return FQueryMode; }
+    void SetQueryMode(TQueryMode Value);
+    bool CoverWhileQuerying() const { return FCoverWhileQuerying; }
+    void SetCoverWhileQuerying(bool Value) { FCoverWhileQuerying = Value; }
 
     // Forgets every month and lights the shown one from a new query.
     void Refresh();
@@ -81,13 +103,28 @@ public:
     // The memo that covers the grid while a query runs, nullptr otherwise.
     vcl::TWinControl* QueryMemo() const { return FMemo; }
     // The query text of the shown month in the form Quoted selects.
-    std::string QueryText(bool QuotedForm) const;
+    std::string QueryText(bool QuotedForm) const { return QueryTextOf(Date(), QuotedForm); }
+    // qmBackground: a month's query has been sent and its rows have not come yet.
+    bool Querying() const { return FQuery->Fetching(); }
 
 protected:
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
     void Dispatch(vcl::TMessage& Message) override;
 
 private:
+    std::string QueryTextOf(vcl::TDateTime MonthDate, bool QuotedForm) const;
+    // The blank memo over the grid, and its removal (nothing when there is none).
+    void CoverGrid();
+    void DropCover();
+
+    // qmBackground: sends the month's query; its rows light the month when
+    // they come (MonthFetched), in the form that worked last, else the other.
+    void AskInBackground(vcl::TDateTime Start);
+    void SendMonthQuery(bool QuotedForm);
+    void MonthFetched(const vcl::EDatabaseError* Error);
+    // Gives up the month's query in flight, if there is one.
+    void CancelMonthQuery();
+
     enum class TRun : uint8_t { Ran, NotAsked, Failed };
     // Runs the month's query from Start and lights its rows; the mask of
     // the days found goes to Days, the engine's words of a failure to Error.
@@ -133,6 +170,12 @@ private:
     bool FFailureReported = false;         // this visit of the shown month
     bool FRequeryPosted = false;
     std::unique_ptr<vcl::TTableWriteListener> FWriteListener;
+    TQueryMode FQueryMode = qmWait;
+    bool FCoverWhileQuerying = false;
+    vcl::TDateTime FAskedMonth = 0;   // qmBackground: the month whose query is in flight
+    bool FAskedQuoted = false;        // the form it was sent in
+    bool FOtherFormTried = false;     // the month's first form failed: this is the other
+    std::string FAskError;            // the first failure's words
 };
 
 // Registers TDBQFullCalendarLight with its published properties (after the
@@ -140,3 +183,10 @@ private:
 void RegisterDBQFullCalendarLightClasses();
 
 } // namespace cldr
+
+namespace vcl {
+template <>
+struct TTypeInfoOf<cldr::TQueryMode> {
+    static const TTypeInfo* Get();
+};
+} // namespace vcl

@@ -16,6 +16,7 @@
 #include "vcl/controls/messages.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
+#include "vcl/widgets/button.h"
 #include "vcl/widgets/combo_box.h"
 #include "vcl/widgets/edit.h"
 #include "vcl/widgets/memo.h"
@@ -274,4 +275,30 @@ TEST_F(GalleryTest, TheShipCalendarFollowsTheOrdersSteppedWithTheArrowKeys)
     PressKey(VK_UP);
     EXPECT_EQ(orders->RecNo(), list->ItemIndex() + 1);
     EXPECT_EQ(ship->Date(), orders->FieldByName("shipdate")->AsDateTime());
+}
+
+// The gallery's button opens the orders application's form, in a window of
+// its own, on the gallery's own orders; closed, it opens again on the next click.
+TEST_F(GalleryTest, TheOrdersButtonOpensTheOrdersApplicationOnTheSameOrders)
+{
+    auto* open = Child<TButton>("OpenOrders");
+    ClickAt(open, 10, open->Height() / 2);
+    ProcessMessages();
+    TForm* orders = Application()->ActiveForm();
+    ASSERT_NE(orders, nullptr);
+    ASSERT_NE(orders, FGallery.get());
+    EXPECT_EQ(orders->Caption(), "Qorv Calendar orders");
+    auto* table = dynamic_cast<TTable*>(orders->FindComponent("Orders"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->Active());
+    EXPECT_EQ(Session().ResolveDatabaseName(table->DatabaseName()), FFolder + "/orders.db");
+
+    orders->Close();
+    ProcessMessages();
+    EXPECT_FALSE(orders->Visible());
+    Clock().Advance(1000);   // a second click, not a double one
+    ClickAt(open, 10, open->Height() / 2);
+    ProcessMessages();
+    EXPECT_EQ(Application()->ActiveForm(), orders);
+    EXPECT_TRUE(orders->Visible());
 }

@@ -17,6 +17,7 @@ class TAliveGuard;
 class TClassInfo;
 class TFiler;
 
+// The root of every class: a virtual destructor and the registered class it belongs to.
 class TObject {
 public:
     virtual ~TObject() = default;
@@ -28,6 +29,7 @@ public:
     const TClassInfo* ClassInfo() const;
 };
 
+// An object that can be assigned from another and written to a form file.
 class TPersistent : public TObject {
 public:
     // Copies Source into this object; raises EConvertError when the two
@@ -55,6 +57,7 @@ using TComponentState = TSet<TComponentStateFlag, 5>;
 enum class TOperation { opInsert, opRemove };
 using enum TOperation;
 
+// An object with an owner that frees it, a name, a tag, state flags and removal notices.
 class TComponent : public TPersistent {
 public:
     explicit TComponent(TComponent* AOwner);

@@ -23,6 +23,7 @@
 
 namespace vcl {
 
+// Reads one form file text: parses it, then creates and fills the components it names.
 class TReader : public TFiler {
 public:
     explicit TReader(const std::string& Text);

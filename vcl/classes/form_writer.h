@@ -28,6 +28,7 @@ namespace vcl {
 
 class TPropInfo;
 
+// Writes a root component and the components it owns as the text of a form file.
 class TWriter : public TFiler {
 public:
     explicit TWriter(TComponent* Root) : FRoot(Root) {}

@@ -349,6 +349,7 @@ public:
     std::function<std::any(TObject* Instance)> Bind;
 };
 
+// A registered class: name, parent, factory, published properties and methods.
 class TClassInfo {
 public:
     const std::string& Name() const { return FName; }

@@ -202,7 +202,12 @@ bool TApplication::BlockedByModal(const TForm* Form) const
 
 void TApplication::SetBackend(std::unique_ptr<TBackend> Value)
 {
-    FBackend = Value ? std::move(Value) : std::make_unique<THeadlessBackend>();
+    std::unique_ptr<TBackend> next = Value ? std::move(Value) : std::make_unique<THeadlessBackend>();
+    {
+        const std::lock_guard lock(FThreadLock);
+        FBackend.swap(next);
+    }
+    // the old backend goes here, outside the lock
 }
 
 void TApplication::ActivateLastForm()
@@ -338,8 +343,24 @@ bool TApplication::Held(HWND Wnd) const
     return false;
 }
 
+void TApplication::PostFromThread(HWND Wnd, const TMessage& Message)
+{
+    const std::lock_guard lock(FThreadLock);
+    FThreadPosted.push_back({Wnd, Message});
+    FBackend->Wake();
+}
+
+void TApplication::TakeThreadMessages()
+{
+    const std::lock_guard lock(FThreadLock);
+    for (const TMessageQueue::TPosted& posted : FThreadPosted)
+        FQueue.Post(posted.Wnd, posted.Message);
+    FThreadPosted.clear();
+}
+
 bool TApplication::DispatchPosted()
 {
+    TakeThreadMessages();
     auto posted = FQueue.TakeFirst([this](HWND Wnd) { return Held(Wnd); });
     if (!posted)
         return false;

@@ -16,6 +16,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,11 @@ public:
     // The input router's word that the pointer is now over Wnd (0: none of ours).
     void PointerOver(HWND Wnd);
 
+    // Queues a message from any thread and wakes the loop, which takes it
+    // with the messages posted on its own thread (dropped when the window
+    // is gone by then: handles are never given out twice).
+    void PostFromThread(HWND Wnd, const TMessage& Message);
+
     // The window layer's own services, for winapi.h and the controls.
     TWindowTable& WindowTable() { return FWindows; }
     TTimerList& Timers() { return FTimers; }
@@ -152,6 +158,8 @@ public:
 private:
     void ShowPendingError();
     bool Held(HWND Wnd) const;
+    // Moves the messages other threads posted into the queue.
+    void TakeThreadMessages();
     bool DispatchPosted();
     bool DispatchTimers();
     TRect PaintTree(HWND Wnd, TPoint Origin, const TRect& Clip, const TRect& Inherited);
@@ -173,6 +181,8 @@ private:
     TMessageQueue FQueue;
     TInputRouter FInput{*this};
     std::unique_ptr<TBackend> FBackend;
+    std::mutex FThreadLock;   // guards FThreadPosted, and FBackend against a change while another thread wakes it
+    std::vector<TMessageQueue::TPosted> FThreadPosted;
     TForm* FMainForm = nullptr;
     TForm* FActiveForm = nullptr;
     bool FTerminated = false;

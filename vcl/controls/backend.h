@@ -13,6 +13,7 @@ namespace vcl {
 
 class TForm;
 
+// The screen behind the application: shows finished frames and delivers the user's input.
 class TBackend {
 public:
     virtual ~TBackend() = default;
@@ -33,6 +34,9 @@ public:
     virtual bool WaitEvent(uint64_t TimeoutMs) = 0;
     // Whether a person sees the forms, so that a dialog may wait for an answer.
     virtual bool HasScreen() const { return false; }
+    // Ends the WaitEvent running now, or makes the next one return at once:
+    // a message came from another thread. Safe on any thread.
+    virtual void Wake() {}
 
     // Where the form's client area begins on the screen. Forms place
     // themselves where the backend says; the base takes the form's Left and

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace vcl {
 
@@ -18,8 +17,19 @@ bool THeadlessBackend::WaitEvent(uint64_t TimeoutMs)
         step();
         return true;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(TimeoutMs, LongestSleepMs)));
+    std::unique_lock lock(FWakeLock);
+    FWakeSignal.wait_for(lock, std::chrono::milliseconds(std::min(TimeoutMs, LongestSleepMs)), [this] { return FWoken; });
+    FWoken = false;
     return false;
+}
+
+void THeadlessBackend::Wake()
+{
+    {
+        const std::lock_guard lock(FWakeLock);
+        FWoken = true;
+    }
+    FWakeSignal.notify_one();
 }
 
 } // namespace vcl

@@ -21,6 +21,7 @@ namespace vcl {
 
 class TApplication;
 
+// Routes raw mouse and key input to windows as messages, with capture and double clicks.
 class TInputRouter {
 public:
     static constexpr UINT DoubleClickTime = 500;   // milliseconds

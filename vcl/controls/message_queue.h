@@ -8,6 +8,7 @@
 
 namespace vcl {
 
+// The application's posted messages, first in first out.
 class TMessageQueue {
 public:
     struct TPosted {

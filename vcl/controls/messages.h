@@ -13,6 +13,7 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 
+// One window message: its number, its two parameters and the handler's result.
 struct TMessage {
     UINT Msg = 0;
     WPARAM WParam = 0;

@@ -517,6 +517,13 @@ bool TSdlBackend::WaitEvent(uint64_t TimeoutMs)
     return CloseLostWindows() || delivered;
 }
 
+void TSdlBackend::Wake()
+{
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;   // HandleEvent passes it by: it only ends the wait
+    SDL_PushEvent(&event);
+}
+
 // The keyboard focus moves between our windows by a loss and a gain that
 // may come apart; only a loss that no gain followed means it went elsewhere.
 void TSdlBackend::DismissPopupsWithoutFocus()

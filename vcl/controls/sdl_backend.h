@@ -34,6 +34,7 @@ union SDL_Event;
 
 namespace vcl {
 
+// The desktop backend: every shown form in a real window of its own, through SDL2.
 class TSdlBackend : public TBackend {
 public:
     // Opens SDL's video; raises EOutOfResources when there is no display.
@@ -55,6 +56,8 @@ public:
     // other one already queued.
     bool WaitEvent(uint64_t TimeoutMs) override;
     bool HasScreen() const override { return true; }
+    // Pushes an event of no meaning of its own into SDL's queue.
+    void Wake() override;
     // The desktop's clipboard, through SDL.
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& Text) override;

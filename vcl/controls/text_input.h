@@ -26,6 +26,7 @@ inline constexpr UINT WM_IME_STARTCOMPOSITION = 0x010D;
 inline constexpr UINT WM_IME_ENDCOMPOSITION = 0x010E;
 inline constexpr UINT WM_IME_COMPOSITION = 0x010F;
 
+// The text an input method is composing, and its cursor.
 struct TComposition {
     std::string Text;   // UTF-8, not yet part of the control's text
     int Cursor = 0;     // the input method's cursor in it, in characters

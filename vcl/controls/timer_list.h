@@ -13,6 +13,7 @@
 
 namespace vcl {
 
+// The window timers of the application, and which of them are due.
 class TTimerList {
 public:
     // Periods below this are raised to it, as Windows does.

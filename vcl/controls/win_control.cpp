@@ -8,7 +8,6 @@
 #include "vcl/controls/form.h"
 #include "vcl/controls/winapi.h"
 #include "vcl/graphics/gdi.h"
-#include "vcl/graphics/pixel_blend.h"
 
 namespace vcl {
 
@@ -27,17 +26,6 @@ private:
     HWND FWnd;
     HDC FDC;
 };
-
-void FillClip(HDC DC, TColor Color)
-{
-    if (!DC || !DC->Surface)
-        return;
-    const uint32_t pixel = ColorToPixel(Color);
-    ForEachClipPiece(*DC, [&](const TRect& Piece) {
-        FillBlock(BlockOf(*DC->Surface, Piece), pixel);
-        TPixelWrites::Add(static_cast<long long>(Piece.Width()) * Piece.Height());
-    });
-}
 
 // Letters and digits name accelerators (a caption's &-marked character).
 bool IsAcceleratorKey(WORD Key)

@@ -20,6 +20,7 @@ class TWinControl;
 
 using TWndMethod = std::function<void(TMessage& Message)>;
 
+// One window of the table: the control (or the handler) behind it, and its state.
 struct TWindowEntry {
     TWinControl* Control = nullptr;    // null for a hidden helper window
     TWndMethod Method;                 // handles a helper window's messages
@@ -37,6 +38,7 @@ struct TWindowEntry {
     TRect Unpresented;
 };
 
+// Every window of the application by handle, with hit tests and the parts waiting to be painted.
 class TWindowTable {
 public:
     TWindowTable() = default;

@@ -28,6 +28,7 @@ struct TColumnInfo {
     bool Comparable = true;   // tables: the engine has "=" for its values (PostgreSQL's json has none)
 };
 
+// A table as the engine describes it: its name, columns and row key.
 struct TTableInfo {
     std::string Name;
     std::vector<TColumnInfo> Columns;
@@ -53,6 +54,7 @@ public:
     virtual TDbValue Value(int Column) const = 0;
 };
 
+// One open connection to a database engine: statements, cursors and what the engine knows of tables.
 class TDbConnection {
 public:
     virtual ~TDbConnection() = default;
@@ -78,6 +80,11 @@ public:
     // committed in between, by this connection or any other; a different
     // one that something may have been. Reads no table's rows.
     virtual std::string DataVersion() = 0;
+
+    // Stops the statement that another thread runs on this connection now:
+    // it fails there with EDatabaseError, and the connection serves the next
+    // one. Safe on any thread; does nothing while no statement runs.
+    virtual void Interrupt() = 0;
 
     // Hears every statement the engine starts, with its text (SQLite: the
     // engine's own trace, statements the data layer runs for itself

@@ -39,6 +39,7 @@ namespace vcl {
 
 class TDataSet;
 
+// One column of a data set's current record: its value, read and written as text, number or date.
 class TField : public TComponent {
 public:
     ~TField() override;
@@ -99,11 +100,13 @@ private:
     bool FReadOnly = false;
 };
 
+// A text column.
 class TStringField : public TField {
 public:
     TStringField(TDataSet* ADataSet, std::string AFieldName, int AIndex);
 };
 
+// A whole-number column.
 class TIntegerField : public TField {
 public:
     TIntegerField(TDataSet* ADataSet, std::string AFieldName, int AIndex);
@@ -118,6 +121,7 @@ protected:
     TDbValue ValueOfInteger(int64_t Value) const override;
 };
 
+// A floating-point column.
 class TFloatField : public TField {
 public:
     TFloatField(TDataSet* ADataSet, std::string AFieldName, int AIndex);

@@ -4,7 +4,10 @@
 // their column types.
 #include <libpq-fe.h>
 #include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -88,7 +91,11 @@ private:
 class TPgConnection : public TDbConnection {
 public:
     TPgConnection(const std::string& Address, int AnswerTimeout);
-    ~TPgConnection() override { PQfinish(FConn); }
+    ~TPgConnection() override
+    {
+        Disconnect();
+        ::close(FInterruptSignal);
+    }
 
     TEngine Engine() const override { return enPostgreSQL; }
     const std::string& Target() const override { return FAddress; }
@@ -119,6 +126,16 @@ public:
         TResult result(Run(sql, {}));
         return PQntuples(result.Handle) == 1 ? PQgetvalue(result.Handle, 0, 0) : std::string();
     }
+    // Wakes the wait for the answer, which then asks the server to cancel
+    // the statement (PQcancel, done there: it connects to the server anew,
+    // which takes round trips this thread must not wait for).
+    void Interrupt() override
+    {
+        if (!FRunning)
+            return;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(FInterruptSignal, &one, sizeof one);
+    }
 
 private:
     // Runs a statement and gives its successful result; raises with the
@@ -126,25 +143,43 @@ private:
     PGresult* Run(const std::string& Sql, const std::vector<TDbValue>& Params);
     // The result of the statement sent last, within the answer timeout.
     PGresult* AwaitResult();
-    // Waits for the server to send something; false when the time is up.
-    bool AwaitReadable(std::chrono::steady_clock::time_point Deadline) const;
+    // Waits for the server to send something; false when the time is up. An
+    // interrupt meanwhile asks the server to stop the statement.
+    bool AwaitReadable(std::chrono::steady_clock::time_point Deadline);
     [[noreturn]] void RaiseFailure(PGresult* Result);
     void Connect();
+    void Disconnect();
+    // An interrupt came while the statement ran: the server is asked to stop it.
+    void CancelOnServer();
 
     std::string FAddress;
     int FAnswerTimeout;
     PGconn* FConn = nullptr;
+    PGcancel* FCancel = nullptr;   // for the connection as made last
+    int FInterruptSignal = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    std::atomic<bool> FRunning{false};   // a statement waits for its answer
 };
 
 TPgConnection::TPgConnection(const std::string& Address, int AnswerTimeout)
     : FAddress(Address), FAnswerTimeout(AnswerTimeout)
 {
     try {
+        if (FInterruptSignal < 0)
+            throw EDatabaseError("cannot connect to the PostgreSQL server: no event descriptor left");
         Connect();
     } catch (...) {
-        PQfinish(FConn);   // no destructor runs for a constructor that raised
+        Disconnect();   // no destructor runs for a constructor that raised
+        ::close(FInterruptSignal);
         throw;
     }
+}
+
+void TPgConnection::Disconnect()
+{
+    PQfreeCancel(FCancel);
+    FCancel = nullptr;
+    PQfinish(FConn);
+    FConn = nullptr;
 }
 
 void TPgConnection::Connect()
@@ -165,6 +200,8 @@ void TPgConnection::Connect()
         throw EDatabaseError("cannot connect to the PostgreSQL server: out of memory");
     if (PQstatus(FConn) != CONNECTION_OK)
         throw EDatabaseError("cannot connect to the PostgreSQL server: " + Trimmed(PQerrorMessage(FConn)));
+    PQfreeCancel(FCancel);
+    FCancel = PQgetCancel(FConn);
     // The server's notices ("drop cascades to ...") are no errors and are not
     // written to the program's standard error.
     PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
@@ -200,30 +237,53 @@ PGresult* TPgConnection::Run(const std::string& Sql, const std::vector<TDbValue>
     }
     if (FTrace)
         FTrace(Sql);
+    uint64_t stale = 0;   // an interrupt meant for a statement that has ended
+    while (::read(FInterruptSignal, &stale, sizeof stale) > 0) {
+    }
     if (!PQsendQueryParams(FConn, Sql.c_str(), static_cast<int>(Params.size()), nullptr, values.data(), nullptr,
                            nullptr, 0))
         RaiseFailure(nullptr);
-    PGresult* result = AwaitResult();
+    FRunning = true;
+    PGresult* result = nullptr;
+    try {
+        result = AwaitResult();
+    } catch (...) {
+        FRunning = false;
+        throw;
+    }
+    FRunning = false;
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
     RaiseFailure(result);
 }
 
-bool TPgConnection::AwaitReadable(std::chrono::steady_clock::time_point Deadline) const
+bool TPgConnection::AwaitReadable(std::chrono::steady_clock::time_point Deadline)
 {
     using namespace std::chrono;
     for (;;) {
         const auto left = duration_cast<milliseconds>(Deadline - steady_clock::now()).count();
         if (left <= 0)
             return false;
-        pollfd socket{PQsocket(FConn), POLLIN, 0};
-        if (socket.fd < 0)
+        pollfd waits[2] = {{PQsocket(FConn), POLLIN, 0}, {FInterruptSignal, POLLIN, 0}};
+        if (waits[0].fd < 0)
             return true;   // no connection left: libpq says so
-        const int ready = ::poll(&socket, 1, static_cast<int>(left));
-        if (ready > 0 || (ready < 0 && errno != EINTR))
+        const int ready = ::poll(waits, 2, static_cast<int>(left));
+        if (ready > 0 && (waits[1].revents & POLLIN))
+            CancelOnServer();   // then the server's answer, an error, is waited for
+        if ((ready > 0 && waits[0].revents) || (ready < 0 && errno != EINTR))
             return true;   // a failed poll is left to libpq to report
     }
+}
+
+void TPgConnection::CancelOnServer()
+{
+    uint64_t count = 0;
+    while (::read(FInterruptSignal, &count, sizeof count) > 0) {
+    }
+    char error[256];
+    if (FCancel)
+        PQcancel(FCancel, error, sizeof error);   // a server that cannot be reached: the answer's own bound holds
 }
 
 PGresult* TPgConnection::AwaitResult()
@@ -236,8 +296,7 @@ PGresult* TPgConnection::AwaitResult()
                 // An answer that comes later would be taken for the next
                 // statement's: the connection is given up, made again next time.
                 PQclear(result);
-                PQfinish(FConn);
-                FConn = nullptr;
+                Disconnect();
                 throw EDatabaseError("the PostgreSQL server did not answer within " +
                                      std::to_string(FAnswerTimeout) + " ms");
             }

@@ -1,5 +1,8 @@
 #include "vcl/data/query.h"
 
+#include <optional>
+#include <utility>
+
 #include "vcl/data/session.h"
 #include "vcl/data/sql_text.h"
 #include "vcl/sysutils/exceptions.h"
@@ -76,11 +79,13 @@ TQuery::TQuery(TComponent* AOwner) : TDataSet(AOwner)
 
 TQuery::~TQuery()
 {
+    CancelFetch();
     CloseForDestroy();
 }
 
 void TQuery::SQLChanged()
 {
+    CancelFetch();
     Close();
     // The parameters of the new text; the marker style does not matter here.
     FParams.Rebuild(PrepareSqlText(FSQL.Text(), enSQLite).ParamNames);
@@ -95,12 +100,16 @@ void TQuery::CheckInactive(const char* Property) const
 void TQuery::SetDatabaseName(const std::string& Value)
 {
     CheckInactive("DatabaseName");
+    if (Value != FDatabaseName)
+        CancelFetch();
     FDatabaseName = Value;
 }
 
 void TQuery::SetSessionName(const std::string& Value)
 {
     CheckInactive("SessionName");
+    if (Value != FSessionName)
+        CancelFetch();
     FSessionName = Value;
 }
 
@@ -109,9 +118,9 @@ std::shared_ptr<TDbConnection> TQuery::OpenConnection() const
     return SessionByName(FSessionName).Connection(FDatabaseName);
 }
 
-std::string TQuery::Prepare(TDbConnection& Connection, std::vector<TDbValue>& Values)
+std::string TQuery::Prepare(TEngine Engine, std::vector<TDbValue>& Values)
 {
-    TSqlText text = PrepareSqlText(FSQL.Text(), Connection.Engine());
+    TSqlText text = PrepareSqlText(FSQL.Text(), Engine);
     FEngineText = text.Text;
     for (const std::string& name : text.ParamNames) {
         const TParam* param = FParams.FindParam(name);
@@ -127,16 +136,68 @@ void TQuery::ExecSQL()
     CheckInactive("the text");
     std::shared_ptr<TDbConnection> connection = OpenConnection();
     std::vector<TDbValue> values;
-    const std::string text = Prepare(*connection, values);
+    const std::string text = Prepare(connection->Engine(), values);
     FRowsAffected = connection->Execute(text, values);
+}
+
+void TQuery::OpenInBackground()
+{
+    CancelFetch();
+    Close();
+    TSession& session = SessionByName(FSessionName);
+    std::vector<TDbValue> values;
+    std::string text = Prepare(session.EngineOf(FDatabaseName), values);
+    FFetchJob = Worker().Run(std::move(text), std::move(values), [this](TQueryResult& Result) { Fetched(Result); });
+}
+
+void TQuery::CancelFetch()
+{
+    if (FFetchJob != 0)
+        FWorker->Cancel(std::exchange(FFetchJob, 0));
+}
+
+TQueryWorker& TQuery::Worker()
+{
+    TSession& session = SessionByName(FSessionName);
+    // One worker per database; the session's settings are taken when it is made.
+    const std::string database = session.SessionName() + '\n' + session.ResolveDatabaseName(FDatabaseName);
+    if (!FWorker || database != FWorkerDatabase) {
+        FWorker = std::make_unique<TQueryWorker>(session.ConnectionMaker(FDatabaseName));
+        FWorkerDatabase = database;
+    }
+    return *FWorker;
+}
+
+void TQuery::Fetched(TQueryResult& Result)
+{
+    FFetchJob = 0;
+    std::optional<EDatabaseError> error;
+    if (!Result.Error.empty()) {
+        error.emplace(Result.Error);
+    } else {
+        FFetchedRows = MakeResultCursor(std::move(Result));
+        try {
+            Open();
+        } catch (const EDatabaseError& e) {
+            error = e;
+        }
+        FFetchedRows.reset();
+    }
+    if (FOnFetched)
+        FOnFetched(this, error ? &*error : nullptr);
 }
 
 std::vector<TColumnInfo> TQuery::InternalOpen()
 {
-    std::shared_ptr<TDbConnection> connection = OpenConnection();
-    std::vector<TDbValue> values;
-    const std::string text = Prepare(*connection, values);
-    std::unique_ptr<TDbCursor> cursor = connection->Open(text, values);
+    std::shared_ptr<TDbConnection> connection;
+    std::unique_ptr<TDbCursor> cursor = std::move(FFetchedRows);
+    if (!cursor) {
+        CancelFetch();   // opened here and now: a background open is given up
+        connection = OpenConnection();
+        std::vector<TDbValue> values;
+        const std::string text = Prepare(connection->Engine(), values);
+        cursor = connection->Open(text, values);
+    }
     if (cursor->Columns().empty())
         DatabaseError("the query gives no rows (run such a statement with ExecSQL)");
     FConnection = std::move(connection);

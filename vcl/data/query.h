@@ -12,6 +12,14 @@
 // or it closes. Changing SQL closes an open query and lists its parameters
 // again; a name the new text keeps keeps its value when the text is changed
 // at once (SetText), not line by line.
+//
+// OpenInBackground opens without waiting: the text runs on a worker of the
+// query's own (query_worker.h), and once every row is there the query
+// opens on the loop and fires OnFetched; a failure fires OnFetched with the
+// engine's error and leaves the query closed. Opening again (either way),
+// CancelFetch, a change of the text or the database and destroying the
+// query give up a fetch in flight: nothing of it is delivered.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +27,8 @@
 #include "vcl/classes/string_list.h"
 #include "vcl/data/connection.h"
 #include "vcl/data/dataset.h"
+#include "vcl/data/query_worker.h"
+#include "vcl/sysutils/exceptions.h"
 
 namespace vcl {
 
@@ -51,6 +61,7 @@ private:
     bool FBound = false;
 };
 
+// The :name parameters of a query's text, in the order they first appear.
 class TParams {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -69,6 +80,9 @@ private:
 
 class TQuery : public TDataSet {
 public:
+    // Error: the engine's words when the fetch failed, nullptr when the query is open.
+    using TFetchedEvent = std::function<void(TObject* Sender, const EDatabaseError* Error)>;
+
     explicit TQuery(TComponent* AOwner);
     ~TQuery() override;
 
@@ -90,6 +104,13 @@ public:
     // What the engine was last sent.
     const std::string& EngineText() const { return FEngineText; }
 
+    void OpenInBackground();
+    void CancelFetch();
+    // A background open was started and has not been delivered or given up.
+    bool Fetching() const { return FFetchJob != 0; }
+    const TFetchedEvent& OnFetched() const { return FOnFetched; }
+    void SetOnFetched(TFetchedEvent Value) { FOnFetched = std::move(Value); }
+
 protected:
     std::vector<TColumnInfo> InternalOpen() override;
     void InternalClose() override;
@@ -102,12 +123,15 @@ protected:
 
 private:
     // The text for the engine and the values of its markers, in order.
-    std::string Prepare(TDbConnection& Connection, std::vector<TDbValue>& Values);
+    std::string Prepare(TEngine Engine, std::vector<TDbValue>& Values);
     std::shared_ptr<TDbConnection> OpenConnection() const;
     // Reads one more row into FRows; false at the end.
     bool FetchRow();
     void CheckInactive(const char* Property) const;
     void SQLChanged();
+    // The worker for the query's database, made again when that changed.
+    TQueryWorker& Worker();
+    void Fetched(TQueryResult& Result);
 
     TStringList FSQL;
     TParams FParams;
@@ -121,6 +145,12 @@ private:
     std::vector<TColumnInfo> FColumns;
     std::vector<TRecord> FRows;   // the rows read so far
     size_t FPos = 0;
+
+    std::unique_ptr<TQueryWorker> FWorker;
+    std::string FWorkerDatabase;   // the session and database FWorker serves
+    uint64_t FFetchJob = 0;
+    std::unique_ptr<TDbCursor> FFetchedRows;   // what the open being done reads
+    TFetchedEvent FOnFetched;
 };
 
 } // namespace vcl

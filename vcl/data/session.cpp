@@ -151,14 +151,28 @@ std::shared_ptr<TDbConnection> TSession::Connection(const std::string& DatabaseN
     auto& connection = FConnections[target];
     if (!connection) {
         try {
-            connection = IsPostgreSQLAddress(target) ? OpenPostgreSQLConnection(target, FStatementTimeout)
-                                                     : OpenSQLiteConnection(target, FBusyTimeout, FMissingFile);
+            connection = ConnectionMaker(DatabaseName)();
         } catch (...) {
             FConnections.erase(target);
             throw;
         }
     }
     return connection;
+}
+
+TSession::TConnectionMaker TSession::ConnectionMaker(const std::string& DatabaseName) const
+{
+    if (DatabaseName.empty())
+        throw EDatabaseError("no DatabaseName given");
+    const std::string target = ResolveDatabaseName(DatabaseName);
+    if (IsPostgreSQLAddress(target))
+        return [target, timeout = FStatementTimeout] { return OpenPostgreSQLConnection(target, timeout); };
+    return [target, busy = FBusyTimeout, missing = FMissingFile] { return OpenSQLiteConnection(target, busy, missing); };
+}
+
+TEngine TSession::EngineOf(const std::string& DatabaseName) const
+{
+    return IsPostgreSQLAddress(ResolveDatabaseName(DatabaseName)) ? enPostgreSQL : enSQLite;
 }
 
 void TSession::CloseDatabases()

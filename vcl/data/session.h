@@ -11,6 +11,7 @@
 // empty SessionName uses it. Each further session, named by SessionName,
 // holds connections of its own, so two sessions on one database are two
 // connections (one sees what the other has posted).
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,14 @@ public:
     // EDatabaseError (a SQLite path that does not exist, a server that does
     // not answer).
     std::shared_ptr<TDbConnection> Connection(const std::string& DatabaseName);
+    // Opens a connection of its own to the database (not the session's),
+    // with the session's settings as they are now: for a connection that
+    // works on another thread (query_worker.h). The maker may be called on
+    // any thread; it raises as Connection does.
+    using TConnectionMaker = std::function<std::shared_ptr<TDbConnection>()>;
+    TConnectionMaker ConnectionMaker(const std::string& DatabaseName) const;
+    // The engine that DatabaseName names, told without connecting.
+    TEngine EngineOf(const std::string& DatabaseName) const;
     // Drops the session's connections; data sets still open keep theirs
     // until they close.
     void CloseDatabases();

@@ -28,6 +28,7 @@ std::string SqlDateLiteral(TEngine Engine, int Year, int Month, int Day);
 // Sql with its double-quoted month/day/year dates rewritten.
 std::string RewriteDateLiterals(std::string_view Sql, TEngine Engine);
 
+// A query text as the engine is sent it, with the parameter behind each marker.
 struct TSqlText {
     std::string Text;                      // what the engine is sent
     std::vector<std::string> ParamNames;   // the parameter of each marker, in marker order

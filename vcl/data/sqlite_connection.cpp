@@ -201,6 +201,8 @@ public:
             RaiseEngineError(FDb);
         return std::to_string(others) + ":" + std::to_string(sqlite3_total_changes64(FDb));
     }
+    // SQLite's own: safe on any thread, a no-op while no statement runs.
+    void Interrupt() override { sqlite3_interrupt(FDb); }
     void SetTrace(TStatementTrace Value) override
     {
         FTrace = std::move(Value);

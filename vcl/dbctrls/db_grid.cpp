@@ -366,9 +366,8 @@ void TDBGrid::PaintCell(const TRect& Cell, const std::string& Text, bool RightAl
         x = face.Right - 2 - canvas.TextWidth(Text);
     canvas.TextRect(face, x, textTop, Text);
     canvas.Brush()->SetColor(clSilver);
-    const std::array<TRect, 2> lines{TRect{face.Right, Cell.Top, Cell.Right, Cell.Bottom},
-                                     TRect{Cell.Left, face.Bottom, face.Right, Cell.Bottom}};
-    canvas.FillRects(lines);
+    canvas.FillRect(TRect{face.Right, Cell.Top, Cell.Right, Cell.Bottom});
+    canvas.FillRect(TRect{Cell.Left, face.Bottom, face.Right, Cell.Bottom});
 }
 
 void TDBGrid::PaintIndicator(const TRect& Cell, bool Current)

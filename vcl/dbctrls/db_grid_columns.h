@@ -15,6 +15,7 @@
 
 namespace vcl {
 
+// One chosen column: the field it shows, its title and its width.
 struct TColumn {
     std::string FieldName;
     std::string Title;   // empty: the field's name

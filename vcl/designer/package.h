@@ -25,12 +25,14 @@ namespace vcl {
 // A file that is no package module, or one whose Initialize or Register raised.
 class EPackageError : public Exception { using Exception::Exception; };
 
+// A resource a package module carries: its type, name and bytes.
 struct TPackageResource {
     std::string Type;
     std::string Name;
     std::vector<uint8_t> Data;
 };
 
+// A loaded package module, as LoadPackage gives it and UnloadPackage takes it back.
 class TPackageModule {
 public:
     TPackageModule(const TPackageModule&) = delete;

@@ -23,21 +23,25 @@ inline constexpr const char* RT_VERSION = "VERSION";   // version information (E
 
 // The layout a module's tables have; the C linkage keeps it plain.
 extern "C" {
+// One resource of a module, as its table lays it out.
 struct TResourceEntry {
     const char* Type;
     const char* Name;
     const uint8_t* Data;
     size_t Size;
 };
+// The resources a module exports.
 struct TResourceTable {
     size_t Count;
     const TResourceEntry* Entries;
 };
+// One unit of a module, with its initialization and finalization.
 struct TPackageUnit {
     const char* Name;
     void (*Initialization)();   // nullptr: nothing to do
     void (*Finalization)();
 };
+// The units a module exports through GetPackageInfoTable.
 struct TPackageUnitTable {
     size_t UnitCount;
     const TPackageUnit* Units;

@@ -14,6 +14,7 @@
 
 namespace vcl {
 
+// The editor of an ordinal property: integers, enumerations and sets.
 class TOrdinalProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
@@ -21,6 +22,7 @@ public:
     int GetEditLimit() override;
 };
 
+// The editor of an integer property: decimal text.
 class TIntegerProperty : public TOrdinalProperty {
 public:
     using TOrdinalProperty::TOrdinalProperty;
@@ -28,6 +30,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// The editor of a colour: its name (clRed, clBtnFace) or $00BBGGRR.
 class TColorProperty : public TIntegerProperty {
 public:
     using TIntegerProperty::TIntegerProperty;
@@ -37,6 +40,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// The editor of an enumeration: the value names, as a list.
 class TEnumProperty : public TOrdinalProperty {
 public:
     using TOrdinalProperty::TOrdinalProperty;
@@ -46,6 +50,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// The editor of a set: [a, b] typed, or one True/False row per element.
 class TSetProperty : public TOrdinalProperty {
 public:
     using TOrdinalProperty::TOrdinalProperty;
@@ -72,6 +77,7 @@ private:
     int FElement;
 };
 
+// The editor of a Boolean: False or True.
 class TBoolProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
@@ -82,6 +88,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// The editor of a floating-point property: the shortest text that reads back as the value.
 class TFloatProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
@@ -90,6 +97,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// The editor of a text property.
 class TStringProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
@@ -99,6 +107,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// The editor of Name, which edits one component at a time.
 class TComponentNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;
@@ -106,6 +115,7 @@ public:
     int GetEditLimit() override;
 };
 
+// The editor of a sub-object (Font): shown as "(TFont)", its properties nested.
 class TClassProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
@@ -114,6 +124,7 @@ public:
     std::string GetValue() override;
 };
 
+// The editor of a reference: the name of a component of the designed form.
 class TComponentProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;
@@ -126,6 +137,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// The editor of an event: the name of the form's method it is bound to.
 class TMethodProperty : public TPropertyEditor {
 public:
     using TPropertyEditor::TPropertyEditor;

@@ -36,6 +36,7 @@ const TClassInfo* ClassInfoOf()
     return info;
 }
 
+// A component class on a palette page.
 struct TPaletteEntry {
     std::string Page;
     const TClassInfo* ComponentClass = nullptr;
@@ -49,6 +50,7 @@ std::vector<TPaletteEntry> PaletteEntries();
 void RegisterPropertyEditor(const TTypeInfo* PropertyType, const TClassInfo* ComponentClass,
                             const std::string& PropertyName, TPropertyEditorClass EditorClass);
 
+// Which editor edits a property: by type, component class (and descendants) and name.
 struct TPropertyEditorEntry {
     const TTypeInfo* PropertyType = nullptr;
     const TClassInfo* ComponentClass = nullptr;

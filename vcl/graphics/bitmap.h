@@ -28,6 +28,7 @@ class EInvalidGraphic : public EReadError {
     using EReadError::EReadError;
 };
 
+// An image in memory with a canvas that draws into it; reads PNG and BMP, writes both.
 class TBitmap : public TPersistent {
 public:
     TBitmap();

@@ -9,6 +9,7 @@ namespace vcl {
 
 enum TBrushStyle : uint8_t { bsSolid, bsClear };
 
+// How a canvas fills: a colour, solid or clear.
 class TBrush : public TGraphicsObject {
 public:
     TColor Color() const { return FColor; }

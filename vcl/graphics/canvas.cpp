@@ -12,6 +12,7 @@
 #include "vcl/graphics/font_engine.h"
 #include "vcl/graphics/gdi.h"
 #include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 
 namespace vcl {
 
@@ -45,6 +46,33 @@ int ClampToInt(long long Value)
                                                   std::numeric_limits<int>::max()));
 }
 
+// The part of an ink placed for a line box at Origin that lies in Box (not
+// empty): Inner in Box's own rows and columns, and its first pixel.
+struct TInkInBox {
+    TRect Inner;
+    const uint32_t* From;
+};
+
+TInkInBox InkInBox(const TRect& Box, TWidePoint Origin, const TTextInk& Ink)
+{
+    // The ink's rows and columns inside the box (64 bits: the origin may lie anywhere).
+    const long long inkLeft = Origin.X + Ink.Left, inkTop = Origin.Y + Ink.Top;
+    long long left = std::max<long long>(inkLeft, Box.Left), top = std::max<long long>(inkTop, Box.Top);
+    long long right = std::min<long long>(inkLeft + Ink.Width, Box.Right);
+    long long bottom = std::min<long long>(inkTop + Ink.Height, Box.Bottom);
+    const uint32_t* from = Ink.Pixels.data();
+    if (right <= left || bottom <= top) {   // no ink in the box: every row is background
+        left = right = Box.Left;
+        top = bottom = Box.Bottom;
+    } else {
+        from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) + static_cast<size_t>(left - inkLeft);
+    }
+    // Inside the box from here on, so in int's range.
+    return {{static_cast<int>(left - Box.Left), static_cast<int>(top - Box.Top), static_cast<int>(right - Box.Left),
+             static_cast<int>(bottom - Box.Top)},
+            from};
+}
+
 // Where a drawing operation may write: the context's surface, its origin,
 // and its clip cut to the surface (surface coordinates).
 struct TTarget {
@@ -76,23 +104,19 @@ struct TTarget {
     {
         const TRect r = Visible(R);
         FillBlock(BlockOf(*Surface, r), Pixel);
-        TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
     // Rows pixels down from First, one a row: a line down the surface.
     void StoreDown(uint32_t* First, size_t Rows, uint32_t Pixel) const
     {
         StorePixelsDown(First, static_cast<size_t>(Surface->Width()), Rows, Pixel);
-        TPixelWrites::Add(static_cast<long long>(Rows));
     }
     // Row Y from column Left to Right (surface coordinates), clipped: one
     // row stored inline, without a block kernel's plan.
     void FillRow(long long Y, long long Left, long long Right, uint32_t Pixel) const
     {
         const TRect r = Visible({Left, Y, Right, Y + 1});
-        if (!r.IsEmpty()) {
+        if (!r.IsEmpty())
             FillPixels(Surface->Row(r.Top) + r.Left, static_cast<size_t>(r.Right - r.Left), Pixel);
-            TPixelWrites::Add(r.Right - r.Left);
-        }
     }
     // Column X from row Top to Bottom (surface coordinates), clipped.
     void FillColumn(long long X, long long Top, long long Bottom, uint32_t Pixel) const
@@ -100,20 +124,6 @@ struct TTarget {
         const TRect r = Visible({X, Top, X + 1, Bottom});
         if (!r.IsEmpty())
             StoreDown(Surface->Row(r.Top) + r.Left, static_cast<size_t>(r.Height()), Pixel);
-    }
-    // Lines one pixel wide over the same rows (a grid row's lines down), in
-    // logical coordinates, left to right: clipped once, each then a run of
-    // single stores.
-    void FillColumns(std::span<const TRect> Lines, uint32_t Pixel) const
-    {
-        const TRect rows = Visible(ToSurface(TRect{Lines.front().Left, Lines.front().Top, Lines.back().Right, Lines.front().Bottom}));
-        if (rows.IsEmpty())
-            return;
-        for (const TRect& line : Lines) {
-            const long long x = static_cast<long long>(line.Left) + Origin.X;
-            if (x >= rows.Left && x < rows.Right)
-                StoreDown(Surface->Row(rows.Top) + x, static_cast<size_t>(rows.Height()), Pixel);
-        }
     }
     // One ring of a bevel (surface coordinates): the top and left edges in
     // TopLeft, the bottom and right ones, with the corners they share with
@@ -137,27 +147,41 @@ struct TTarget {
             return;
         }
         FillBlock(BlockOf(*Surface, r), Pixel, Edge);
-        TPixelWrites::Add(static_cast<long long>(r.Width()) * r.Height());
     }
-    // Ink placed for a line box at Origin in R, R filled around it, and the
-    // column right of R in Edge (surface coordinates).
+    // Box (on the surface, or empty) filled with the ink's background and
+    // the ink placed for a line box at Origin, each pixel stored once:
+    // DrawText over a fill of Box, pixel for pixel. With an Edge, the
+    // column right of Box (on the surface) too, in the same row stores.
+    void DrawInk(const TRect& Box, TWidePoint Origin, const TTextInk& Ink,
+                 std::optional<uint32_t> Edge = std::nullopt) const
+    {
+        if (Box.IsEmpty())
+            return;
+        const TInkInBox ink = InkInBox(Box, Origin, Ink);
+        const size_t inkStride = static_cast<size_t>(Ink.Width);
+        if (Edge) {
+            const TRect block{Box.Left, Box.Top, Box.Right + 1, Box.Bottom};
+            CopyBlockInFill(BlockOf(*Surface, block), ink.Inner, ink.From, inkStride, Ink.Background, *Edge);
+        } else {
+            CopyBlockInFill(BlockOf(*Surface, Box), ink.Inner, ink.From, inkStride, Ink.Background);
+        }
+    }
+    // The ink in R (surface coordinates, anywhere) with the column right of R in Edge.
     void DrawInkWithEdge(const TWideRect& R, TWidePoint Origin, const TTextInk& Ink, uint32_t Edge) const
     {
         const TRect withEdge = Visible({R.Left, R.Top, R.Right + 1, R.Bottom});
         const TRect box = Visible(R);
         if (withEdge.IsEmpty() || withEdge.Right != R.Right + 1)   // nothing, or no edge to draw
-            TFontEngine::DrawInk(*Surface, box, Origin.X, Origin.Y, Ink);
+            DrawInk(box, Origin, Ink);
         else if (box.IsEmpty())   // only the edge shows
             StoreDown(Surface->Row(withEdge.Top) + withEdge.Right - 1, static_cast<size_t>(withEdge.Height()), Edge);
         else
-            TFontEngine::DrawInk(*Surface, box, Origin.X, Origin.Y, Ink, Edge);
+            DrawInk(box, Origin, Ink, Edge);
     }
     void Plot(long long X, long long Y, uint32_t Pixel) const
     {
-        if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom) {
-            Surface->At(static_cast<int>(X), static_cast<int>(Y)) = Pixel;
-            TPixelWrites::Add(1);
-        }
+        if (X >= Clip.Left && X < Clip.Right && Y >= Clip.Top && Y < Clip.Bottom)
+            FillPixels(&Surface->At(static_cast<int>(X), static_cast<int>(Y)), 1, Pixel);
     }
 };
 
@@ -324,10 +348,8 @@ void FillPolygon(const TTarget& Target, const std::vector<TWidePoint>& Points, u
             const double clipLeft = Target.Clip.Left, clipRight = Target.Clip.Right;
             const int left = static_cast<int>(std::clamp(std::ceil(crossings[i].X - 0.5), clipLeft, clipRight));
             const int right = static_cast<int>(std::clamp(std::ceil(crossings[i + 1].X - 0.5), clipLeft, clipRight));
-            if (left < right) {
+            if (left < right)
                 FillPixels(row + left, static_cast<size_t>(right - left), Pixel);
-                TPixelWrites::Add(right - left);
-            }
         }
     }
 }
@@ -413,6 +435,30 @@ void DrawWideText(TPixelSurface& Surface, const TRect& Clip, TWidePoint Origin, 
     }
 }
 
+// A line's box: its width and the font's line height, from the ink when there is one.
+TWidePoint LineExtent(const TFont& Font, std::string_view Text, const TTextInk* Ink)
+{
+    if (Ink)
+        return {Ink->LineWidth, Ink->LineHeight};
+    return {WideTextWidth(Font, Text), FontEngine().Metrics(Font).LineHeight()};
+}
+
+// Where a line of the given extent goes in R by Format (TextRect's rule).
+TWidePoint PlaceLine(const TRect& R, TWidePoint Extent, TTextFormat Format)
+{
+    const TWideRect r = Widen(R);
+    TWidePoint at{r.Left, r.Top};
+    if (Format.Contains(tfCenter))
+        at.X += (r.Width() - Extent.X) / 2;
+    else if (Format.Contains(tfRight))
+        at.X = r.Right - Extent.X;
+    if (Format.Contains(tfVerticalCenter))
+        at.Y += (r.Height() - Extent.Y) / 2;
+    else if (Format.Contains(tfBottom))
+        at.Y = r.Bottom - Extent.Y;
+    return at;
+}
+
 // The dotted frame of DrawFocusRect inside one clip piece.
 void InvertFocusFrame(const TTarget& target, const TWideRect& r)
 {
@@ -423,20 +469,16 @@ void InvertFocusFrame(const TTarget& target, const TWideRect& r)
             return;
         uint32_t* row = target.Surface->Row(static_cast<int>(Y));
         for (long long x = std::max<long long>(From, clip.Left); x < std::min<long long>(To, clip.Right); ++x) {
-            if ((x + Y) % 2 == 0) {
-                row[x] ^= 0x00FFFFFFu;
-                TPixelWrites::Add(1);
-            }
+            if ((x + Y) % 2 == 0)
+                InvertPixel(row[x]);
         }
     };
     auto invertColumn = [&](long long X, long long From, long long To) {
         if (X < clip.Left || X >= clip.Right)
             return;
         for (long long y = std::max<long long>(From, clip.Top); y < std::min<long long>(To, clip.Bottom); ++y) {
-            if ((X + y) % 2 == 0) {
-                target.Surface->At(static_cast<int>(X), static_cast<int>(y)) ^= 0x00FFFFFFu;
-                TPixelWrites::Add(1);
-            }
+            if ((X + y) % 2 == 0)
+                InvertPixel(target.Surface->At(static_cast<int>(X), static_cast<int>(y)));
         }
     };
     invertRow(r.Top, r.Left, r.Right);
@@ -466,7 +508,6 @@ void BlendBitmap(const TTarget& target, const TWideRect& dest, const TPixelSurfa
                 BlendPixel(to[x], pixel & 0x00FFFFFFu, alpha);
         }
     }
-    TPixelWrites::Add(static_cast<long long>(visible.Width()) * visible.Height());
 }
 
 // Draw(target) once for each piece of the context's clip.
@@ -498,44 +539,63 @@ void TCanvas::LineTo(int X, int Y)
 
 void TCanvas::FillRect(const TRect& R)
 {
-    if (TakesRightEdge(R) && HandleAllocated())
-        FillWithRightEdge(R);
-    else
-        FillRects({&R, 1});
-}
-
-void TCanvas::FillWithRightEdge(const TRect& R)
-{
-    const uint32_t pixel = FBrush.Pixel(), edge = FRightEdgePixel;
-    EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(R), pixel, edge); });
-    FRightEdgeDrawn = true;
-    Changed();
-}
-
-void TCanvas::FillRects(std::span<const TRect> Rects)
-{
-    if (!HandleAllocated() || FBrush.Style() == bsClear || Rects.empty())
+    if (!HandleAllocated() || FBrush.Style() == bsClear)
         return;
     const uint32_t pixel = FBrush.Pixel();
-    // A run of lines down over the same rows, left to right, goes in one pass.
-    auto columnsFrom = [Rects](size_t First) {
-        size_t end = First;
-        while (end < Rects.size() && Rects[end].Width() == 1 && Rects[end].Top == Rects[First].Top &&
-               Rects[end].Bottom == Rects[First].Bottom && (end == First || Rects[end].Left > Rects[end - 1].Left))
-            ++end;
-        return end - First;
-    };
-    EachTarget(FHandle, [&](const TTarget& target) {
-        for (size_t i = 0; i < Rects.size();) {
-            if (const size_t columns = columnsFrom(i); columns > 1) {
-                target.FillColumns(Rects.subspan(i, columns), pixel);
-                i += columns;
-            } else {
-                target.Fill(target.ToSurface(Rects[i++]), pixel);
-            }
-        }
-    });
+    EachTarget(FHandle, [&](const TTarget& target) { target.Fill(target.ToSurface(R), pixel); });
     Changed();
+}
+
+// A line one pixel wide goes into the stores of its cell's rows, so each
+// row of the cell and its line is one run of stores; a wider line is a
+// block of its own, filled once the cells are drawn.
+void TCanvas::DrawGridRow(std::span<const TGridCell> Cells, const TGridLines& Lines)
+{
+    if (!HandleAllocated() || Cells.empty())
+        return;
+    const bool lined = Lines.Width > 0 && Lines.Color != clNone;
+    const uint32_t linePixel = ColorToPixel(Lines.Color);
+    const std::optional<uint32_t> rightLine = lined && Lines.Width == 1 ? std::optional(linePixel) : std::nullopt;
+    for (const TGridCell& cell : Cells)
+        DrawGridCell(cell, rightLine);
+    if (lined) {
+        const TRect& first = Cells.front().Rect;
+        const TRect& last = Cells.back().Rect;
+        const long long width = Lines.Width;
+        EachTarget(FHandle, [&](const TTarget& target) {
+            if (!rightLine) {
+                for (const TGridCell& cell : Cells) {
+                    const TWideRect r = target.ToSurface(cell.Rect);
+                    target.Fill({r.Right, r.Top, r.Right + width, r.Bottom}, linePixel);
+                }
+            }
+            const TWideRect below = target.ToSurface(TWideRect{first.Left, last.Bottom, last.Right + width, last.Bottom + width});
+            target.Fill(below, linePixel);
+        });
+    }
+    Changed();
+}
+
+void TCanvas::DrawGridCell(const TGridCell& Cell, std::optional<uint32_t> RightLine)
+{
+    FBrush.SetColor(Cell.Color);
+    FFont.SetColor(Cell.TextColor);
+    const TRect& r = Cell.Rect;
+    if (!Cell.Text.empty()) {
+        const TTextInk* ink = SolidBrushInk(Cell.Text);
+        const TWidePoint at = PlaceLine(r, LineExtent(FFont, Cell.Text, ink), {tfCenter, tfVerticalCenter});
+        DrawTextBox(r, at.X, at.Y, Cell.Text, ink, RightLine);
+    } else if (RightLine) {
+        const uint32_t pixel = FBrush.Pixel();
+        EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(r), pixel, *RightLine); });
+    } else {
+        const uint32_t pixel = FBrush.Pixel();
+        EachTarget(FHandle, [&](const TTarget& target) { target.Fill(target.ToSurface(r), pixel); });
+    }
+    if (Cell.Raised) {
+        TRect bevel = r;
+        Frame3D(this, bevel, clBtnHighlight, clBtnShadow, 1);
+    }
 }
 
 void TCanvas::FrameRect(const TRect& R)
@@ -637,8 +697,10 @@ inline const TTextInk* TCanvas::SolidBrushInk(std::string_view Text)
 
 void TCanvas::TextRect(const TRect& R, int X, int Y, std::string_view Text)
 {
-    if (HandleAllocated())
-        DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
+    if (!HandleAllocated())
+        return;
+    DrawTextBox(R, X, Y, Text, SolidBrushInk(Text));
+    Changed();
 }
 
 void TCanvas::TextRect(const TRect& R, std::string_view Text, TTextFormat Format)
@@ -646,39 +708,32 @@ void TCanvas::TextRect(const TRect& R, std::string_view Text, TTextFormat Format
     if (!HandleAllocated())
         return;
     const TTextInk* ink = SolidBrushInk(Text);
-    const long long width = ink ? ink->LineWidth : WideTextWidth(FFont, Text);
-    const long long height = ink ? ink->LineHeight : FontEngine().Metrics(FFont).LineHeight();
-    const TWideRect r = Widen(R);
-    long long x = r.Left, y = r.Top;
-    if (Format.Contains(tfCenter))
-        x += (r.Width() - width) / 2;
-    else if (Format.Contains(tfRight))
-        x = r.Right - width;
-    if (Format.Contains(tfVerticalCenter))
-        y += (r.Height() - height) / 2;
-    else if (Format.Contains(tfBottom))
-        y = r.Bottom - height;
-    DrawTextBox(R, x, y, Text, ink);
+    const TWidePoint at = PlaceLine(R, LineExtent(FFont, Text, ink), Format);
+    DrawTextBox(R, at.X, at.Y, Text, ink);
+    Changed();
 }
 
 // With a handle.
-void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink)
+void TCanvas::DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink,
+                          std::optional<uint32_t> RightLine)
 {
-    if (Ink && TakesRightEdge(R)) {
-        const uint32_t edge = FRightEdgePixel;
-        EachTarget(FHandle, [&](const TTarget& target) {
-            target.DrawInkWithEdge(target.ToSurface(R), target.ToSurface(X, Y), *Ink, edge);
-        });
-        FRightEdgeDrawn = true;
-    } else if (Ink) {
+    if (Ink) {
         EachTarget(FHandle, [&](const TTarget& target) {
             const TWidePoint origin = target.ToSurface(X, Y);
-            TFontEngine::DrawInk(*target.Surface, target.Visible(target.ToSurface(R)), origin.X, origin.Y, *Ink);
+            if (RightLine)
+                target.DrawInkWithEdge(target.ToSurface(R), origin, *Ink, *RightLine);
+            else
+                target.DrawInk(target.Visible(target.ToSurface(R)), origin, *Ink);
         });
-    } else {
-        DrawTextWithoutInk(R, X, Y, Text);
+        return;
     }
-    Changed();
+    DrawTextWithoutInk(R, X, Y, Text);
+    if (RightLine) {
+        EachTarget(FHandle, [&](const TTarget& target) {
+            const TWideRect r = target.ToSurface(R);
+            target.Fill({r.Right, r.Top, r.Right + 1, r.Bottom}, *RightLine);
+        });
+    }
 }
 
 // Shaped and blended where it is drawn: a clear brush, or no ink kept.

@@ -9,6 +9,7 @@
 //   anywhere (what falls outside the surface is simply not drawn).
 // Without a handle a canvas draws nothing, but it still measures text.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,13 +32,27 @@ struct TTextInk;
 enum TTextFormats : uint8_t { tfCenter, tfRight, tfVerticalCenter, tfBottom };
 using TTextFormat = TSet<TTextFormats, 4>;
 
-// A grid's line right of a cell, stored with the cell's own rows (see
-// TCanvas::SetRightEdge).
-struct TRightEdge {
-    int X = 0, Top = 0, Bottom = 0;   // the line's column and rows, logical coordinates
-    TColor Color = clNone;            // clNone: no edge
+// One cell of a grid row (TCanvas::DrawGridRow): Rect filled with Color,
+// Text (none when empty) centred in it in the canvas's font in TextColor,
+// and, when Raised, a one-pixel bevel: clBtnHighlight on the top and left,
+// clBtnShadow on the bottom and right.
+struct TGridCell {
+    TRect Rect;
+    TColor Color = clWindow;
+    TColor TextColor = clWindowText;
+    std::string_view Text{};
+    bool Raised = false;
 };
 
+// The lines of a grid row: one Width pixels wide right of each cell, over
+// the cell's rows, and one as high below the row, from the first cell's
+// left side to the last line's right side. Width 0 or Color clNone: none.
+struct TGridLines {
+    int Width = 0;
+    TColor Color = clNone;
+};
+
+// Draws lines, shapes, text and bitmaps through a device context, by GDI's rules.
 class TCanvas : public TPersistent {
 public:
     TCanvas() = default;
@@ -59,20 +74,11 @@ public:
     void LineTo(int X, int Y);
 
     void FillRect(const TRect& R);
-    // While an edge is set, a FillRect or TextRect on a solid brush whose
-    // rectangle ends at the edge's column and has its rows also fills that
-    // column in the edge's colour, in the same row stores, and
-    // RightEdgeDrawn turns true; every other drawing ignores the edge.
-    void SetRightEdge(const TRightEdge& Edge)
-    {
-        if (Edge.Color != FRightEdge.Color)
-            FRightEdgePixel = ColorToPixel(Edge.Color);
-        FRightEdge = Edge;
-        FRightEdgeDrawn = false;
-    }
-    bool RightEdgeDrawn() const { return FRightEdgeDrawn; }
-    // Each rectangle filled as FillRect fills it, in one call (a row's grid lines).
-    void FillRects(std::span<const TRect> Rects);
+    // A row of a grid: each cell as FillRect, a centred TextRect and Frame3D
+    // would draw it, the line right of it, then the line below the row, in
+    // whatever stores the canvas finds fastest. The brush and the font are
+    // left in the last cell's colours.
+    void DrawGridRow(std::span<const TGridCell> Cells, const TGridLines& Lines);
     void FrameRect(const TRect& R);   // a 1-pixel frame in the brush colour
     void Rectangle(int X1, int Y1, int X2, int Y2);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
@@ -114,15 +120,12 @@ private:
     friend void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, int Width);
 
     void Changed();
-    bool TakesRightEdge(const TRect& R) const
-    {
-        return FRightEdge.Color != clNone && R.Right == FRightEdge.X && R.Top == FRightEdge.Top &&
-               R.Bottom == FRightEdge.Bottom && !R.IsEmpty() && FBrush.Style() != bsClear;
-    }
-    void FillWithRightEdge(const TRect& R);
+    void DrawGridCell(const TGridCell& Cell, std::optional<uint32_t> RightLine);
     void DrawBitmap(long long Left, long long Top, long long Right, long long Bottom, const TBitmap& Bitmap);
     const TTextInk* SolidBrushInk(std::string_view Text);
-    void DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink);
+    // R's box with Text in it, and the column right of R in RightLine when given.
+    void DrawTextBox(const TRect& R, long long X, long long Y, std::string_view Text, const TTextInk* Ink,
+                     std::optional<uint32_t> RightLine = std::nullopt);
     void DrawTextWithoutInk(const TRect& R, long long X, long long Y, std::string_view Text);
 
     HDC FHandle = nullptr;
@@ -130,9 +133,6 @@ private:
     TPen FPen;
     TBrush FBrush;
     TPoint FPenPos;
-    TRightEdge FRightEdge;
-    uint32_t FRightEdgePixel = 0;   // FRightEdge.Color's, read only while that is not clNone
-    bool FRightEdgeDrawn = false;
     TNotifyEvent FOnChange;
 };
 

@@ -17,6 +17,7 @@ enum TFontStyle : uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 // A set of TFontStyle, one bit per style.
 using TFontStyles = TSet<TFontStyle, 4>;
 
+// A font as controls name it: face name, size in points, style and colour.
 class TFont : public TGraphicsObject {
 public:
     // Sizes are in points at this resolution.

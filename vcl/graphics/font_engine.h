@@ -13,7 +13,6 @@
 // Measuring and drawing read the same shaped line, so they agree to the
 // pixel. One engine serves the process (FontEngine()); it is used from the
 // user-interface thread only.
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,11 +21,11 @@
 
 #include "vcl/graphics/device_context.h"
 #include "vcl/graphics/font.h"
-#include "vcl/graphics/pixel_blend.h"
 #include "vcl/graphics/types.h"
 
 namespace vcl {
 
+// The line metrics of a font at one size, in pixels.
 struct TFontMetrics {
     int Ascent = 0;    // baseline below the top of the line box
     int Descent = 0;   // bottom of the line box below the baseline
@@ -67,6 +66,7 @@ struct TTextInk {
     uint32_t Background = 0;
 };
 
+// Matches, shapes, orders and renders text for every canvas, with bounded caches.
 class TFontEngine {
 public:
     TFontEngine();
@@ -98,18 +98,9 @@ public:
     // The ink of Text over Background (an opaque pixel): the text as
     // DrawText draws it over a surface of that colour, blended once and
     // kept, so that drawing the same text in the same colours again copies
-    // rows. nullptr where no ink is kept (a long text, a background not
+    // rows (the canvas's TextRect on a solid brush). nullptr where no ink is kept (a long text, a background not
     // opaque, a huge ink). Valid until the next call of the engine.
     const TTextInk* TextInk(const TFont& Font, std::string_view Text, uint32_t Background);
-    // Box (surface coordinates, on the surface or empty) filled with the
-    // ink's background and the ink placed for a line box whose top-left
-    // corner is (X, Y), anywhere, each pixel of Box written once: DrawText
-    // over a fill of Box, pixel for pixel.
-    static void DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink);
-    // The same with the column right of Box (on the surface) in Edge, stored
-    // with Box's rows: a grid line beside a cell's text.
-    static void DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink,
-                        uint32_t Edge);
 
     const TFontEngineStats& Stats() const;
     void SetCacheLimits(const TFontCacheLimits& Limits);
@@ -118,59 +109,6 @@ private:
     struct TImpl;
     std::unique_ptr<TImpl> FImpl;
 };
-
-// DrawInk is inline: a grid calls it for every cell with a text.
-namespace detail {
-
-// The part of an ink placed for a line box at (X, Y) that lies in Box (not
-// empty): Inner in Box's own rows and columns, and its first pixel.
-struct TInkInBox {
-    TRect Inner;
-    const uint32_t* From;
-};
-
-inline TInkInBox InkInBox(const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink)
-{
-    // The ink's rows and columns inside the box (64 bits: the origin may lie anywhere).
-    const int64_t inkLeft = X + Ink.Left, inkTop = Y + Ink.Top;
-    int64_t left = std::max<int64_t>(inkLeft, Box.Left), top = std::max<int64_t>(inkTop, Box.Top);
-    int64_t right = std::min<int64_t>(inkLeft + Ink.Width, Box.Right);
-    int64_t bottom = std::min<int64_t>(inkTop + Ink.Height, Box.Bottom);
-    const uint32_t* from = Ink.Pixels.data();
-    if (right <= left || bottom <= top) {   // no ink in the box: every row is background
-        left = right = Box.Left;
-        top = bottom = Box.Bottom;
-    } else {
-        from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) + static_cast<size_t>(left - inkLeft);
-    }
-    // Inside the box from here on, so in int's range.
-    return {{static_cast<int>(left - Box.Left), static_cast<int>(top - Box.Top), static_cast<int>(right - Box.Left),
-             static_cast<int>(bottom - Box.Top)},
-            from};
-}
-
-} // namespace detail
-
-inline void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink)
-{
-    if (Box.IsEmpty())
-        return;
-    const detail::TInkInBox ink = detail::InkInBox(Box, X, Y, Ink);
-    CopyBlockInFill(BlockOf(Surface, Box), ink.Inner, ink.From, static_cast<size_t>(Ink.Width), Ink.Background);
-    TPixelWrites::Add(static_cast<long long>(Box.Width()) * Box.Height());
-}
-
-inline void TFontEngine::DrawInk(TPixelSurface& Surface, const TRect& Box, int64_t X, int64_t Y, const TTextInk& Ink,
-                                 uint32_t Edge)
-{
-    if (Box.IsEmpty())
-        return;
-    const detail::TInkInBox ink = detail::InkInBox(Box, X, Y, Ink);
-    const TRect block{Box.Left, Box.Top, Box.Right + 1, Box.Bottom};
-    CopyBlockInFill(BlockOf(Surface, block), ink.Inner, ink.From, static_cast<size_t>(Ink.Width), Ink.Background,
-                    Edge);
-    TPixelWrites::Add(static_cast<long long>(block.Width()) * block.Height());
-}
 
 // The process's engine, created on first use and freed at exit.
 TFontEngine& FontEngine();

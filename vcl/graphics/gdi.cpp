@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 
 namespace vcl {
 
@@ -64,8 +64,15 @@ void FillRect(HDC DC, const TRect& R, TColor Color)
         // Inside the piece: back in int's range.
         const TRect block{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)};
         FillBlock(BlockOf(*DC->Surface, block), pixel);
-        TPixelWrites::Add(static_cast<long long>(block.Width()) * block.Height());
     });
+}
+
+void FillClip(HDC DC, TColor Color)
+{
+    if (!DC || !DC->Surface)
+        return;
+    const uint32_t pixel = ColorToPixel(Color);
+    ForEachClipPiece(*DC, [&](const TRect& Piece) { FillBlock(BlockOf(*DC->Surface, Piece), pixel); });
 }
 
 namespace {
@@ -105,7 +112,6 @@ void BlitPiece(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Hei
         CopyBlock(BlockOf(target, to), source.Row(sourceTop) + sourceLeft, static_cast<size_t>(source.Width()));
     else
         CopyBlock(BlockOf(target, to), rows.data(), static_cast<size_t>(rowLength));
-    TPixelWrites::Add(static_cast<long long>(rowLength) * to.Height());
 }
 
 } // namespace

@@ -34,6 +34,8 @@ void ForEachClipPiece(const TDeviceContext& DC, const TDraw& Draw)
 // GDI's FillRect: R (logical coordinates, anywhere) in one colour, inside
 // the context's clip; a missing context or surface draws nothing.
 void FillRect(HDC DC, const TRect& R, TColor Color);
+// The whole of the context's clip in one colour: a window's background.
+void FillClip(HDC DC, TColor Color);
 
 // Copies the Width x Height block at (XSrc, YSrc) of Src to (X, Y) of Dest,
 // each point in its context's logical coordinates. Only the part inside

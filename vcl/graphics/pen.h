@@ -10,6 +10,7 @@ namespace vcl {
 // Dashed styles apply to 1-pixel pens; wider pens always draw solid.
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 
+// How a canvas draws lines and outlines: colour, width and style.
 class TPen : public TGraphicsObject {
 public:
     TColor Color() const { return FColor; }

@@ -1,20 +1,14 @@
 #pragma once
 // Source-over blending of one colour onto surface pixels (0xAARRGGBB),
-// shared by text and bitmap drawing, and the count of pixels the drawing
-// primitives store.
+// shared by text and bitmap drawing; the blended pixels count as stored
+// (TPixelWrites).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-namespace vcl {
+#include "vcl/graphics/pixel_stores.h"
 
-// Pixels stored by the drawing primitives (fills, copies, glyph and bitmap
-// spans), counted per span: a benchmark divides it by a window's area to
-// tell how often a paint writes each pixel.
-struct TPixelWrites {
-    static inline uint64_t Count = 0;
-    static void Add(long long Pixels) { Count += static_cast<uint64_t>(Pixels); }
-};
+namespace vcl {
 
 namespace detail {
 
@@ -42,6 +36,7 @@ constexpr uint32_t Blended(uint32_t Pixel, uint32_t Rgb, unsigned Alpha)
 inline void BlendPixel(uint32_t& Pixel, uint32_t Rgb, unsigned Alpha)
 {
     Pixel = detail::Blended(Pixel, Rgb, Alpha > 255 ? 255 : Alpha);
+    TPixelWrites::Add(1);
 }
 
 namespace detail {
@@ -104,7 +99,7 @@ public:
                 Pixels[i] = last[0];
             }
         }
-        TPixelWrites::Add(static_cast<long long>(Count - skipped));
+        TPixelWrites::Add(Count - skipped);
     }
 
 private:

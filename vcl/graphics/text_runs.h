@@ -13,6 +13,7 @@
 
 namespace vcl {
 
+// A stretch of text in one direction and one script, shaped as a whole.
 struct TTextRun {
     size_t Begin = 0, End = 0;   // bytes of the text
     bool RightToLeft = false;

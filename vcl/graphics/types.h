@@ -6,11 +6,13 @@
 
 namespace vcl {
 
+// A point in pixels.
 struct TPoint {
     int X = 0, Y = 0;
     friend bool operator==(const TPoint&, const TPoint&) = default;
 };
 
+// A width and height in pixels.
 struct TSize {
     int cx = 0, cy = 0;
     friend bool operator==(const TSize&, const TSize&) = default;

@@ -8,6 +8,7 @@
 
 namespace vcl {
 
+// The one source of time: wall-clock date and time, and a monotonic millisecond tick.
 class TClock {
 public:
     virtual ~TClock() = default;
@@ -15,6 +16,7 @@ public:
     virtual uint64_t TickCount() const = 0;    // milliseconds, never goes back
 };
 
+// The system's clock, which programs use; tests install a manual one.
 class TSystemClock : public TClock {
 public:
     TDateTime Now() const override;

@@ -11,12 +11,14 @@ namespace vcl {
 
 using TDateTime = double;
 
+// A date as year, month and day.
 struct TDateParts {
     uint16_t Year = 0;
     uint16_t Month = 0;   // 1..12
     uint16_t Day = 0;     // 1..31
 };
 
+// A time of day as hour, minute, second and millisecond.
 struct TTimeParts {
     uint16_t Hour = 0;
     uint16_t Minute = 0;

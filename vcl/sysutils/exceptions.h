@@ -5,6 +5,7 @@
 
 namespace vcl {
 
+// The base of every error the toolkit and the package raise; carries the message.
 class Exception : public std::exception {
 public:
     explicit Exception(std::string Msg) : FMessage(std::move(Msg)) {}

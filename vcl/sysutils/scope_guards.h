@@ -12,6 +12,7 @@
 
 namespace vcl {
 
+// Runs Step when its scope ends, however it ends.
 template <typename TStep>
 class TScopeExit {
 public:

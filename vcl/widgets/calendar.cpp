@@ -344,66 +344,40 @@ void TCalendar::Paint()
         DrawSelectionFocus(selectedDay);
 }
 
-// The cells of Row, each with the line right of it, then the line below
-// them: clGray under and between the day names, clBtnFace between the
-// days. A line one pixel wide goes into the stores of its cell's rows
-// (the canvas's right edge) where the cell is filled whole; the others are
-// filled together once the row's cells are drawn.
+// The row's cells as the base paints them, with clGray lines under and
+// between the day names and clBtnFace lines between the days; then each
+// cell for a descendant to draw over.
 void TCalendar::PaintRow(int Row, int SelectedDay)
 {
-    TCanvas* canvas = Canvas();
-    struct TEdgeScope {   // no edge stays set, also when a cell's drawing raises
-        TCanvas* Canvas;
-        ~TEdgeScope() { Canvas->SetRightEdge({}); }
-    } edgeScope{canvas};
-    const TColor lineColor = Row == 0 ? clGray : clBtnFace;
-    std::array<TRect, ColCount + 1> lines;
-    size_t lineCount = 0;
-    TRect cell = CellRect(0, Row);
-    const int colPitch = CellRect(1, Row).Left - cell.Left;   // the cells of an ordinary grid lie this far apart
-    const bool ordinary = colPitch == FDefaultColWidth + FGridLineWidth;
+    std::array<TGridCell, ColCount> cells;
+    std::array<TGridDrawState, ColCount> states;
     for (int col = 0; col < ColCount; ++col) {
-        if (col > 0)   // an ordinary grid's cells lie far inside int's range
-            cell = ordinary ? TRect{cell.Left + colPitch, cell.Top, cell.Right + colPitch, cell.Bottom} : CellRect(col, Row);
-        if (FGridLineWidth == 1)
-            canvas->SetRightEdge({cell.Right, cell.Top, cell.Bottom, lineColor});
-        DrawCell(col, Row, cell, CellState(col, Row, SelectedDay));
-        if (FGridLineWidth > 0 && !(FGridLineWidth == 1 && canvas->RightEdgeDrawn()))
-            lines[lineCount++] = {cell.Right, cell.Top, cell.Right + FGridLineWidth, cell.Bottom};
+        states[col] = CellState(col, Row, SelectedDay);
+        cells[col] = CellLook(col, Row, CellRect(col, Row), states[col]);
     }
-    if (FGridLineWidth > 0) {
-        lines[lineCount++] = {0, cell.Bottom, cell.Right + FGridLineWidth, cell.Bottom + FGridLineWidth};
-        canvas->Brush()->SetColor(lineColor);
-        canvas->FillRects({lines.data(), lineCount});
-    }
+    Canvas()->DrawGridRow(cells, {FGridLineWidth, Row == 0 ? clGray : clBtnFace});
+    for (int col = 0; col < ColCount; ++col)
+        DrawCell(col, Row, cells[col].Rect, states[col]);
 }
 
-void TCalendar::DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState)
+TGridCell TCalendar::CellLook(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) const
 {
-    TCanvas* canvas = Canvas();
-    TColor textColor = Enabled() ? Font()->Color() : clGrayText;
-    TColor brush = Color();
+    TGridCell cell{ARect, Color(), Enabled() ? Font()->Color() : clGrayText, {}, false};
     if (AState.Contains(gdFixed)) {
-        brush = clBtnFace;
+        cell.Color = clBtnFace;
+        cell.Raised = true;
     } else if (AState.Contains(gdSelected)) {
-        brush = clHighlight;
+        cell.Color = clHighlight;
         if (Enabled())
-            textColor = clHighlightText;
+            cell.TextColor = clHighlightText;
     }
     if (const int day = ARow > 0 ? DayAt(ACol, ARow) : 0)
-        brush = CellBrush(FMonthStart + day - 1, AState, brush);
-    canvas->Brush()->SetColor(brush);
-    canvas->Font()->SetColor(textColor);
-    const std::string_view text = ARow == 0 ? std::string_view(DayNameShown(ACol)) : CellText(ACol, ARow);
-    if (text.empty())
-        canvas->FillRect(ARect);
-    else
-        canvas->TextRect(ARect, text, {tfCenter, tfVerticalCenter});   // fills the cell too
-    if (AState.Contains(gdFixed)) {
-        TRect edge = ARect;
-        Frame3D(canvas, edge, clBtnHighlight, clBtnShadow, 1);
-    }
+        cell.Color = CellBrush(FMonthStart + day - 1, AState, cell.Color);
+    cell.Text = ARow == 0 ? std::string_view(DayNameShown(ACol)) : CellText(ACol, ARow);
+    return cell;
 }
+
+void TCalendar::DrawCell(int, int, const TRect&, TGridDrawState) {}
 
 TColor TCalendar::CellBrush(TDateTime, TGridDrawState, TColor Default) const
 {

@@ -100,9 +100,10 @@ public:
     void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
 
 protected:
-    // Fills the cell with CellBrush's colour (a fixed cell gets a raised
-    // edge too) and centres its text in the font colour (selected:
-    // clHighlightText, disabled: clGrayText).
+    // Draws over a cell once its row is painted the base's way: filled with
+    // CellBrush's colour (a fixed cell with a raised edge too), its text
+    // centred in the font colour (selected: clHighlightText, disabled:
+    // clGrayText), the grid lines beside and below it. The base adds nothing.
     virtual void DrawCell(int ACol, int ARow, const TRect& ARect, TGridDrawState AState);
     // The colour a day cell is filled with, asked before it is painted with
     // the cell's date, so that a descendant colours days of its own without
@@ -142,6 +143,7 @@ private:
     std::string_view CellText(int ACol, int ARow) const;
     TGridDrawState CellState(int ACol, int ARow, int SelectedDay) const;
     void PaintRow(int Row, int SelectedDay);
+    TGridCell CellLook(int ACol, int ARow, const TRect& ARect, TGridDrawState AState) const;
     void DrawSelectionFocus(int SelectedDay);
     // Moves the current date by days, or by months with the day clipped;
     // a move beyond the years 1..9999 does nothing.

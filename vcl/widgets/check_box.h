@@ -22,6 +22,7 @@ namespace vcl {
 
 enum TCheckBoxState : uint8_t { cbUnchecked, cbChecked, cbGrayed };
 
+// The check box: a box and its caption, checked, unchecked or grayed.
 class TCustomCheckBox : public TButtonControl {
 public:
     explicit TCustomCheckBox(TComponent* AOwner);
@@ -61,6 +62,7 @@ private:
     bool FAllowGrayed = false;
 };
 
+// A radio button: checking it unchecks the other radio buttons of its parent.
 class TRadioButton : public TCustomCheckBox {
 public:
     explicit TRadioButton(TComponent* AOwner);

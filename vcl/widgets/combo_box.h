@@ -128,6 +128,7 @@ private:
     TNotifyEvent FOnChange, FOnDropDown, FOnCloseUp;
 };
 
+// The combo box whose properties are published: the class forms and the palette name.
 class TComboBox : public TCustomComboBox {
 public:
     using TCustomComboBox::TCustomComboBox;

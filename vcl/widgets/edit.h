@@ -248,6 +248,7 @@ private:
     TNotifyEvent FOnChange;
 };
 
+// The edit box whose properties are published: the class forms and the palette name.
 class TEdit : public TCustomEdit {
 public:
     using TCustomEdit::TCustomEdit;

@@ -39,6 +39,7 @@ using TOwnerDrawState = TSet<TOwnerDrawStateFlag, 3>;
 using TDrawItemEvent =
     std::function<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
+// The list box: Items one a row, with the selection and a scroll bar.
 class TCustomListBox : public TCustomControl {
 public:
     explicit TCustomListBox(TComponent* AOwner);

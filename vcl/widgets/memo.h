@@ -161,6 +161,7 @@ private:
     int FThumbGrip = -1;   // while the thumb is dragged: where it was taken, from its left
 };
 
+// The memo whose properties are published: the class forms and the palette name.
 class TMemo : public TCustomMemo {
 public:
     using TCustomMemo::TCustomMemo;

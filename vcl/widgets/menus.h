@@ -30,6 +30,7 @@ std::string ShortCutToText(TShortCut ShortCut);
 class TMenuWindow;
 class TPopupMenu;
 
+// One command of a menu, or a submenu of items.
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* AOwner);
@@ -83,6 +84,7 @@ private:
     TNotifyEvent FOnClick;
 };
 
+// The menu a control opens on a right click, the menu key or Shift+F10.
 class TPopupMenu : public TContextMenu {
 public:
     explicit TPopupMenu(TComponent* AOwner);

@@ -46,6 +46,7 @@ private:
     int FBorderWidth = 0;
 };
 
+// The panel whose properties are published: the class forms and the palette name.
 class TPanel : public TCustomPanel {
 public:
     using TCustomPanel::TCustomPanel;

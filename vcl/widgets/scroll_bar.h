@@ -9,6 +9,7 @@
 
 namespace vcl {
 
+// The vertical scroll bar a list draws and hit-tests from its rows.
 struct TVScrollBar {
     static constexpr int Width = 16;
 

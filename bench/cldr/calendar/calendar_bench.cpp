@@ -4,14 +4,17 @@
 // time should not grow with it.
 //
 // The composite calendar at 209 x 209 with 31 lighted days: a full paint
-// (DateShow and every child), one next-month arrow press with the repaint
-// it causes, and a whole life (create, first paint, destroy). The grid
-// alone with 31 days is the reference of the same run. Last, the trial
+// (DateShow and every child), against one fill of a 209 x 209 buffer in
+// the same run (paint_against_fill.h; goal: x_fill at most 6.5), one
+// next-month arrow press with the repaint it causes, and a whole life
+// (create, first paint, destroy). The grid alone with 31 days is the
+// reference of the same run. Last, the trial
 // layout a self-fitting calendar measures each font size with.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "bench/support/paint_against_fill.h"
 #include "cldr/controls/calendar_lighted.h"
 #include "cldr/controls/full_calendar_ancestor.h"
 #include "vcl/controls/application.h"
@@ -105,10 +108,10 @@ TCompositeForm CompositeForm()
 void PaintComposite(benchmark::State& State)
 {
     const TCompositeForm setup = CompositeForm();
-    for (auto _ : State) {
+    bench::PaintAgainstFill(State, size_t{209} * 209, [&setup] {
         setup.Calendar->Invalidate();
         setup.Calendar->Update();
-    }
+    });
     State.counters["lighted"] = static_cast<double>(setup.Calendar->CountDate());
 }
 BENCHMARK(PaintComposite)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);

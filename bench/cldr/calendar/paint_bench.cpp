@@ -1,18 +1,12 @@
-// A month view painted in full, against what the machine can do at best in
-// the same run: one solid fill of a buffer of the form's size (memset speed:
-// the C library's wide fill).
+// A month view painted in full, against one solid fill of a buffer of the
+// form's size in the same run (paint_against_fill.h).
 // The view is a form holding a header panel with two arrow panels (left and
 // right, each with its glyph) above the lighted grid, 31 days lit.
 //
 //   FullRepaintOfMonthView/N  the form N x N invalidated and painted, its
-//                             children with it; counters:
-//     x_fill            repaint time / fill time (goal: 2 at 800, 4 at 209),
-//                       each the fastest of the run, which a busy machine
-//                       moves least; x_fill_mean the same of the means
-//     writes_per_pixel  pixels the drawing stored per pixel of the form
-//                       (goal: at most 1.3)
-// Both timings are the thread's processor time, taken alternately in each
-// iteration, so that a shared machine's preemption moves neither.
+//                             children with it (goals: x_fill at most 4.2
+//                             at 209 and 1.6 at 800, writes_per_pixel at
+//                             most 1.05)
 //
 //   ResizeSweepOfMonthView    the view dragged from 150 x 150 to 800 x 800
 //                             in steps of 10, each step (the new layout and
@@ -22,9 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
+#include "bench/support/paint_against_fill.h"
 #include "bench/support/resize_steps.h"
 #include "cldr/controls/but_panel.h"
 #include "cldr/controls/calendar_lighted.h"
@@ -32,7 +26,6 @@
 #include "vcl/controls/form.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/font_engine.h"
-#include "vcl/graphics/pixel_blend.h"
 #include "vcl/widgets/panel.h"
 
 using namespace vcl;
@@ -42,13 +35,6 @@ using cldr::TCalendarLighted;
 namespace {
 
 constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-double ThreadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // A triangle pointing left or right on the button face's colour.
 void ArrowGlyph(TBitmap& Glyph, int Size, bool Left)
@@ -107,37 +93,10 @@ void FullRepaintOfMonthView(benchmark::State& State)
 {
     const int size = static_cast<int>(State.range(0));
     const auto view = MonthView(size);
-    bench::TFillReference reference;
-    double paintSeconds = 0, fillSeconds = 0, fastestPaint = 1e9, fastestFill = 1e9;
-    uint64_t written = 0;
-    uint32_t pixel = 0xFF102030u;
-    // Each timing spans a batch, so that the clock's own cost (a system call
-    // for the thread's processor time) stays out of both.
-    constexpr int Batch = 8;
-    for (auto _ : State) {
-        const uint64_t writesBefore = TPixelWrites::Count;
-        const double start = ThreadSeconds();
-        for (int i = 0; i < Batch; ++i) {
-            view->Form->Invalidate();
-            view->Form->Update();
-        }
-        const double painted = ThreadSeconds();
-        for (int i = 0; i < Batch; ++i) {
-            reference.Fill(static_cast<size_t>(size) * size, ++pixel);
-        }
-        const double filled = ThreadSeconds();
-        written += (TPixelWrites::Count - writesBefore) / Batch;
-        paintSeconds += (painted - start) / Batch;
-        fillSeconds += (filled - painted) / Batch;
-        fastestPaint = std::min(fastestPaint, (painted - start) / Batch);
-        fastestFill = std::min(fastestFill, (filled - painted) / Batch);
-    }
-    const double iterations = static_cast<double>(State.iterations());
-    State.counters["repaint_us"] = paintSeconds / iterations * 1e6;
-    State.counters["fill_us"] = fillSeconds / iterations * 1e6;
-    State.counters["x_fill"] = fastestPaint / fastestFill;
-    State.counters["x_fill_mean"] = paintSeconds / fillSeconds;
-    State.counters["writes_per_pixel"] = static_cast<double>(written) / iterations / (static_cast<double>(size) * size);
+    bench::PaintAgainstFill(State, static_cast<size_t>(size) * static_cast<size_t>(size), [&view] {
+        view->Form->Invalidate();
+        view->Form->Update();
+    });
 }
 BENCHMARK(FullRepaintOfMonthView)->Arg(209)->Arg(800)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
 

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -36,9 +37,11 @@
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "vcl/data/field.h"
 #include "vcl/data/session.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/colors.h"
+#include "vcl/sysutils/datetime.h"
 #include "vcl/sysutils/file_io.h"
 
 namespace {
@@ -51,6 +54,7 @@ constexpr const char* DemoPath = QORV_DEMO_PATH;
 constexpr const char* DesignerPath = QORV_DESIGNER_PATH;
 constexpr const char* PackagePath = QORV_RAZ4_PATH;
 constexpr const char* ErrorProbePath = QORV_ERROR_PROBE_PATH;
+constexpr const char* OrdersPath = QORV_ORDERS_PATH;
 constexpr const char* WindowTitle = "Qorv Calendar gallery";
 
 std::string OutputDir()
@@ -275,11 +279,13 @@ void SendCloseRequest(Display* X, unsigned long Window)
 // Where each child of the gallery is, as its --layout prints it.
 using TLayout = std::map<std::string, TRect>;
 
-// The "layout Name Left Top Width Height" lines a program prints, up to "layout end".
-TLayout ReadLayout(TProcess& Program)
+// The "layout Name Left Top Width Height" lines a program prints, up to
+// "layout end"; Complete tells whether that line came.
+TLayout ReadLayout(TProcess& Program, bool& Complete)
 {
     TLayout layout;
-    for (std::string line; Program.ReadLine(line, 20s) && line != "layout end";) {
+    std::string line;
+    for (; Program.ReadLine(line, 20s) && line != "layout end";) {
         std::istringstream words(line);
         std::string tag, name;
         TRect r;
@@ -287,6 +293,7 @@ TLayout ReadLayout(TProcess& Program)
         if (words >> tag >> name >> r.Left >> r.Top >> width >> height && tag == "layout")
             layout[name] = vcl::Bounds(r.Left, r.Top, width, height);
     }
+    Complete = line == "layout end";
     return layout;
 }
 
@@ -319,9 +326,15 @@ unsigned long FindWindow(const TXServer& Server, const std::string& Title)
 class TGallery {
 public:
     TGallery(const TXServer& Server, const std::string& Today)
-        : FServer(Server), FDemo({DemoPath, "--layout", "--today", Today}, Environment(Server.Name())),
-          FLayout(ReadLayout(FDemo)), FWindow(FindWindow(Server, WindowTitle))
+        : TGallery(Server, {DemoPath, "--layout", "--today", Today}, WindowTitle)
     {
+    }
+    // Another program that lists its layout as the demo does, in a window titled Title.
+    TGallery(const TXServer& Server, const std::vector<std::string>& Args, const std::string& Title)
+        : FServer(Server), FDemo(Args, Environment(Server.Name()))
+    {
+        FLayout = ReadLayout(FDemo, FLayoutRead);
+        FWindow = FindWindow(Server, Title);
     }
 
     // The demo's environment: the display, fixed en-US settings, no driver
@@ -350,7 +363,7 @@ public:
         return folder;
     }
 
-    bool Ready() const { return FWindow != 0 && FLayout.count("Grid") != 0; }
+    bool Ready() const { return FWindow != 0 && FLayoutRead; }
     unsigned long Window() const { return FWindow; }
     TProcess& Process() { return FDemo; }
     TRect Child(const std::string& Name) const { return PartOf(FLayout, Name); }
@@ -388,6 +401,7 @@ private:
     const TXServer& FServer;
     TProcess FDemo;
     TLayout FLayout;
+    bool FLayoutRead = false;
     unsigned long FWindow = 0;
 };
 
@@ -968,31 +982,93 @@ TEST_F(RealWindowTest, AnErrorRaisedByAHandlerShowsAMessageDialogThatEnterCloses
     EXPECT_EQ(probe.Wait(10s), std::optional<int>(0)) << "the probe did not end cleanly";
 }
 
+// ---- the orders application
+
+// The orders application in a window on the same sample orders as the demo.
+TGallery StartOrders(const TXServer& Server)
+{
+    return TGallery(Server, {OrdersPath, "--layout"}, "Qorv Calendar orders");
+}
+
+// The day after an ISO date ("2024-05-31" -> "2024-06-01").
+std::string DayAfter(const std::string& Iso)
+{
+    int year = 0, month = 0, day = 0;
+    EXPECT_EQ(std::sscanf(Iso.c_str(), "%d-%d-%d", &year, &month, &day), 3) << Iso;
+    return vcl::DateTimeToIso(vcl::EncodeDate(year, month, day) + 1, vcl::ftDate);
+}
+
+// A person picks the third order in the grid, moves its ship date a day on
+// with the calendar's arrow and posts it with the navigator: a second
+// connection finds the new date on disk.
+TEST_F(RealWindowTest, TheOrdersApplicationPostsAShipDateMovedWithTheCalendar)
+{
+    TGallery orders = StartOrders(FServer);
+    ASSERT_TRUE(orders.Ready()) << "the orders application's window did not show";
+    const std::string where = " from orders where id = 3";   // the grid shows the orders by number from the first
+    const std::string before = ReadOrders("select shipdate" + where);
+    ASSERT_EQ(before.size(), 10u) << "order 3 ships on '" << before << "'";
+    orders.Click("OrdersGrid.Row3");
+    orders.Click("ShipCalendar.NextDay");
+    orders.Click("Navigator.Post");
+    EXPECT_TRUE(WaitForOrders("select shipdate" + where, DayAfter(before)))
+        << "order 3 ships on " << ReadOrders("select shipdate" + where) << ", was " << before;
+    orders.RequestClose();
+    EXPECT_EQ(orders.Process().Wait(10s), std::optional<int>(0));
+}
+
+// A person empties an order's customer and posts: the database refuses the
+// order, a message dialog titled "Error" says so, Enter closes it, and the
+// order on disk keeps its customer.
+TEST_F(RealWindowTest, AnOrderTheDatabaseRefusesShowsAMessageDialogThatEnterCloses)
+{
+    TGallery orders = StartOrders(FServer);
+    ASSERT_TRUE(orders.Ready()) << "the orders application's window did not show";
+    const std::string customer = ReadOrders("select customer from orders where id = 2");
+    ASSERT_FALSE(customer.empty());
+    orders.Click("OrdersGrid.Row2");
+    orders.Click("CustomerEdit");
+    orders.Focus();
+    orders.Keys({"ctrl+a", "BackSpace"});
+    orders.Click("Navigator.Post");
+    ASSERT_TRUE(WaitForWindow(FServer, "Error", true)) << "no message dialog showed the refusal";
+    TBitmap shot;
+    Screenshot(FServer.Connection(), shot);
+    shot.SaveToFile(OutputDir() + "/RealWindow.orders-refused.png");
+    const unsigned long dialog = std::strtoul(WindowsNamed(FServer, "Error").c_str(), nullptr, 10);
+    EXPECT_TRUE(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(dialog)}, FServer.Name()));
+    EXPECT_TRUE(RunTool({"xdotool", "key", "Return"}, FServer.Name()));
+    EXPECT_TRUE(WaitForWindow(FServer, "Error", false)) << "Enter did not close the dialog";
+    EXPECT_EQ(ReadOrders("select customer from orders where id = 2"), customer);
+    orders.RequestClose();
+    EXPECT_EQ(orders.Process().Wait(10s), std::optional<int>(0));
+}
+
 } // namespace
 
 namespace {
 
-// One run of the designer in a window, on a form file, with where its parts are.
+// One run of the designer in a window, on a form file, with where its parts
+// are, and the steps a person takes in it.
 class TDesignerRun {
 public:
     TDesignerRun(const TXServer& Server, const std::string& Form)
         : FServer(Server),
-          FProgram({DesignerPath, "--package", PackagePath, "--form", Form, "--layout"},
-                   TGallery::Environment(Server.Name())),
-          FLayout(ReadLayout(FProgram)), FWindow(FindWindow(Server, "Qorv Designer"))
+          FWindow(Server, {DesignerPath, "--package", PackagePath, "--form", Form, "--layout"}, "Qorv Designer")
     {
     }
 
-    bool Ready() const { return FWindow != 0 && FLayout.count("Form") != 0; }
-    TProcess& Process() { return FProgram; }
-    TRect Part(const std::string& Name) const { return PartOf(FLayout, Name); }
-    vcl::TPoint Origin() const { return ClientOrigin(FServer, FWindow); }
-    void RequestClose() { SendCloseRequest(FServer.Connection(), FWindow); }
+    bool Ready() const { return FWindow.Ready(); }
+    TProcess& Process() { return FWindow.Process(); }
+    TRect Part(const std::string& Name) const { return FWindow.Child(Name); }
+    void RequestClose() { FWindow.RequestClose(); }
+    void Keys(const std::vector<std::string>& Keys) { FWindow.Keys(Keys); }
+    void Type(const std::string& Text) { FWindow.Type(Text); }
     // A real click at (X, Y) of a part ("Form", "Palette.TTable"); at its centre without X and Y.
     void Click(const std::string& Name, int X = -1, int Y = -1, const std::string& Modifier = "")
     {
         const TRect r = Part(Name);
-        const vcl::TPoint origin = Origin();
+        const vcl::TPoint origin = FWindow.Origin();
         const int x = origin.X + r.Left + (X < 0 ? r.Width() / 2 : X);
         const int y = origin.Y + r.Top + (Y < 0 ? r.Height() / 2 : Y);
         std::vector<std::string> args{"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y)};
@@ -1011,13 +1087,6 @@ public:
         Click("Palette." + ClassName);
         Click("Form", X, Y);
     }
-    void Keys(const std::vector<std::string>& Keys)
-    {
-        std::vector<std::string> args{"xdotool", "key", "--delay", "30"};
-        args.insert(args.end(), Keys.begin(), Keys.end());
-        EXPECT_TRUE(RunTool(args, FServer.Name()));
-    }
-    void Type(const std::string& Text) { EXPECT_TRUE(RunTool({"xdotool", "type", "--delay", "20", Text}, FServer.Name())); }
     // The inspector shows the one row the filter leaves; a click opens its
     // editor, where the text is typed, or Down steps to the first entry of its list.
     void SetProperty(const std::string& Property, const std::string& Text)
@@ -1026,9 +1095,9 @@ public:
         Keys({"ctrl+a"});
         Type(Property);
         Click("Inspector", 20, 9);
-        if (Text.empty())
+        if (Text.empty()) {
             Keys({"Down"});
-        else {
+        } else {
             Type(Text);
             Keys({"Return"});
         }
@@ -1043,9 +1112,7 @@ public:
 
 private:
     const TXServer& FServer;
-    TProcess FProgram;
-    TLayout FLayout;
-    unsigned long FWindow = 0;
+    TGallery FWindow;
 };
 
 // Waits a few seconds at most for a file to hold every text of Lines.
@@ -1153,13 +1220,16 @@ TEST_F(RealWindowTest, APersonBuildsAFormInTheDesignerAndCopiesPartOfItIntoAnoth
     }
     EXPECT_EQ(designer.Process().Wait(10s), std::optional<int>(0));
     EXPECT_EQ(vcl::ReadFileText(second), pasted);   // No: dropped, not saved
-    // FIXME: the saved form is to run in the orders application's host once there is one; until then it
-    // is read back by the designer's command line.
-    TProcess reread({DesignerPath, "--package", PackagePath, "--form", form, "--properties", "DBFullCalendarLight1"},
-                    TGallery::Environment(FServer.Name()));
-    const std::string listing = reread.ReadAll(20s);
-    EXPECT_EQ(reread.Wait(20s), std::optional<int>(0)) << listing;
-    EXPECT_NE(listing.find("DBFullCalendarLight1.DataField = SHIPDATE"), std::string::npos) << listing;
+    // The form built runs unchanged in the orders application's host, its table on the orders made here.
+    const std::string ran = OutputDir() + "/RealWindow.designer-built-in-orders.png";
+    std::filesystem::remove(ran);
+    TProcess host({OrdersPath, "--form", form, "--png", ran}, TGallery::Environment(FServer.Name()));
+    const std::string said = host.ReadAll(20s);
+    ASSERT_EQ(host.Wait(20s), std::optional<int>(0)) << said;
+    TBitmap picture;
+    picture.LoadFromFile(ran);
+    EXPECT_EQ(picture.Width(), shape.Width());
+    EXPECT_EQ(picture.Height(), shape.Height());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // it, counted by the drawing primitives.
 #include <gtest/gtest.h>
 
-#include "vcl/graphics/pixel_blend.h"
+#include "vcl/graphics/pixel_stores.h"
 #include "tests/vcl/controls/probe.h"
 #include "tests/support/form_test.h"
 
@@ -87,7 +87,9 @@ TEST_F(ClipChildrenTest, ChildMovedAwayUncoversItsPlaceForTheParent)
     EXPECT_PIXEL(*Form(), 10 + 65, 10 + 45, clRed);
 }
 
-TEST_F(ClipChildrenTest, BackBufferComesWithTheFirstShowAndKeepsItsStorageWhileDragged)
+// The memory bound of a live resize: once the buffer was at the drag's
+// largest size, no smaller size allocates (the storage stays where it is).
+TEST_F(ClipChildrenTest, BackBufferComesWithTheFirstShowAndAllocatesNothingWhileDraggedBelowItsLargestSize)
 {
     TForm hidden(nullptr);
     hidden.SetBounds(0, 0, 640, 480);

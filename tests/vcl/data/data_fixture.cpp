@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/support/temp_folder.h"
+#include "vcl/controls/application.h"
 #include "vcl/data/session.h"
 
 using namespace vcl;
@@ -122,4 +124,22 @@ void TDbTest::MakeOrders(int Rows)
     else
         Exec("insert into orders (shipdate, note, created, amount, paid) select date '2001-11-28' + i, 'n' || i, "
              "null, i * 1.5, i % 2 = 1 from generate_series(1, " + std::to_string(Rows) + ") as i");
+}
+
+bool LoopUntil(const std::function<bool()>& Done, std::chrono::seconds Limit)
+{
+    const auto end = std::chrono::steady_clock::now() + Limit;
+    while (!Done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Application()->HandleMessage();
+    }
+    return true;
+}
+
+void LoopFor(std::chrono::milliseconds Time)
+{
+    const auto end = std::chrono::steady_clock::now() + Time;
+    while (std::chrono::steady_clock::now() < end)
+        Application()->HandleMessage();
 }

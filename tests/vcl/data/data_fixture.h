@@ -5,6 +5,8 @@
 // engines.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +61,12 @@ std::string MakeTempFolder();
 void RemoveFolder(const std::string& Path);
 // An empty SQLite database file (SQLite takes an empty file for an empty database).
 std::string MakeEmptyDatabase(const std::string& Folder, const std::string& Name = "test.db");
+
+// Runs the loop until Done holds, for at most Limit of real time (a
+// worker's thread knows no test clock); false when the time ran out.
+bool LoopUntil(const std::function<bool()>& Done, std::chrono::seconds Limit = std::chrono::seconds(20));
+// Runs the loop for a while of real time: long enough for a result that was to come.
+void LoopFor(std::chrono::milliseconds Time);
 
 std::string EngineName(const testing::TestParamInfo<vcl::TEngine>& Info);
 

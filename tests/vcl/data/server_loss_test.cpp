@@ -5,58 +5,16 @@
 // the run's shared server would fail every other test.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/stat.h>
-
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <thread>
 
 #include "tests/vcl/data/data_fixture.h"
+#include "tests/vcl/data/own_pg_server.h"
 #include "vcl/data/session.h"
 #include "vcl/data/table.h"
 #include "vcl/sysutils/exceptions.h"
 
 using namespace vcl;
-
-namespace {
-
-// Runs the server script; gives its output, or empty when it failed.
-std::string RunScript(const std::string& Command, const std::string& Folder)
-{
-    const std::string line = std::string("'") + QORV_PG_SERVER_SCRIPT + "' " + Command + " '" + Folder + "' 2>&1";
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string output;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    if (status != 0) {
-        std::fprintf(stderr, "%s failed:\n%s", line.c_str(), output.c_str());
-        return {};
-    }
-    while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
-        output.pop_back();
-    return output.empty() ? "ok" : output;
-}
-
-// Fast shutdown of the server: it ends every session at once.
-bool StopServer(const std::string& Folder)
-{
-    std::ifstream pidFile(Folder + "/data/postmaster.pid");
-    pid_t pid = 0;
-    if (!(pidFile >> pid) || pid <= 0 || kill(pid, SIGINT) != 0)
-        return false;
-    for (int i = 0; i < 600 && kill(pid, 0) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return kill(pid, 0) != 0;
-}
-
-} // namespace
 
 // A server of the test's own, stopped and removed at the end.
 class PostgreSQLServerLoss : public testing::Test {
@@ -65,22 +23,13 @@ protected:
     {
         if (TestServerAddress().empty())
             GTEST_SKIP() << "no PostgreSQL server for this run (QORV_TEST_PG_URL is unset; ./run test starts one)";
-        FFolder = MakeTempFolder();
-        chmod(FFolder.c_str(), 0755);   // the server's own account must reach its folder
-        FAddress = RunScript("start", Server());
+        FAddress = FServer.Start();
         ASSERT_FALSE(FAddress.empty()) << "could not start a server of the test's own";
     }
-    void TearDown() override
-    {
-        Session().CloseDatabases();
-        if (FFolder.empty())
-            return;
-        RunScript("stop", Server());
-        RemoveFolder(FFolder);
-    }
-    std::string Server() const { return FFolder + "/server"; }
+    void TearDown() override { Session().CloseDatabases(); }
+    std::string Server() const { return FServer.Folder(); }
 
-    std::string FFolder;
+    TOwnPgServer FServer;
     std::string FAddress;
 };
 
@@ -99,7 +48,7 @@ TEST_F(PostgreSQLServerLoss, APostThatMeetsAStoppedServerFailsAndSucceedsOnceItI
     table.Edit();
     table.FieldByName("note")->SetAsString("posted after");
 
-    ASSERT_TRUE(StopServer(server));
+    ASSERT_TRUE(StopPgServer(server));
     try {
         table.Post();
         FAIL() << "a post to a stopped server reported success";
@@ -110,7 +59,7 @@ TEST_F(PostgreSQLServerLoss, APostThatMeetsAStoppedServerFailsAndSucceedsOnceItI
     EXPECT_EQ(table.State(), dsEdit);
     EXPECT_EQ(table.FieldByName("note")->AsString(), "posted after");
 
-    ASSERT_NE(RunScript("restart", server), "");
+    ASSERT_NE(PgServerScript("restart", server), "");
     table.Post();   // the connection is made again
     EXPECT_EQ(table.State(), dsBrowse);
 
@@ -137,7 +86,7 @@ TEST_F(PostgreSQLServerLoss, AnInsertThatCommittedSucceedsWhenTheServerStopsRigh
     Session().Connection(FAddress)->SetTrace([&](const std::string& Sql) {
         inserted = inserted || Sql.starts_with("insert");
         if (inserted && !stopped && Sql.starts_with("select"))
-            stopped = StopServer(Server());
+            stopped = StopPgServer(Server());
     });
     table.Append();
     table.FieldByName("note")->SetAsString("once");
@@ -147,7 +96,7 @@ TEST_F(PostgreSQLServerLoss, AnInsertThatCommittedSucceedsWhenTheServerStopsRigh
     EXPECT_EQ(table.State(), dsBrowse);
     EXPECT_EQ(table.FieldByName("note")->AsString(), "once");
 
-    ASSERT_NE(RunScript("restart", Server()), "");
+    ASSERT_NE(PgServerScript("restart", Server()), "");
     TSession second(nullptr);
     second.SetSessionName("Second");
     EXPECT_EQ(ScalarText(*second.Connection(FAddress), "select count(*) from notes"), "1");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "tests/vcl/graphics/graphics_fixture.h"
@@ -258,38 +259,61 @@ struct TClippedCanvas {
     TClippedCanvas& operator=(const TClippedCanvas&) = delete;
 };
 
-// FillRects fills a row's lines down in one pass; whatever the list, the
-// pixels are those of filling each rectangle alone, through an origin, a
-// clip and a child cut out of it.
-TEST(CanvasFillRects, FillsAsEachRectangleAlone)
+// A grid row drawn in one call stores what its parts drawn one by one
+// store: each cell filled, its text centred, its bevel, the line right of
+// it, then the line below, through an origin, a clip and a child cut out,
+// for lines of every width, texts with and without a kept ink (a long text
+// has none), and cells partly or wholly outside the clip.
+TEST(CanvasDrawGridRow, StoresWhatItsCellsAndLinesDrawnOneByOneStore)
 {
+    UseFixedFontFile(TestFontFile);
+    const std::string longText(80, '8');
     struct Case {
         const char* Name;
-        std::vector<TRect> Rects;
+        std::vector<TGridCell> Cells;
+        TGridLines Lines;
     };
     const Case cases[] = {
-        {"grid row", {{2, 0, 3, 5}, {5, 0, 6, 5}, {8, 0, 9, 5}, {0, 5, 12, 6}}},
-        {"lines out of order", {{8, 0, 9, 5}, {2, 0, 3, 5}, {5, 0, 6, 5}}},
-        {"lines of other heights", {{1, 0, 2, 7}, {3, 1, 4, 7}, {5, 1, 6, 4}, {7, 1, 8, 4}}},
-        {"lines past the clip", {{-3, -2, -2, 20}, {-1, -2, 0, 20}, {6, -2, 7, 20}, {12, -2, 13, 20}}},
-        {"empty lines", {{2, 3, 3, 3}, {4, 3, 5, 3}, {6, 1, 7, 2}}},
-        {"far-off lines", {{2147483000, 0, 2147483001, 5}, {2147483600, 0, 2147483601, 5}}},
+        {"filled cells, one-pixel lines",
+         {{{0, 1, 3, 4}, clYellow}, {{4, 1, 7, 4}, clRed}, {{8, 1, 11, 4}, clBlue}},
+         {1, clGray}},
+        {"texts through the cut-out child",
+         {{{1, 1, 6, 5}, clYellow, clBlack, "15"}, {{7, 1, 12, 5}, clBlue, clWhite, "8"}},
+         {1, clGray}},
+        {"a raised cell, wide lines", {{{0, 0, 5, 4}, clBtnFace, clBlack, "Mo", true}, {{7, 0, 12, 4}, clWhite}},
+         {2, clGray}},
+        {"no lines", {{{1, 1, 6, 5}, clYellow, clBlack, "15", true}}, {0, clGray}},
+        {"lines of no colour", {{{1, 1, 6, 5}, clYellow}}, {1, clNone}},
+        {"a text without ink", {{{1, 2, 12, 8}, clYellow, clBlack, longText}}, {1, clGray}},
+        {"the last line clipped away", {{{6, 0, 12, 3}, clYellow, clBlack, "9"}}, {1, clGray}},
+        {"only a line in the clip", {{{-9, 2, -6, 6}, clRed}, {{-5, 2, 0, 6}, clYellow, clBlack, "9"}}, {1, clGray}},
+        {"far off", {{{2147483000, 0, 2147483600, 5}, clYellow, clBlack, "9"}}, {1, clGray}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        std::vector<uint32_t> expected;
-        for (int pass = 0; pass < 2; ++pass) {
-            TClippedCanvas target;
-            target.Canvas.Brush()->SetColor(clRed);
-            if (pass == 0) {
-                for (const TRect& r : c.Rects)
-                    target.Canvas.FillRect(r);
-                expected = target.Surface.Pixels();
-            } else {
-                target.Canvas.FillRects(c.Rects);
-                EXPECT_TRUE(target.Surface.Pixels() == expected);
+        TClippedCanvas expected, row;
+        TCanvas& canvas = expected.Canvas;
+        for (const TGridCell& cell : c.Cells) {
+            canvas.Brush()->SetColor(cell.Color);
+            canvas.Font()->SetColor(cell.TextColor);
+            canvas.FillRect(cell.Rect);
+            if (!cell.Text.empty())
+                canvas.TextRect(cell.Rect, cell.Text, {tfCenter, tfVerticalCenter});
+            if (cell.Raised) {
+                TRect bevel = cell.Rect;
+                Frame3D(&canvas, bevel, clBtnHighlight, clBtnShadow, 1);
             }
         }
+        if (c.Lines.Width > 0 && c.Lines.Color != clNone) {
+            const int width = c.Lines.Width;
+            canvas.Brush()->SetColor(c.Lines.Color);
+            for (const TGridCell& cell : c.Cells)
+                canvas.FillRect({cell.Rect.Right, cell.Rect.Top, cell.Rect.Right + width, cell.Rect.Bottom});
+            const TRect& last = c.Cells.back().Rect;
+            canvas.FillRect({c.Cells.front().Rect.Left, last.Bottom, last.Right + width, last.Bottom + width});
+        }
+        row.Canvas.DrawGridRow(c.Cells, c.Lines);
+        EXPECT_TRUE(row.Surface.Pixels() == expected.Surface.Pixels());
     }
 }
 
@@ -310,57 +334,6 @@ TEST(ContextFillRect, FillsAsTheCanvasDoes)
         EXPECT_TRUE(byContext.Surface.Pixels() == byCanvas.Surface.Pixels());
     }
     FillRect(nullptr, {0, 0, 5, 5}, clRed);   // no context: nothing
-}
-
-// A cell with the grid line right of it in one pass: FillRect and TextRect
-// on a cell that matches the edge store what the cell and then its line
-// column store, through the origin, the clip and the child cut out; a cell
-// that does not match, or a clear brush, leaves the line to its owner.
-TEST(CanvasRightEdge, StoresTheCellAndThenItsLine)
-{
-    UseFixedFontFile(TestFontFile);
-    struct Case {
-        const char* Name;
-        TRect Cell;
-        TRightEdge Edge;
-        bool Drawn;
-    };
-    const Case cases[] = {
-        {"inside, the line through the cut-out child", {1, 1, 6, 5}, {6, 1, 5, clGray}, true},
-        {"the line clipped away", {2, 0, 12, 3}, {12, 0, 3, clGray}, true},
-        {"only the line in the clip", {-5, 2, 0, 6}, {0, 2, 6, clGray}, true},
-        {"neither in the clip", {-5, 2, -1, 6}, {-1, 2, 6, clGray}, true},
-        {"other rows than the cell's", {1, 1, 6, 5}, {6, 1, 4, clGray}, false},
-        {"another column", {1, 1, 6, 5}, {7, 1, 5, clGray}, false},
-        {"no edge", {1, 1, 6, 5}, {6, 1, 5, clNone}, false},
-    };
-    for (const Case& c : cases) {
-        for (const bool text : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.Name << (text ? ", text" : ", fill"));
-            auto drawCell = [&](TCanvas& Canvas) {
-                Canvas.Brush()->SetColor(clYellow);
-                if (text)
-                    Canvas.TextRect(c.Cell, "15", {tfCenter, tfVerticalCenter});
-                else
-                    Canvas.FillRect(c.Cell);
-            };
-            TClippedCanvas expected, edged;
-            drawCell(expected.Canvas);
-            if (c.Drawn) {
-                expected.Canvas.Brush()->SetColor(c.Edge.Color);
-                expected.Canvas.FillRect({c.Edge.X, c.Edge.Top, c.Edge.X + 1, c.Edge.Bottom});
-            }
-            edged.Canvas.SetRightEdge(c.Edge);
-            drawCell(edged.Canvas);
-            EXPECT_EQ(edged.Canvas.RightEdgeDrawn(), c.Drawn);
-            EXPECT_TRUE(edged.Surface.Pixels() == expected.Surface.Pixels());
-        }
-    }
-    TClippedCanvas clear;
-    clear.Canvas.SetRightEdge({6, 1, 5, clGray});
-    clear.Canvas.Brush()->SetStyle(bsClear);
-    clear.Canvas.FillRect({1, 1, 6, 5});
-    EXPECT_FALSE(clear.Canvas.RightEdgeDrawn());
 }
 
 // Frame3D stores each ring in one pass; the pixels are those of its four

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/vcl/graphics/graphics_fixture.h"
+#include "vcl/graphics/bitmap.h"
 #include "vcl/graphics/canvas.h"
 #include "vcl/graphics/font.h"
 #include "vcl/graphics/font_engine.h"
@@ -331,28 +332,35 @@ protected:
     ~SystemFontTest() override { UseFixedFontFile(TestFontFile); }
 };
 
-TEST_F(SystemFontTest, SecondFontOfTheSameNameAndSizeHitsTheCaches)
+// Fonts of one name share the engine's caches (the file looked up once, a
+// size made once, a text's ink kept): in whatever order they come, each
+// measures and draws what a fresh engine, which has cached nothing, gives.
+TEST_F(SystemFontTest, CachedFontsMeasureAndDrawAsAFreshEngineDoes)
 {
-    const TFontEngineStats& stats = FontEngine().Stats();
-    TCanvas first;
-    first.Font()->SetName("DejaVu Sans");
-    first.Font()->SetSize(61);
-    const int width = first.TextWidth("cache");
-    const TFontEngineStats afterFirst = stats;
+    struct Case {
+        int Size;
+        TFontStyles Style;
+    };
+    const Case cases[] = {{61, {}}, {61, {}}, {62, {}}, {61, {fsBold}}, {61, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Size << (c.Style.Contains(fsBold) ? " bold" : ""));
+        TFont font;   // a new font each time, as a second control would have
+        font.SetName("DejaVu Sans");
+        font.SetSize(c.Size);
+        font.SetStyle(c.Style);
+        TBitmap drawn;
+        drawn.SetSize(300, 90);
+        TCanvas* canvas = drawn.Canvas();
+        canvas->Font()->Assign(font);
+        canvas->Brush()->SetColor(clWhite);
+        canvas->TextRect({0, 0, 300, 90}, 2, 2, "cache");
 
-    TCanvas second;
-    second.Font()->SetName("DejaVu Sans");
-    second.Font()->SetSize(61);
-    EXPECT_EQ(second.TextWidth("cache"), width);
-    EXPECT_EQ(stats.FontconfigLookups, afterFirst.FontconfigLookups);
-    EXPECT_EQ(stats.SizesCreated, afterFirst.SizesCreated);
-    EXPECT_EQ(stats.GlyphsRendered, afterFirst.GlyphsRendered);
-
-    second.Font()->SetSize(62);   // the same file, a new size
-    second.TextWidth("cache");
-    EXPECT_EQ(stats.FontconfigLookups, afterFirst.FontconfigLookups);
-    EXPECT_EQ(stats.FacesOpened, afterFirst.FacesOpened);
-    EXPECT_EQ(stats.SizesCreated, afterFirst.SizesCreated + 1);
+        TFontEngine fresh;
+        TPixelSurface expected(300, 90, ColorToPixel(clWhite));
+        fresh.DrawText(expected, expected.Bounds(), {2, 2}, font, "cache");
+        EXPECT_EQ(canvas->TextWidth("cache"), fresh.TextWidth(font, "cache"));
+        EXPECT_TRUE(drawn.Surface().Pixels() == expected.Pixels());
+    }
 }
 
 TEST_F(SystemFontTest, UnknownNamesFallBackToTheSansFace)

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vcl/graphics/device_context.h"
+#include "vcl/graphics/pixel_stores.h"
 
 using namespace vcl;
 

@@ -1,7 +1,6 @@
-// The block kernels, built twice on x86: once for every processor and once
-// with AVX2's 32-byte stores, which halve the stores of the short rows a
-// grid of cells is made of. The build is chosen when the program starts.
-#include "vcl/graphics/device_context.h"
+// The block kernels of pixel_stores.h, in both builds, and the choice
+// between them.
+#include "vcl/graphics/pixel_stores.h"
 
 #include <utility>
 
@@ -86,7 +85,10 @@ template <size_t Bytes, size_t Leading>
     }
 }
 
-// Runs the instance of FillVectorRows or CopyVectorRows for Stores.Leading.
+// Runs the instance of FillVectorRows or CopyVectorRows for Stores.Leading:
+// one instance for each count below InlineStores, the fold stopping at the
+// one that matches. A row then is a straight run of stores; a loop over the
+// stores instead costs a month view's repaint 5 to 10 %.
 template <size_t Bytes, size_t... Leading>
 [[gnu::always_inline]] inline void FillVectorRowsFor(TPixelBlock Block, const detail::TRowStores<Bytes>& Stores,
                                                      uint32_t Pixel, uint32_t TailEnd, std::index_sequence<Leading...>)
@@ -164,7 +166,7 @@ template <size_t Bytes>
         break;
     case stores.Singles:
         switch (Block.Width) {
-        case 1: StorePixelsDown(Block.First, Block.Stride, Block.Rows, Pixel); break;
+        case 1: detail::StoreDown(Block.First, Block.Stride, Block.Rows, Pixel); break;
         case 2: FillNarrowRows<2>(Block, Pixel); break;
         case 3: FillNarrowRows<3>(Block, Pixel); break;
         default: break;   // empty
@@ -216,7 +218,7 @@ template <size_t Bytes>
         FillVectorRowsFor(Block, stores, Pixel, LastColumn, TLeadingStores<Bytes>{});
     } else if (Block.Width > 0) {
         FillBlockWith<Bytes>({Block.First, Block.Stride, Block.Width - 1, Block.Rows}, Pixel);
-        StorePixelsDown(Block.First + Block.Width - 1, Block.Stride, Block.Rows, LastColumn);
+        detail::StoreDown(Block.First + Block.Width - 1, Block.Stride, Block.Rows, LastColumn);
     }
 }
 
@@ -333,6 +335,7 @@ bool WideStores()
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         FillBlockWide(Block, Pixel);
     else
@@ -341,6 +344,7 @@ void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         FillBlockEndedWide(Block, Pixel, LastColumn);
     else
@@ -349,6 +353,7 @@ void FillBlock(const TPixelBlock& Block, uint32_t Pixel, uint32_t LastColumn)
 
 void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         CopyBlockWide(Block, From, FromStride);
     else
@@ -358,6 +363,7 @@ void CopyBlock(const TPixelBlock& Block, const uint32_t* From, size_t FromStride
 void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
                      uint32_t Pixel)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         CopyBlockInFillWide(Block, Inner, From, FromStride, Pixel);
     else
@@ -367,6 +373,7 @@ void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_
 void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_t* From, size_t FromStride,
                      uint32_t Pixel, uint32_t LastColumn)
 {
+    TPixelWrites::Add(Block.Width * Block.Rows);
     if (HasWideStores)
         CopyBlockInFillEndedWide(Block, Inner, From, FromStride, Pixel, LastColumn);
     else

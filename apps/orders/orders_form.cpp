@@ -1,0 +1,71 @@
+#include "apps/orders/orders_form.h"
+
+#include "apps/shared/calendar_parts.h"
+#include "cldr/db/dbq_full_calendar_light.h"
+#include "cldr/db/package_classes.h"
+#include "vcl/classes/form_reader.h"
+#include "vcl/data/data_source.h"
+#include "vcl/data/dataset.h"
+#include "vcl/data/session.h"
+#include "vcl/dbctrls/dbctrls_classes.h"
+#include "vcl/sysutils/exceptions.h"
+
+namespace orders {
+
+namespace {
+
+using namespace vcl;
+
+std::unique_ptr<TForm> ReadForm(const std::string& FormFile)
+{
+    cldr::RegisterPackageClasses();
+    RegisterDBControlsClasses();
+    std::unique_ptr<TComponent> read =
+        FormFile.empty() ? ReadComponentFromText(OrdersFormText) : ReadComponentFromFile(FormFile);
+    if (!dynamic_cast<TForm*>(read.get()))
+        throw EReadError((FormFile.empty() ? "orders.dfm" : FormFile) + " holds a " + read->ClassName() +
+                         ", not a form");
+    return std::unique_ptr<TForm>(static_cast<TForm*>(read.release()));
+}
+
+void OpenDataSets(TForm& Form)
+{
+    for (int i = 0; i < Form.ComponentCount(); ++i)
+        if (auto* dataSet = dynamic_cast<TDataSet*>(Form.Components(i)); dataSet && !dataSet->Active())
+            dataSet->Open();
+}
+
+// The calendars' parts are named (for scripts and tests) and their arrows
+// tell what they do; the busy days shown are those of the current order's
+// month, asked in the background when the database is a server.
+void BindEvents(TForm& Form, const std::string& Database)
+{
+    Form.SetShowHint(true);
+    for (int i = 0; i < Form.ComponentCount(); ++i)
+        if (auto* calendar = dynamic_cast<cldr::TFullCalendarAncestor*>(Form.Components(i)))
+            apps::NameCalendarParts(*calendar);
+    auto* source = dynamic_cast<TDataSource*>(Form.FindComponent("OrdersSource"));
+    auto* busy = dynamic_cast<cldr::TDBQFullCalendarLight*>(Form.FindComponent("BusyCalendar"));
+    if (!source || !busy)
+        return;
+    if (IsPostgreSQLAddress(Database))
+        busy->SetQueryMode(cldr::qmBackground);
+    source->SetOnDataChange([source, busy](TObject*, TField*) {
+        const TField* shipDate = source->DataSet() ? source->DataSet()->FindField("shipdate") : nullptr;
+        if (shipDate && !shipDate->IsNull())
+            busy->SetDate(shipDate->AsDateTime());
+    });
+}
+
+} // namespace
+
+std::unique_ptr<TForm> CreateOrdersForm(const std::string& Database, const std::string& FormFile)
+{
+    Session().AddAlias(OrdersAlias, Database);   // before the read: a calendar asks for its days when loaded
+    std::unique_ptr<TForm> form = ReadForm(FormFile);
+    BindEvents(*form, Database);
+    OpenDataSets(*form);
+    return form;
+}
+
+} // namespace orders
