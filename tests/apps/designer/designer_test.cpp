@@ -191,6 +191,16 @@ TEST(DesignerCommandLineTest, ATextTheEditorsRefuseOrDoubtIsTold)
     }
 }
 
+// The orders application's form file, read and written back by the designer, byte for byte.
+TEST(DesignerCommandLineTest, TheOrdersFormSavesAsItWasRead)
+{
+    const std::string saved = TestOutputPath("cli-orders.dfm");
+    const TRunResult run = RunDesigner(std::string("--package ") + Package + " --form " + QORV_ORDERS_FORM +
+                                       " --save " + saved);
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(ReadFileText(saved), ReadFileText(QORV_ORDERS_FORM));
+}
+
 TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
 {
     struct Case { const char* Arguments; int Status; const char* Message; };
@@ -1149,6 +1159,27 @@ TEST_F(DesignerWindowTest, ADoubleClickOnAnEventNamesItsHandler)
     FDesigner.OpenFile(path);
     EXPECT_EQ(FDesigner.FormText(), text);
     EXPECT_THROW(ReadComponentFromText(text), EReadError);   // run as it is, the form lacks the code
+}
+
+// The orders application's own form: opened, edited, the edit undone: as it was.
+// (Shown, its self-fitting calendars store the font size they fitted.)
+TEST_F(DesignerWindowTest, TheOrdersFormComesBackByteForByte)
+{
+    ClickOn(Window().FileNameEdit(), 5, 5);
+    TypeText(QORV_ORDERS_FORM);
+    ClickOn(Window().OpenButton(), 5, 5);
+    ASSERT_EQ(Window().Status(), std::string(" opened ") + QORV_ORDERS_FORM);
+    const std::string original = FDesigner.FormText();
+    ClickOn(Window().Surface(), TDesignSurface::FormLeft + 20, TDesignSurface::FormTop + 20);   // the navigator
+    PressKey(VK_RIGHT, {ssShift});
+    PressKey(VK_DELETE);
+    ProcessMessages();
+    EXPECT_NE(FDesigner.FormText(), original);
+    PressKey('Z', {ssCtrl});
+    PressKey('Z', {ssCtrl});
+    ProcessMessages();
+    EXPECT_EQ(FDesigner.FormText(), original);
+    EXPECT_FALSE(FDesigner.IsModified());
 }
 
 // A click on a control off the grid selects it and moves nothing.
