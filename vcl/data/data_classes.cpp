@@ -39,12 +39,12 @@ void RegisterOnce()
         .Property("TableName", &TTable::TableName, &TTable::SetTableName, std::string())
         .Property("ReadOnly", &TTable::ReadOnly, &TTable::SetReadOnly, false)
         .Property("UpdateMode", &TTable::UpdateMode, &TTable::SetUpdateMode, upWhereAll)
-        .Property("Active", &TTable::Active, &TTable::SetActive, false);
+        .Property("Active", &TTable::ActiveInForm, &TTable::SetActive, false);
     RegisterClass<TQuery, TDataSet>("TQuery")
         .Property("DatabaseName", &TQuery::DatabaseName, &TQuery::SetDatabaseName, std::string())
         .Property("SessionName", &TQuery::SessionName, &TQuery::SetSessionName, std::string())
         .Property("SQL", &PublishedSQL, nullptr)
-        .Property("Active", &TQuery::Active, &TQuery::SetActive, false);
+        .Property("Active", &TQuery::ActiveInForm, &TQuery::SetActive, false);
     RegisterClass<TDataSource, TComponent>("TDataSource")
         .Property("AutoEdit", &TDataSource::AutoEdit, &TDataSource::SetAutoEdit, true)
         .Property("DataSet", &TDataSource::DataSet, &TDataSource::SetDataSet, static_cast<TDataSet*>(nullptr))

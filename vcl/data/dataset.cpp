@@ -45,6 +45,7 @@ void TDataSet::SetActive(bool Value)
         FStreamedActive = Value;
         return;
     }
+    FDesignOpenError.clear();   // a value given now replaces the one that could not be applied
     if (Value == Active())
         return;
     if (Value)

@@ -70,6 +70,10 @@ public:
     // In the designer a form whose data set cannot open is still read: the
     // data set stays closed and this says why (empty when it opened).
     const std::string& DesignOpenError() const { return FDesignOpenError; }
+    // What the form asks for: a data set the designer could not open stays
+    // Active in the form it saves, so that a database out of reach while
+    // designing does not switch the program's data off.
+    bool ActiveInForm() const { return Active() || !FDesignOpenError.empty(); }
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     TDataSetState State() const { return FState; }

@@ -1059,7 +1059,8 @@ TEST_F(DesignerWindowTest, TheFilterKeepsTheRowsThatHoldItsText)
 }
 
 // A table stored active whose database is gone: the form opens, the table
-// closed, and the status line says why.
+// closed, and the status line says why; the form saved keeps the table
+// active, as the program that runs it wants it.
 TEST_F(DesignerWindowTest, ATableWhoseDatabaseIsGoneLeavesTheFormOpen)
 {
     const std::string path = TestOutputPath("window-gone-db.txt");
@@ -1075,7 +1076,9 @@ TEST_F(DesignerWindowTest, ATableWhoseDatabaseIsGoneLeavesTheFormOpen)
     EXPECT_FALSE(table->Active());
     ASSERT_EQ(Window().Surface()->Icons().size(), 1u);
     ClickOn(Window().Surface()->Icons()[0], 5, 5);
-    EXPECT_EQ(RowValue("Active"), "False");
+    EXPECT_EQ(RowValue("Active"), "True");
+    FDesigner.SaveToFile(path);
+    EXPECT_NE(ReadFileText(path).find("    Active = True\n"), std::string::npos) << ReadFileText(path);
 }
 
 } // namespace
