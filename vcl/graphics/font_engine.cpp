@@ -37,6 +37,7 @@ constexpr int MaxPixels = 1000;       // keeps a stray huge Height from exhausti
 constexpr size_t FastGlyphs = 512;    // glyph indexes looked up without hashing
 constexpr size_t MaxCachedTextBytes = 2048;   // longer texts are shaped on every use
 constexpr size_t MaxFallbackEntries = 1 << 16;
+constexpr size_t SeenTexts = 4096;   // texts remembered as shaped once
 
 // A rendered glyph: 8-bit coverage and its offset from the pen on the
 // baseline (Top counts upward).
@@ -115,7 +116,8 @@ struct TInk : TTextInk {
 // a day number's ink at every cell, and the probe in place of the map's
 // look-up takes about a tenth off a 209 x 209 month view's repaint. It has
 // a slot for each ink the engine keeps (MaxInks), so that a drag through
-// every size of a calendar finds most of its texts there too.
+// every size of a calendar finds most of its texts there too. A slot with
+// no ink notes a text shown once.
 struct TRecentInk {
     uint64_t Hash = 0;
     TInk* Ink = nullptr;
@@ -279,8 +281,10 @@ struct TFontEngine::TImpl {
     void SetPixelSize(TSizedFace& Sized);
     void Activate(TSizedFace& Sized);
 
-    // Shaping: a line from the cache, or laid out now (into Scratch when too long to keep).
+    // Shaping: a line from the cache, or laid out now (into Scratch when too
+    // long to keep, or seen for the first time).
     TShapedLine& Shape(TSizedFace& Sized, std::string_view Text);
+    bool SeenBefore(const TSizedFace& Sized, std::string_view Text);
     TShapedLine Layout(TSizedFace& Sized, std::string_view Text);
     void ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X, TShapedLine& Line);
     TFaceFile* FallbackFile(char32_t Code);
@@ -310,7 +314,11 @@ struct TFontEngine::TImpl {
     // Character -> the file fontconfig proposes for it (nullptr: none has it).
     std::unordered_map<char32_t, TFaceFile*> Fallbacks;
     hb_buffer_t* Buffer = nullptr;
-    TShapedLine Scratch;          // the last line too long to cache
+    TShapedLine Scratch;          // the last line not cached
+    std::string ScratchText;      // and the text and size it holds
+    const TSizedFace* ScratchFace = nullptr;
+    // Hashes of texts shaped once (SeenBefore): a text is cached when it comes again.
+    std::array<uint64_t, SeenTexts> SeenLines{};
     TFontCacheLimits Limits;
     uint64_t Clock = 0;           // use counter behind every LastUse
     uint64_t CallStart = 0;       // Clock when the current call began: sizes used since stay
@@ -537,16 +545,21 @@ void TFontEngine::TImpl::SetPixelSize(TSizedFace& Sized)
 
 TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view Text)
 {
-    const bool cached = Text.size() <= MaxCachedTextBytes;
-    if (cached) {
+    const bool cacheable = Text.size() <= MaxCachedTextBytes;
+    if (cacheable) {
         if (auto it = Sized.Lines.find(Text); it != Sized.Lines.end()) {
             it->second.LastUse = ++Clock;
             return it->second;
         }
     }
+    // Measured and then drawn, a text is asked for twice in a row.
+    if (ScratchFace == &Sized && ScratchText == Text)
+        return Scratch;
     TShapedLine line = Layout(Sized, Text);
-    if (!cached) {
+    if (!cacheable || !SeenBefore(Sized, Text)) {
         Scratch = std::move(line);
+        ScratchText = Text;
+        ScratchFace = &Sized;
         return Scratch;
     }
     line.Glyphs.shrink_to_fit();
@@ -562,6 +575,19 @@ TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view Text)
     LineBytes += line.Bytes;
     Stats.CachedLineBytes = LineBytes;
     return Sized.Lines.emplace(std::string(Text), std::move(line)).first->second;
+}
+
+// Whether Text was shaped on Sized before (and notes that it now was). Only
+// a text that comes again is kept: a grid scrolled through a million rows
+// shows a million texts once each, which would only push out those that
+// repeat. A hash collision merely keeps a text early.
+bool TFontEngine::TImpl::SeenBefore(const TSizedFace& Sized, std::string_view Text)
+{
+    const uint64_t hash = MixBits(std::hash<std::string_view>{}(Text) ^ reinterpret_cast<uintptr_t>(&Sized)) | 1;
+    uint64_t& slot = SeenLines[hash % SeenTexts];
+    const bool seen = slot == hash;
+    slot = hash;
+    return seen;
 }
 
 // Runs in visual order, each shaped with its face; the pen advances in
@@ -712,6 +738,7 @@ void TFontEngine::TImpl::ForgetShapedLines()
     for (auto& [key, sized] : Sizes)
         sized->Lines.clear();
     Scratch = {};
+    ScratchFace = nullptr;
     LineBytes = 0;
 }
 
@@ -1018,10 +1045,17 @@ const TTextInk* TFontEngine::TImpl::KeptOrNewInk(TFontEngine& Engine, const TFon
     for (const uint32_t part : {static_cast<uint32_t>(Id.Height), Id.Style, Id.Rgb, Id.Background})
         InkKey.append(reinterpret_cast<const char*>(&part), sizeof part);
     InkKey.append(Text);
+    TRecentInk& recent = Recent[Hash % RecentInks];
     if (auto it = Inks.find(std::string_view(InkKey)); it != Inks.end()) {
         it->second.LastUse = ++Clock;
-        Recent[Hash % RecentInks] = {Hash, &it->second};
+        recent = {Hash, &it->second};
         return &it->second;
+    }
+    // A text's first showing is drawn without an ink, and its slot notes it
+    // seen (no ink): only a text shown again is worth one.
+    if (recent.Hash != Hash || recent.Ink) {
+        recent = {Hash, nullptr};
+        return nullptr;
     }
     // The box every glyph and bar of the line touches, relative to the line box.
     TSizedFace& sized = Resolve(Font);
@@ -1066,7 +1100,7 @@ const TTextInk* TFontEngine::TImpl::KeptOrNewInk(TFontEngine& Engine, const TFon
     InkBytes += bytes;
     made.LastUse = ++Clock;
     TInk& kept = Inks.emplace(InkKey, std::move(made)).first->second;
-    Recent[Hash % RecentInks] = {Hash, &kept};   // the trim above may have emptied the slot
+    Recent[Hash % RecentInks] = {Hash, &kept};   // the trim above emptied the table
     return &kept;
 }
 

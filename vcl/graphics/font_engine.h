@@ -7,9 +7,11 @@
 //   name + style        -> file            (one fontconfig lookup per pair)
 //   character           -> fallback file   (one lookup per character the file lacks)
 //   file + pixel size   -> FreeType size and line metrics (least recently used kept)
-//   size + text         -> shaped glyphs and positions    (least recently used kept)
+//   size + text         -> shaped glyphs and positions    (least recently used kept,
+//                                                         once a text comes again)
 //   size + glyph        -> coverage bitmap (least recently used kept, within a byte budget)
-//   font + colours + text -> the text's ink blended over a solid colour (TextInk)
+//   font + colours + text -> the text's ink blended over a solid colour (TextInk,
+//                                                         once a text comes again)
 // Measuring and drawing read the same shaped line, so they agree to the
 // pixel. One engine serves the process (FontEngine()); it is used from the
 // user-interface thread only.
@@ -98,8 +100,10 @@ public:
     // The ink of Text over Background (an opaque pixel): the text as
     // DrawText draws it over a surface of that colour, blended once and
     // kept, so that drawing the same text in the same colours again copies
-    // rows (the canvas's TextRect on a solid brush). nullptr where no ink is kept (a long text, a background not
-    // opaque, a huge ink). Valid until the next call of the engine.
+    // rows (the canvas's TextRect on a solid brush). nullptr where no ink is
+    // kept: a text's first showing (the ink is made when it comes again), a
+    // long text, a background not opaque, a huge ink. Valid until the next
+    // call of the engine.
     const TTextInk* TextInk(const TFont& Font, std::string_view Text, uint32_t Background);
 
     const TFontEngineStats& Stats() const;
