@@ -73,7 +73,11 @@ class TDBNavigator::TNavButton : public TButtonControl {
 public:
     TNavButton(TDBNavigator* Navigator, TNavigateBtn Kind) : TButtonControl(Navigator), FNavigator(Navigator), FKind(Kind)
     {
+        static const char* const hints[] = {"First record", "Prior record", "Next record", "Last record",
+                                            "Insert record", "Delete record", "Edit record", "Post edit",
+                                            "Cancel edit", "Refresh data"};
         SetTabStop(false);
+        SetHint(hints[Kind]);   // shown while the navigator's ShowHint holds
     }
 
 protected:

@@ -14,7 +14,10 @@
 //   nbCancel   Cancel                     likewise
 //   nbRefresh  Refresh                    in browse mode
 // VisibleButtons chooses the buttons shown; they share the width, in the
-// order above. A click fires BeforeAction, does the action and then fires
+// order above. Each button has a hint ("First record", "Prior record",
+// "Next record", "Last record", "Insert record", "Delete record", "Edit
+// record", "Post edit", "Cancel edit", "Refresh data"), shown while the
+// navigator's ShowHint holds. A click fires BeforeAction, does the action and then fires
 // OnClick (the form file's "OnClick"), both with the button; a disabled
 // button does nothing. An action that fails raises, as the data set does.
 #include <cstdint>

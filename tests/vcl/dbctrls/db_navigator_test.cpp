@@ -9,6 +9,7 @@
 #include "tests/vcl/dbctrls/db_controls_fixture.h"
 #include "vcl/classes/form_reader.h"
 #include "vcl/classes/form_writer.h"
+#include "vcl/controls/hint_window.h"
 #include "vcl/dbctrls/db_edit.h"
 #include "vcl/dbctrls/db_grid.h"
 #include "vcl/dbctrls/db_navigator.h"
@@ -163,6 +164,49 @@ TEST_P(DBNavigatorTest, TheShownButtonsShareTheWidthAndTravelInFormFiles)
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->VisibleButtons(), (TNavButtonSet{nbPrior, nbNext, nbPost, nbCancel}));
     EXPECT_EQ(Enabled(*read), "..nlide..r");   // its table opened as the form was read
+}
+
+// Each enabled button names its action in a hint while the navigator's
+// ShowHint holds, and none shows while it does not.
+TEST_P(DBNavigatorTest, EachButtonsHintNamesItsAction)
+{
+    MakeOrders(3);
+    OpenOrders()->Next();
+    TDBNavigator* navigator = MakeNavigator(Form(), Source());
+    struct Case {
+        TNavigateBtn Button;
+        const char* Hint;
+        bool Editing;   // the button is enabled only in edit mode
+    };
+    const Case cases[] = {
+        {nbFirst, "First record", false},   {nbPrior, "Prior record", false},
+        {nbNext, "Next record", false},     {nbLast, "Last record", false},
+        {nbInsert, "Insert record", false}, {nbDelete, "Delete record", false},
+        {nbEdit, "Edit record", false},     {nbRefresh, "Refresh data", false},
+        {nbPost, "Post edit", true},        {nbCancel, "Cancel edit", true},
+    };
+    const auto hintOver = [&](TNavigateBtn Button) {
+        const TRect r = navigator->ButtonRect(Button);
+        Application()->MouseMove(navigator, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        Clock().Advance(THintWindow::HintPause);
+        ProcessMessages();
+        const THintWindow& hint = Application()->Hint();
+        const std::string text = hint.Visible() ? hint.Text() : "";
+        Application()->MouseMove(Form(), 1, 1);   // off the navigator: the next one shows after the pause
+        Clock().Advance(THintWindow::HintHidePause);
+        ProcessMessages();
+        return text;
+    };
+    navigator->SetShowHint(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Hint);
+        if (c.Editing)
+            Orders()->Edit();
+        ASSERT_TRUE(navigator->ButtonEnabled(c.Button));
+        EXPECT_EQ(hintOver(c.Button), c.Hint);
+    }
+    navigator->SetShowHint(false);
+    EXPECT_EQ(hintOver(nbPost), "");
 }
 
 TEST_P(DBNavigatorTest, PostTakesTheTextsStillBeingTypedInTheGridAndInABoundEdit)
