@@ -279,6 +279,10 @@ struct TSdlBackend::TFormWindow {
     // The size form and window last agreed on: a difference is the form's change.
     int Width = 0, Height = 0;
     std::string Title;
+    // The form's Constraints as last given to the window (min, then max width
+    // and height); a new window has none.
+    static constexpr int Unbounded = 32767;   // X11's largest size
+    std::array<int, 4> SizeLimits{1, 1, Unbounded, Unbounded};
 
     explicit TFormWindow(TForm& AForm);
     ~TFormWindow();
@@ -286,6 +290,8 @@ struct TSdlBackend::TFormWindow {
     TFormWindow& operator=(const TFormWindow&) = delete;
 
     void FollowForm();
+    // The window manager holds the window within the form's Constraints.
+    void FollowConstraints();
     // Copies Changed (the back buffer's coordinates) into the window and shows it.
     void Show(const TRect& Changed);
     // The whole window again: the back buffer, black beyond it.
@@ -322,6 +328,7 @@ TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
 #if defined(SDL_VIDEO_DRIVER_X11)
     x11::Watch(Window);
 #endif
+    FollowConstraints();
 }
 
 TSdlBackend::TFormWindow::~TFormWindow()
@@ -340,6 +347,25 @@ void TSdlBackend::TFormWindow::FollowForm()
         Height = Form->ClientHeight();
         SDL_SetWindowSize(Window, std::max(Width, 1), std::max(Height, 1));
     }
+    FollowConstraints();
+}
+
+// SDL takes no zero for "no bound": no minimum is 1 pixel, no maximum
+// X11's largest size; a maximum below the minimum gives way to it. SDL
+// refuses a minimum above the maximum it holds, so the maximum is lifted first.
+void TSdlBackend::TFormWindow::FollowConstraints()
+{
+    const TSizeConstraints& limits = *Form->Constraints();
+    const int minWidth = std::max(limits.MinWidth(), 1), minHeight = std::max(limits.MinHeight(), 1);
+    const std::array<int, 4> wanted{minWidth, minHeight,
+                                    limits.MaxWidth() > 0 ? std::max(limits.MaxWidth(), minWidth) : Unbounded,
+                                    limits.MaxHeight() > 0 ? std::max(limits.MaxHeight(), minHeight) : Unbounded};
+    if (wanted == SizeLimits)
+        return;
+    SizeLimits = wanted;
+    SDL_SetWindowMaximumSize(Window, Unbounded, Unbounded);
+    SDL_SetWindowMinimumSize(Window, wanted[0], wanted[1]);
+    SDL_SetWindowMaximumSize(Window, wanted[2], wanted[3]);
 }
 
 namespace {

@@ -16,6 +16,8 @@
 // A popup (popup_window.h) gets a window of SDL's popup-menu or tooltip
 // kind (on X an override-redirect window the window manager leaves alone)
 // at its screen position, and leaves the keyboard focus where it was.
+// A form's Constraints are the window's minimum and maximum size, so the
+// window manager keeps a drag of its edges within them.
 // A lost connection to the display ends the process at once, with a
 // message and exit status 1: every later call would fail on it.
 // A key that types a character (a letter, digit, sign or space) without Ctrl

@@ -493,6 +493,38 @@ TEST_F(DesktopTest, ResizedWindowLaysTheFormOutAgain)
     EXPECT_PIXEL(*Form(), 235, 125, clRed);
 }
 
+// The window manager is told the form's Constraints, as they are when the
+// window opens and as they change: a bound left at zero is no bound, and a
+// maximum below the minimum gives way to it.
+TEST_F(DesktopTest, TheWindowCannotBeSizedBeyondTheFormsConstraints)
+{
+    const auto limits = [&](TForm* AForm) {
+        int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+        SDL_GetWindowMinimumSize(WindowOf(AForm), &minWidth, &minHeight);
+        SDL_GetWindowMaximumSize(WindowOf(AForm), &maxWidth, &maxHeight);
+        return std::vector<int>{minWidth, minHeight, maxWidth, maxHeight};
+    };
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 300, 200);
+    form->Constraints()->SetMinWidth(250);
+    form->Constraints()->SetMinHeight(150);
+    form->Show();
+    Deliver();
+    EXPECT_EQ(limits(form.get()), (std::vector<int>{250, 150, 32767, 32767}));
+    SDL_SetWindowSize(WindowOf(form.get()), 100, 100);   // what a drag of its corner asks for
+    int width = 0, height = 0;
+    SDL_GetWindowSize(WindowOf(form.get()), &width, &height);
+    EXPECT_EQ(width, 250);
+    EXPECT_EQ(height, 150);
+
+    form->Constraints()->SetMaxWidth(400);
+    form->Constraints()->SetMaxHeight(100);
+    form->Constraints()->SetMinWidth(500);   // above the maximum width: it holds
+    form->Invalidate();
+    ProcessMessages();
+    EXPECT_EQ(limits(form.get()), (std::vector<int>{500, 150, 500, 150}));
+}
+
 TEST(DesktopBackend, WithoutADisplayTheBackendStaysHeadless)
 {
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
