@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "vcl/graphics/colors.h"
 #include "vcl/graphics/pixel_blend.h"
 #include "vcl/graphics/pixel_stores.h"
+#include "vcl/graphics/plain_text.h"
 #include "vcl/graphics/text_runs.h"
 #include "vcl/sysutils/exceptions.h"
 
@@ -145,6 +147,23 @@ uint64_t HashInk(const TInkId& Id, std::string_view Text, uint64_t Head)
     return MixBits(h);
 }
 
+// Plain texts' advances and pair kerning at one size (26.6), found on
+// first use (plain_text.h).
+struct TPlainMetrics {
+    static constexpr int16_t Unmeasured = INT16_MIN, NotPairwise = INT16_MIN + 1;
+    std::array<int32_t, PlainCharacters> Advance{};
+    // What a pair's kerning adds to its first glyph's advance, by first and
+    // second character; for a run of Common (0) and of Latin (1) script.
+    std::array<std::vector<int16_t>, 2> Kerning;
+};
+
+// What plain texts need of a font file: each plain character's glyph, and
+// which characters are plain in a run of Common (0) and of Latin (1) script.
+struct TPlainFile {
+    uint32_t Glyphs[PlainCharacters] = {};
+    std::array<std::optional<TPlainSet>, 2> Plain;
+};
+
 struct TTextHash {
     using is_transparent = void;
     size_t operator()(std::string_view Text) const { return std::hash<std::string_view>{}(Text); }
@@ -167,6 +186,7 @@ struct TSizedFace {
     std::array<TGlyph*, FastGlyphs> Fast{};   // into Glyphs
     std::unordered_map<uint32_t, TGlyph> Glyphs;
     std::unordered_map<std::string, TShapedLine, TTextHash, std::equal_to<>> Lines;
+    std::unique_ptr<TPlainMetrics> Plain;
 
     TSizedFace() = default;
     TSizedFace(const TSizedFace&) = delete;
@@ -181,6 +201,7 @@ struct TFaceFile {
     FT_Face Face = nullptr;
     FT_Size ActiveSize = nullptr;
     bool IsBold = false, IsItalic = false;
+    std::unique_ptr<TPlainFile> Plain;
 };
 
 TSizedFace::~TSizedFace()
@@ -286,6 +307,12 @@ struct TFontEngine::TImpl {
     TShapedLine& Shape(TSizedFace& Sized, std::string_view Text);
     bool SeenBefore(const TSizedFace& Sized, std::string_view Text);
     TShapedLine Layout(TSizedFace& Sized, std::string_view Text);
+    bool LayOutPlain(TSizedFace& Sized, std::string_view Text, TShapedLine& Line);
+    const TPlainSet& PlainSet(TSizedFace& Sized, int Script);
+    TPlainMetrics& PlainMetrics(TSizedFace& Sized);
+    int PairKerning(TSizedFace& Sized, TPlainMetrics& Metrics, int Script, size_t First, size_t Second);
+    int MeasurePair(TSizedFace& Sized, const TPlainMetrics& Metrics, int Script, size_t First, size_t Second);
+    hb_font_t* Shaper(TSizedFace& Face);
     void ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X, TShapedLine& Line);
     TFaceFile* FallbackFile(char32_t Code);
     void TrimLines(TSizedFace& Sized);
@@ -595,6 +622,9 @@ bool TFontEngine::TImpl::SeenBefore(const TSizedFace& Sized, std::string_view Te
 TShapedLine TFontEngine::TImpl::Layout(TSizedFace& Sized, std::string_view Text)
 {
     ++Stats.LinesShaped;
+    TShapedLine line;
+    if (LayOutPlain(Sized, Text, line))
+        return line;
     std::vector<TSizedFace*> faces{&Sized};
     const bool wantsBold = Sized.SynthBold || Sized.File->IsBold;
     const bool wantsItalic = Sized.SynthItalic || Sized.File->IsItalic;
@@ -617,7 +647,6 @@ TShapedLine TFontEngine::TImpl::Layout(TSizedFace& Sized, std::string_view Text)
         return static_cast<int>(faces.size() - 1);
     };
     const std::vector<TTextRun> runs = SplitTextRuns(Text, faceOf);
-    TShapedLine line;
     line.Glyphs.reserve(Text.size());
     int64_t x = 0;
     for (const TTextRun& run : runs)
@@ -626,14 +655,21 @@ TShapedLine TFontEngine::TImpl::Layout(TSizedFace& Sized, std::string_view Text)
     return line;
 }
 
-void TFontEngine::TImpl::ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X,
-                                  TShapedLine& Line)
+// The face's HarfBuzz font, its size active.
+hb_font_t* TFontEngine::TImpl::Shaper(TSizedFace& Face)
 {
     Activate(Face);
     if (!Face.Shaper) {
         Face.Shaper = hb_ft_font_create(Face.File->Face, nullptr);   // takes the active size's scale
         hb_ft_font_set_load_flags(Face.Shaper, FT_LOAD_DEFAULT);     // hinted advances, as drawn
     }
+    return Face.Shaper;
+}
+
+void TFontEngine::TImpl::ShapeRun(TSizedFace& Face, std::string_view Text, const TTextRun& Run, int64_t& X,
+                                  TShapedLine& Line)
+{
+    Shaper(Face);
     // The whole text goes in as context (Arabic joins across a run's ends); the run is what is shaped.
     const auto length = static_cast<int>(std::min<size_t>(Text.size(), std::numeric_limits<int>::max()));
     if (Run.End > static_cast<size_t>(length))
@@ -655,6 +691,130 @@ void TFontEngine::TImpl::ShapeRun(TSizedFace& Face, std::string_view Text, const
                                RoundPixels(p.y_offset), ClampToInt(X), advance, infos[i].cluster, Run.RightToLeft});
         X += advance;
     }
+}
+
+// ---- plain texts (plain_text.h)
+
+namespace {
+
+size_t PlainIndex(char Character)
+{
+    return static_cast<unsigned char>(Character) - FirstPlainCharacter;
+}
+
+hb_script_t PlainScript(int Script)
+{
+    return Script == 1 ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
+}
+
+} // namespace
+
+// A plain text laid out from its glyphs' advances and its pairs' kerning,
+// as ShapeRun lays out the run of it HarfBuzz would shape; false, with Line
+// left empty, for any other text.
+bool TFontEngine::TImpl::LayOutPlain(TSizedFace& Sized, std::string_view Text, TShapedLine& Line)
+{
+    bool letters = false;   // a run of Latin script then, else of Common
+    for (const char c : Text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < FirstPlainCharacter || code > LastPlainCharacter)
+            return false;
+        letters = letters || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+    }
+    const int script = letters ? 1 : 0;
+    const TPlainSet& plain = PlainSet(Sized, script);
+    for (const char c : Text) {
+        if (!plain[PlainIndex(c)])
+            return false;
+    }
+    TPlainMetrics& metrics = PlainMetrics(Sized);
+    const uint32_t* glyphs = Sized.File->Plain->Glyphs;
+    std::vector<TShapedGlyph> laid;
+    laid.reserve(Text.size());
+    int64_t x = 0;
+    for (size_t i = 0; i < Text.size(); ++i) {
+        const size_t character = PlainIndex(Text[i]);
+        int32_t advance = metrics.Advance[character];
+        if (i + 1 < Text.size()) {
+            const int kerning = PairKerning(Sized, metrics, script, character, PlainIndex(Text[i + 1]));
+            if (kerning == TPlainMetrics::NotPairwise)
+                return false;
+            advance += kerning;
+        }
+        const int pixels = RoundPixels(advance + (advance != 0 ? Sized.BoldExtra : 0));
+        const int pen = ClampToInt(x);
+        laid.push_back({&Sized, glyphs[character], pen, 0, pen, pixels, static_cast<uint32_t>(i), false});
+        x += pixels;
+    }
+    Line.Glyphs = std::move(laid);
+    Line.Width = ClampToInt(x);
+    return true;
+}
+
+const TPlainSet& TFontEngine::TImpl::PlainSet(TSizedFace& Sized, int Script)
+{
+    TFaceFile& file = *Sized.File;
+    if (!file.Plain) {
+        file.Plain = std::make_unique<TPlainFile>();
+        for (size_t i = 0; i < PlainCharacters; ++i)
+            file.Plain->Glyphs[i] = FT_Get_Char_Index(file.Face, static_cast<FT_ULong>(FirstPlainCharacter + i));
+    }
+    std::optional<TPlainSet>& plain = file.Plain->Plain[static_cast<size_t>(Script)];
+    if (!plain)
+        plain = FindPlainCharacters(Shaper(Sized), PlainScript(Script), file.Plain->Glyphs);
+    return *plain;
+}
+
+TPlainMetrics& TFontEngine::TImpl::PlainMetrics(TSizedFace& Sized)
+{
+    if (!Sized.Plain) {
+        hb_font_t* shaper = Shaper(Sized);
+        Sized.Plain = std::make_unique<TPlainMetrics>();
+        for (size_t i = 0; i < PlainCharacters; ++i)
+            Sized.Plain->Advance[i] = hb_font_get_glyph_h_advance(shaper, Sized.File->Plain->Glyphs[i]);
+    }
+    return *Sized.Plain;
+}
+
+int TFontEngine::TImpl::PairKerning(TSizedFace& Sized, TPlainMetrics& Metrics, int Script, size_t First,
+                                    size_t Second)
+{
+    std::vector<int16_t>& pairs = Metrics.Kerning[static_cast<size_t>(Script)];
+    if (pairs.empty())
+        pairs.assign(PlainCharacters * PlainCharacters, TPlainMetrics::Unmeasured);
+    int16_t& kerning = pairs[First * PlainCharacters + Second];
+    if (kerning == TPlainMetrics::Unmeasured)
+        kerning = static_cast<int16_t>(MeasurePair(Sized, Metrics, Script, First, Second));
+    return kerning;
+}
+
+// The pair shaped alone: what it adds to the first glyph's advance, or
+// NotPairwise where it does anything else.
+int TFontEngine::TImpl::MeasurePair(TSizedFace& Sized, const TPlainMetrics& Metrics, int Script, size_t First,
+                                    size_t Second)
+{
+    const char text[2] = {static_cast<char>(FirstPlainCharacter + First),
+                          static_cast<char>(FirstPlainCharacter + Second)};
+    hb_buffer_clear_contents(Buffer);
+    hb_buffer_add_utf8(Buffer, text, 2, 0, 2);
+    hb_buffer_set_direction(Buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(Buffer, PlainScript(Script));
+    hb_buffer_set_language(Buffer, hb_language_get_default());
+    hb_shape(Shaper(Sized), Buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(Buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(Buffer, &count);
+    const uint32_t* glyphs = Sized.File->Plain->Glyphs;
+    if (count != 2 || infos[0].codepoint != glyphs[First] || infos[1].codepoint != glyphs[Second] ||
+        infos[1].cluster != 1)
+        return TPlainMetrics::NotPairwise;
+    const hb_glyph_position_t &first = positions[0], &second = positions[1];
+    const int64_t kerning = int64_t{first.x_advance} - Metrics.Advance[First];
+    const bool firstAdvanceOnly = first.x_offset == 0 && first.y_offset == 0 && second.x_offset == 0 &&
+                                  second.y_offset == 0 && second.x_advance == Metrics.Advance[Second];
+    if (!firstAdvanceOnly || kerning <= TPlainMetrics::NotPairwise || kerning > INT16_MAX)
+        return TPlainMetrics::NotPairwise;
+    return static_cast<int>(kerning);
 }
 
 // The file fontconfig ranks first for a character: its character set

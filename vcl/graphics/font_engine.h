@@ -12,8 +12,10 @@
 //   size + glyph        -> coverage bitmap (least recently used kept, within a byte budget)
 //   font + colours + text -> the text's ink blended over a solid colour (TextInk,
 //                                                         once a text comes again)
-// Measuring and drawing read the same shaped line, so they agree to the
-// pixel. One engine serves the process (FontEngine()); it is used from the
+// Plain text (printable ASCII that a face only kerns, plain_text.h) is laid
+// out from cached advances and pair kernings instead of shaped whole, to the
+// same positions. Measuring and drawing read the same shaped line, so they
+// agree to the pixel. One engine serves the process (FontEngine()); it is used from the
 // user-interface thread only.
 #include <cstdint>
 #include <memory>
@@ -41,7 +43,7 @@ struct TFontEngineStats {
     int SizesCreated = 0;
     int GlyphsRendered = 0;
     int FallbackLookups = 0;    // fontconfig asked for a character's face
-    int LinesShaped = 0;        // texts laid out by HarfBuzz (cache misses)
+    int LinesShaped = 0;        // texts laid out, by HarfBuzz or as plain text (cache misses)
     int SizesEvicted = 0;
     int GlyphsEvicted = 0;
     int CachedSizes = 0;        // now

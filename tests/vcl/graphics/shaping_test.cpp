@@ -154,6 +154,43 @@ TEST_F(ShapingTest, DrawingAdvancesExactlyAsFarAsTextWidthSays)
     }
 }
 
+// Kerned pairs, ligatures, signs and spaces in ASCII, in several sizes and
+// styles, lay out as HarfBuzz shapes them: each text against itself with a
+// zero width space after it (a character that is always shaped, and shows
+// as nothing), caret for caret and pixel for pixel.
+TEST(PlainText, LaysOutAsTheShaperDoes)
+{
+    UseFixedFontFile(TestFontFile);
+    const char* const texts[] = {
+        "AVATAR Wa To Ty Yo LT P. F, V; r.", "office fi fl ffi ff", "note 123456", "2001-12-03 10:45",
+        "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "  two  spaces  ", "Tj 1/2 a1 1a -1 (T)", "WAVE wave LYT",
+    };
+    struct Style {
+        int Height;
+        TFontStyles Style;
+    };
+    const Style styles[] = {{0, {}}, {-13, {}}, {-20, {fsBold}}, {-17, {fsItalic}}, {30, {fsBold, fsItalic}}};
+    TFontEngine& engine = FontEngine();
+    for (const Style& style : styles) {
+        TFont font;
+        font.SetHeight(style.Height);
+        font.SetStyle(style.Style);
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << text << " at height " << style.Height);
+            const std::string plain = text, shaped = plain + "\u200b";
+            const std::vector<int> carets = engine.CaretPositions(font, plain);
+            std::vector<int> shapedCarets = engine.CaretPositions(font, shaped);
+            EXPECT_EQ(engine.TextWidth(font, plain), engine.TextWidth(font, shaped));
+            shapedCarets.resize(carets.size());
+            EXPECT_EQ(carets, shapedCarets);
+            TPixelSurface drawn(carets.back() + 20, 60, 0xFFFFFFFF), expected = drawn;
+            engine.DrawText(drawn, drawn.Bounds(), {4, 4}, font, plain);
+            engine.DrawText(expected, expected.Bounds(), {4, 4}, font, shaped);
+            EXPECT_TRUE(drawn.Pixels() == expected.Pixels());
+        }
+    }
+}
+
 TEST(TextRuns, SplitByDirectionScriptAndFace)
 {
     struct Case {
