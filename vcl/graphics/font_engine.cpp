@@ -39,7 +39,6 @@ constexpr int MaxPixels = 1000;       // keeps a stray huge Height from exhausti
 constexpr size_t FastGlyphs = 512;    // glyph indexes looked up without hashing
 constexpr size_t MaxCachedTextBytes = 2048;   // longer texts are shaped on every use
 constexpr size_t MaxFallbackEntries = 1 << 16;
-constexpr size_t SeenTexts = 4096;   // texts remembered as shaped once
 
 // A rendered glyph: 8-bit coverage and its offset from the pen on the
 // baseline (Top counts upward).
@@ -118,8 +117,7 @@ struct TInk : TTextInk {
 // a day number's ink at every cell, and the probe in place of the map's
 // look-up takes about a tenth off a 209 x 209 month view's repaint. It has
 // a slot for each ink the engine keeps (MaxInks), so that a drag through
-// every size of a calendar finds most of its texts there too. A slot with
-// no ink notes a text shown once.
+// every size of a calendar finds most of its texts there too.
 struct TRecentInk {
     uint64_t Hash = 0;
     TInk* Ink = nullptr;
@@ -162,6 +160,40 @@ struct TPlainMetrics {
 struct TPlainFile {
     uint32_t Glyphs[PlainCharacters] = {};
     std::array<std::optional<TPlainSet>, 2> Plain;
+};
+
+// Inks are kept for short texts only (a label, a day number), within a budget.
+constexpr size_t MaxInkTextBytes = 64;
+constexpr size_t MaxInkBytes = size_t{16} << 20;
+constexpr size_t MaxInks = 4096;
+
+// Texts met lately, by hash: a cache keeps a text only when it comes again
+// within as many texts as the ink cache holds, since a grid scrolled
+// through a million rows shows a million texts once each (or again only
+// thousands of texts later), which would only push out those that repeat.
+// A text coming back sooner (a month view's day numbers, a drag through
+// every size of a calendar) is kept. The table has room for four times
+// that many, so that few notes are lost to other texts' slots; a hash
+// collision merely keeps a text early.
+class TSeenTexts {
+public:
+    // Whether the text of Hash was met within the last Reach texts; it is noted as met now.
+    bool SeenBefore(uint64_t Hash)
+    {
+        TSlot& slot = FSlots[Hash % FSlots.size()];
+        const uint32_t tag = static_cast<uint32_t>(Hash >> 32) | 1;   // 0 is an empty slot
+        const bool seen = slot.Tag == tag && FNow - slot.When <= Reach;   // unsigned: right across a wrap
+        slot = {tag, FNow++};
+        return seen;
+    }
+
+private:
+    static constexpr uint32_t Reach = MaxInks;
+    struct TSlot {
+        uint32_t Tag = 0, When = 0;
+    };
+    std::array<TSlot, 4 * Reach> FSlots{};
+    uint32_t FNow = 0;
 };
 
 struct TTextHash {
@@ -344,8 +376,7 @@ struct TFontEngine::TImpl {
     TShapedLine Scratch;          // the last line not cached
     std::string ScratchText;      // and the text and size it holds
     const TSizedFace* ScratchFace = nullptr;
-    // Hashes of texts shaped once (SeenBefore): a text is cached when it comes again.
-    std::array<uint64_t, SeenTexts> SeenLines{};
+    TSeenTexts SeenLines;   // texts shaped
     TFontCacheLimits Limits;
     uint64_t Clock = 0;           // use counter behind every LastUse
     uint64_t CallStart = 0;       // Clock when the current call began: sizes used since stay
@@ -356,6 +387,7 @@ struct TFontEngine::TImpl {
     std::unordered_map<std::string, TInk, TTextHash, std::equal_to<>> Inks;
     std::string InkKey;          // reused, so a look-up does not allocate
     std::array<TRecentInk, RecentInks> Recent{};   // by HashInk; emptied with the inks they point at
+    TSeenTexts SeenInks;   // texts asked for an ink
     size_t InkBytes = 0;
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
@@ -604,17 +636,10 @@ TShapedLine& TFontEngine::TImpl::Shape(TSizedFace& Sized, std::string_view Text)
     return Sized.Lines.emplace(std::string(Text), std::move(line)).first->second;
 }
 
-// Whether Text was shaped on Sized before (and notes that it now was). Only
-// a text that comes again is kept: a grid scrolled through a million rows
-// shows a million texts once each, which would only push out those that
-// repeat. A hash collision merely keeps a text early.
+// Whether Text was shaped on Sized before (and notes that it now was).
 bool TFontEngine::TImpl::SeenBefore(const TSizedFace& Sized, std::string_view Text)
 {
-    const uint64_t hash = MixBits(std::hash<std::string_view>{}(Text) ^ reinterpret_cast<uintptr_t>(&Sized)) | 1;
-    uint64_t& slot = SeenLines[hash % SeenTexts];
-    const bool seen = slot == hash;
-    slot = hash;
-    return seen;
+    return SeenLines.SeenBefore(MixBits(std::hash<std::string_view>{}(Text) ^ reinterpret_cast<uintptr_t>(&Sized)));
 }
 
 // Runs in visual order, each shaped with its face; the pen advances in
@@ -1154,11 +1179,6 @@ void TFontEngine::DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Ori
     }
 }
 
-// Inks are kept for short texts only (a label, a day number), within a budget.
-constexpr size_t MaxInkTextBytes = 64;
-constexpr size_t MaxInkBytes = size_t{16} << 20;
-constexpr size_t MaxInks = 4096;
-
 // The older half of the inks dropped.
 void TFontEngine::TImpl::TrimInks()
 {
@@ -1205,18 +1225,13 @@ const TTextInk* TFontEngine::TImpl::KeptOrNewInk(TFontEngine& Engine, const TFon
     for (const uint32_t part : {static_cast<uint32_t>(Id.Height), Id.Style, Id.Rgb, Id.Background})
         InkKey.append(reinterpret_cast<const char*>(&part), sizeof part);
     InkKey.append(Text);
-    TRecentInk& recent = Recent[Hash % RecentInks];
     if (auto it = Inks.find(std::string_view(InkKey)); it != Inks.end()) {
         it->second.LastUse = ++Clock;
-        recent = {Hash, &it->second};
+        Recent[Hash % RecentInks] = {Hash, &it->second};
         return &it->second;
     }
-    // A text's first showing is drawn without an ink, and its slot notes it
-    // seen (no ink): only a text shown again is worth one.
-    if (recent.Hash != Hash || recent.Ink) {
-        recent = {Hash, nullptr};
-        return nullptr;
-    }
+    if (!SeenInks.SeenBefore(Hash))
+        return nullptr;   // a first showing: drawn without an ink
     // The box every glyph and bar of the line touches, relative to the line box.
     TSizedFace& sized = Resolve(Font);
     const TShapedLine& line = Shape(sized, Text);
@@ -1260,7 +1275,7 @@ const TTextInk* TFontEngine::TImpl::KeptOrNewInk(TFontEngine& Engine, const TFon
     InkBytes += bytes;
     made.LastUse = ++Clock;
     TInk& kept = Inks.emplace(InkKey, std::move(made)).first->second;
-    Recent[Hash % RecentInks] = {Hash, &kept};   // the trim above emptied the table
+    Recent[Hash % RecentInks] = {Hash, &kept};   // the trim above may have emptied the slot
     return &kept;
 }
 

@@ -122,9 +122,11 @@ TEST_F(TextTest, TextRectOnASolidBrushDrawsAsAFillAndTheTextOverIt)
         {"far off to the right", "15", {}, {4, 2, 40, 22}, {2147483000, 4}},
     };
     Bitmap().SetSize(60, 24);
-    for (int pass = 0; pass < 2; ++pass) {   // the first draws and keeps the ink, the second copies it
+    // A text's first showing is drawn, the second makes and keeps its ink, the third copies it.
+    const char* const passes[] = {", drawn", ", inked", ", copied"};
+    for (const char* pass : passes) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.Name) + (pass ? ", copied" : ", drawn"));
+            SCOPED_TRACE(std::string(c.Name) + pass);
             Canvas().Font()->SetStyle(c.Style);
             Canvas().Font()->SetColor(clNavy);
             Canvas().Brush()->SetStyle(bsSolid);
