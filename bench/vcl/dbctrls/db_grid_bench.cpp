@@ -8,7 +8,7 @@
 //    no grid) for reference;
 //  - scrolling the whole table by Page Down, with the resident memory's
 //    growth above what it was once the grid was open (sampled), and the
-//    peak above what it was once the font caches were warm (the kernel's
+//    peak above what it was after the first 100 000 rows (the kernel's
 //    high-water mark, reset then).
 #include <benchmark/benchmark.h>
 
@@ -148,13 +148,12 @@ void BM_TablePageStep(benchmark::State& State)
 }
 BENCHMARK(BM_TablePageStep)->Unit(benchmark::kMicrosecond);
 
-// The first 100 000 rows fill the font engine's caches of shaped texts
-// (bounded, process-wide, some megabytes: a million distinct numbers and
-// notes pass by); the growth after them is the grid's and the data set's.
-// Run alone, growth_from_open_kb holds those caches filling (some 9 MB);
-// after the page-down benchmarks of this program they are full already.
-// Arg 1 holds those caches small (64 shaped texts), for the same figure
-// without them.
+// A million distinct numbers and notes pass by, and dates that come back
+// only 9000 rows later: the font engine keeps none of them (it keeps a text
+// that comes back soon), so growth_from_open_kb, run alone, is the grid's,
+// the data set's and the database's. The peak after the first 100 000 rows
+// is the same without what warming up costs. Arg 1 holds the engine's
+// caches of shaped texts small (64), for the same figures without them.
 void BM_GridScrollWholeTable(benchmark::State& State)
 {
     constexpr int WarmRows = 100000;
