@@ -36,18 +36,24 @@ void TTable::CheckInactive(const char* Property) const
 void TTable::SetDatabaseName(const std::string& Value)
 {
     CheckInactive("DatabaseName");
+    if (Value != FDatabaseName)
+        CancelFetch();   // an open in flight reads what was named before
     FDatabaseName = Value;
 }
 
 void TTable::SetSessionName(const std::string& Value)
 {
     CheckInactive("SessionName");
+    if (Value != FSessionName)
+        CancelFetch();   // an open in flight reads what was named before
     FSessionName = Value;
 }
 
 void TTable::SetTableName(const std::string& Value)
 {
     CheckInactive("TableName");
+    if (Value != FTableName)
+        CancelFetch();   // an open in flight reads what was named before
     FTableName = Value;
 }
 
