@@ -4,9 +4,11 @@
 #include "cldr/db/dbq_full_calendar_light.h"
 #include "cldr/db/package_classes.h"
 #include "vcl/classes/form_reader.h"
+#include "vcl/controls/application.h"
 #include "vcl/data/data_source.h"
 #include "vcl/data/dataset.h"
 #include "vcl/data/session.h"
+#include "vcl/data/table.h"
 #include "vcl/dbctrls/dbctrls_classes.h"
 #include "vcl/sysutils/exceptions.h"
 
@@ -28,11 +30,28 @@ std::unique_ptr<TForm> ReadForm(const std::string& FormFile)
     return std::unique_ptr<TForm>(static_cast<TForm*>(read.release()));
 }
 
-void OpenDataSets(TForm& Form)
+// On a server the tables open in the background, so that the form shows at
+// once and its grid fills when the rows come; a failure then reaches the
+// application's exception handler, as one in an event would. A SQLite file
+// opens at once.
+void OpenDataSets(TForm& Form, const std::string& Database)
 {
-    for (int i = 0; i < Form.ComponentCount(); ++i)
-        if (auto* dataSet = dynamic_cast<TDataSet*>(Form.Components(i)); dataSet && !dataSet->Active())
+    const bool server = IsPostgreSQLAddress(Database);
+    for (int i = 0; i < Form.ComponentCount(); ++i) {
+        auto* dataSet = dynamic_cast<TDataSet*>(Form.Components(i));
+        if (!dataSet || dataSet->Active())
+            continue;
+        auto* table = dynamic_cast<TTable*>(dataSet);
+        if (!server || !table) {
             dataSet->Open();
+            continue;
+        }
+        table->SetOnFetched([](TObject*, const EDatabaseError* Error) {
+            if (Error)
+                Application()->HandleException(*Error);
+        });
+        table->OpenInBackground();
+    }
 }
 
 // The calendars' parts are named (for scripts and tests) and their arrows
@@ -48,8 +67,8 @@ void BindEvents(TForm& Form, const std::string& Database)
     auto* busy = dynamic_cast<cldr::TDBQFullCalendarLight*>(Form.FindComponent("BusyCalendar"));
     if (!source || !busy)
         return;
-    if (IsPostgreSQLAddress(Database))
-        busy->SetQueryMode(cldr::qmBackground);
+    if (!IsPostgreSQLAddress(Database))
+        busy->SetQueryMode(cldr::qmWait);   // the form file asks in the background, for a server
     source->SetOnDataChange([source, busy](TObject*, TField*) {
         const TField* shipDate = source->DataSet() ? source->DataSet()->FindField("shipdate") : nullptr;
         if (shipDate && !shipDate->IsNull())
@@ -64,7 +83,7 @@ std::unique_ptr<TForm> CreateOrdersForm(const std::string& Database, const std::
     Session().AddAlias(OrdersAlias, Database);   // before the read: a calendar asks for its days when loaded
     std::unique_ptr<TForm> form = ReadForm(FormFile);
     BindEvents(*form, Database);
-    OpenDataSets(*form);
+    OpenDataSets(*form, Database);
     return form;
 }
 

@@ -46,6 +46,15 @@ protected:
         FOrders = orders::CreateOrdersForm(FDb.Name);
         FOrders->Show();
         ProcessMessages();
+        AwaitDatabase();
+    }
+    // On a server the table opens and the busy days come in the background:
+    // the loop runs until both are there.
+    void AwaitDatabase()
+    {
+        ASSERT_TRUE(LoopUntil([this] { return Orders()->Active(); }));
+        ProcessMessages();   // the month of the first order is asked
+        ASSERT_TRUE(LoopUntil([this] { return !Busy()->Querying(); }));
     }
     void TearDown() override
     {
@@ -114,7 +123,7 @@ TEST_P(OrdersTest, AShipDateMovedWithTheCalendarAndPostedIsOnDiskAndLit)
     EXPECT_EQ(Orders()->State(), dsEdit);
     ClickButton(nbPost);
     ProcessMessages();   // the busy calendar asks for its month again
-    ASSERT_TRUE(LoopUntil([this] { return !Busy()->Querying(); }));   // on a server, in the background
+    AwaitDatabase();
     EXPECT_EQ(Orders()->State(), dsBrowse);
     EXPECT_EQ(ReadBack("select shipdate from orders where id = 3"), DateTimeToIso(shipped + 1, ftDate));
     EXPECT_TRUE(Busy()->DateIsInList(shipped + 1)) << "the new day ships an order";
