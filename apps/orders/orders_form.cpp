@@ -11,6 +11,7 @@
 #include "vcl/data/table.h"
 #include "vcl/dbctrls/dbctrls_classes.h"
 #include "vcl/sysutils/exceptions.h"
+#include "vcl/widgets/dialogs.h"
 
 namespace orders {
 
@@ -54,6 +55,34 @@ void OpenDataSets(TForm& Form, const std::string& Database)
     }
 }
 
+// Closing the window with an edited order asks first:
+//   Yes    -> posted, the window closes; a refused post keeps it, saying why
+//   No     -> the edit given up, the window closes
+//   Cancel -> the window stays, the edit with it
+// An edit that wrote nothing is given up without asking.
+bool MayCloseWith(TDataSet* Orders)
+{
+    if (!Orders || (Orders->State() != dsEdit && Orders->State() != dsInsert))
+        return true;
+    Orders->UpdateRecord();   // what an edit box holds and has not handed in yet
+    if (!Orders->Modified()) {
+        Orders->Cancel();
+        return true;
+    }
+    switch (MessageDlg("Save changes to the order?", mtConfirmation, mbYesNoCancel)) {
+    case mrYes:
+        try {
+            Orders->Post();
+            return true;
+        } catch (const EDatabaseError& e) {
+            MessageDlg(e.Message(), mtError, {mbOK});
+            return false;
+        }
+    case mrNo: Orders->Cancel(); return true;
+    default: return false;
+    }
+}
+
 // The calendars' parts are named (for scripts and tests) and their arrows
 // tell what they do; the busy days shown are those of the current order's
 // month, asked in the background when the database is a server.
@@ -64,6 +93,10 @@ void BindEvents(TForm& Form, const std::string& Database)
         if (auto* calendar = dynamic_cast<cldr::TFullCalendarAncestor*>(Form.Components(i)))
             apps::NameCalendarParts(*calendar);
     auto* source = dynamic_cast<TDataSource*>(Form.FindComponent("OrdersSource"));
+    if (source)
+        Form.SetOnClose([source](TObject*, TCloseAction& Action) {
+            Action = MayCloseWith(source->DataSet()) ? caHide : caNone;
+        });
     auto* busy = dynamic_cast<cldr::TDBQFullCalendarLight*>(Form.FindComponent("BusyCalendar"));
     if (!source || !busy)
         return;

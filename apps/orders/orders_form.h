@@ -14,6 +14,8 @@
 //   ship date changes                               order's month
 //   every calendar                               -> its parts named and its
 //                                                   arrows' hints (calendar_parts.h)
+//   the window closed with an edited order       -> "Save changes to the order?"
+//   (OrdersSource's data set)                       Yes / No / Cancel
 // Another form file runs the same way; of the events, those whose
 // components it has are bound.
 #include <memory>
