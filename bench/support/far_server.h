@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,19 +60,26 @@ inline std::string ServerAddress()
     return address;
 }
 
-// A new schema on the server, dropped at exit; the address of the database
-// in it. The schema is named bench_<pid>, so a run makes one.
-inline std::string MakeRunSchema(const std::string& Server)
+// A schema of the run's own on the server (bench_<pid>, dropped at exit),
+// filled by Fill with the address of the database in it; gives that
+// address, empty when there is no server.
+inline std::string MakeRunDatabase(const std::function<void(const std::string& Database)>& Fill)
 {
+    const std::string server = ServerAddress();
+    if (server.empty())
+        return {};
     const std::string schema = "bench_" + std::to_string(getpid());
-    vcl::Session().Connection(Server)->Execute("create schema " + schema);
+    vcl::Session().Connection(server)->Execute("create schema " + schema);
     std::atexit([] {
         try {
             vcl::Session().Connection(ServerAddress())->Execute("drop schema bench_" + std::to_string(getpid()) + " cascade");
         } catch (const std::exception&) {   // a server gone already takes its schemas with it
         }
     });
-    return Server + (Server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    const std::string database =
+        server + (server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    Fill(database);
+    return database;
 }
 
 // The headless backend, noting when each frame is handed over: the moment

@@ -30,14 +30,8 @@ constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 // The sample orders in a schema of the run's own; empty when there is no server.
 const std::string& Database()
 {
-    static const std::string database = []() -> std::string {
-        const std::string server = ServerAddress();
-        if (server.empty())
-            return {};
-        const std::string made = MakeRunSchema(server);
-        apps::MakeSampleOrders(made, Date());
-        return made;
-    }();
+    static const std::string database =
+        MakeRunDatabase([](const std::string& Made) { apps::MakeSampleOrders(Made, Date()); });
     return database;
 }
 

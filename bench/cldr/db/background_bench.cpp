@@ -55,19 +55,14 @@ constexpr const char* MonthQueryPrefix = "select distinct";
 // of the database (in that schema), empty when there is no server.
 const std::string& Database()
 {
-    static const std::string database = []() -> std::string {
-        const std::string server = ServerAddress();
-        if (server.empty())
-            return {};
-        const std::string database = MakeRunSchema(server);
-        const auto connection = Session().Connection(database);
+    static const std::string database = MakeRunDatabase([](const std::string& Made) {
+        const auto connection = Session().Connection(Made);
         connection->Execute("create table orders (id serial primary key, shipdate date)");
         connection->Execute("insert into orders (shipdate) select date '2000-01-01' + (i % 4749) "
                             "from generate_series(1, 14000) as i");
         connection->Execute("create index on orders (shipdate)");
         connection->Execute("analyze orders");
-        return database;
-    }();
+    });
     return database;
 }
 
