@@ -190,8 +190,9 @@ TEST_P(OrdersTest, ClosingWithAnEditedOrderAsksAndDoesWhatThePersonAnswers)
         EXPECT_EQ(FOrders->Visible(), !c.Closed);
         EXPECT_EQ(Orders()->State(), c.Closed ? dsBrowse : dsEdit);
         EXPECT_EQ(ReadBack("select customer from orders where id = 2"), *c.OnDisk ? c.OnDisk : before);
-        if (!c.Closed && std::string(c.Answer) == "Yes")
+        if (!c.Closed && std::string(c.Answer) == "Yes") {
             EXPECT_FALSE(refusal.empty()) << "the engine's words are shown";
+        }
         if (!c.Closed)
             Orders()->Cancel();
     }

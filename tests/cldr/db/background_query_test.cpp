@@ -185,8 +185,9 @@ TEST_P(BackgroundCalendarTest, AutoRefreshReadsTheVersionOnTheWorkerAndLightsAno
     };
     for (int i = 0; i < 5; ++i)
         tick();
-    if (IsSQLite())
+    if (IsSQLite()) {
         EXPECT_EQ(changes, 0) << "an unchanged version asks nothing again";
+    }
 
     TSession other(nullptr);
     other.SetSessionName("Other");
