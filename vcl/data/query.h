@@ -13,12 +13,13 @@
 // again; a name the new text keeps keeps its value when the text is changed
 // at once (SetText), not line by line.
 //
-// OpenInBackground opens without waiting: the text runs on a worker of the
-// query's own (query_worker.h), and once every row is there the query
-// opens on the loop and fires OnFetched; a failure fires OnFetched with the
-// engine's error and leaves the query closed. Opening again (either way),
-// CancelFetch, a change of the text or the database and destroying the
-// query give up a fetch in flight: nothing of it is delivered.
+// OpenInBackground opens without waiting (dataset.h): the text runs on a
+// worker of the query's own (query_worker.h), and once every row is there
+// the query opens on the loop and fires OnFetched; a failure fires
+// OnFetched with the engine's error and leaves the query closed. Opening
+// again (either way), Close, CancelFetch, a change of the text or the
+// database and destroying the query give up a fetch in flight: nothing of
+// it is delivered.
 #include <functional>
 #include <memory>
 #include <string>
