@@ -75,6 +75,14 @@ public:
         }
         Log("Click a day to light it or put it out.");
         Log("Type a date and press Enter to go there.");
+        // The orders window closes first, so that an edit there is asked about.
+        SetOnClose([this](TObject*, TCloseAction& Action) {
+            if (FOrdersForm && FOrdersForm->Visible()) {
+                FOrdersForm->Close();
+                if (FOrdersForm->Visible())
+                    Action = caNone;
+            }
+        });
     }
 
 private:

@@ -26,7 +26,9 @@ namespace demo {
 //   CalendarMenu    the calendars' right-click menu: Today (the calendar goes
 //                   back to Today), Show hints (the arrows' hints on or off)
 //   OpenOrders      the button that opens the orders application's form on
-//                   the same orders, in a window of its own
+//                   the same orders, in a window of its own; closing the
+//                   gallery closes that window first (which asks about an
+//                   edited order), and the gallery stays while it stays
 // The orders live in OrdersDatabase, a SQLite file or a postgresql://
 // address, given sample orders around Today when it holds none yet (apps::DefaultOrdersDatabase()
 // when none is given, apps/shared/sample_orders.h).

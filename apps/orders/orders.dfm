@@ -103,5 +103,6 @@ object OrdersForm: TForm
     WeekEnd = [SunDay, SaturDay]
     LookUpTable = Orders
     LookUpField = 'shipdate'
+    QueryMode = qmBackground
   end
 end

@@ -6,6 +6,7 @@
 #include "apps/shared/layout_listing.h"
 #include "cldr/db/dbq_full_calendar_light.h"
 #include "vcl/controls/application.h"
+#include "vcl/data/dataset.h"
 #include "vcl/version.h"
 #if QORV_HAS_DESKTOP_BACKEND
 #include "vcl/controls/sdl_backend.h"
@@ -39,14 +40,15 @@ int RunWindow(vcl::TForm& Form, bool Layout)
 
 namespace {
 
-// Whether a query-highlighted calendar among Owner's components still waits
-// for the rows of its month (a server asked in the background).
-bool AnyMonthQueried(const vcl::TComponent& Owner)
+// Whether a data set among Owner's components still opens in the background,
+// or a query-highlighted calendar still waits for the rows of its month.
+bool AnyAwaited(const vcl::TComponent& Owner)
 {
     for (int i = 0; i < Owner.ComponentCount(); ++i) {
         const vcl::TComponent* child = Owner.Components(i);
         const auto* calendar = dynamic_cast<const cldr::TDBQFullCalendarLight*>(child);
-        if ((calendar && calendar->Querying()) || AnyMonthQueried(*child))
+        const auto* dataSet = dynamic_cast<const vcl::TDataSet*>(child);
+        if ((calendar && calendar->Querying()) || (dataSet && dataSet->Fetching()) || AnyAwaited(*child))
             return true;
     }
     return false;
@@ -58,9 +60,10 @@ int SavePicture(vcl::TForm& Form, const std::string& Path, const std::string& Wh
 {
     Form.Show();
     vcl::Application()->ProcessMessages();
-    while (AnyMonthQueried(Form))   // the busy days come when their rows do
+    while (AnyAwaited(Form)) {   // the rows and the busy days come when they do
         vcl::Application()->HandleMessage();
-    vcl::Application()->ProcessMessages();
+        vcl::Application()->ProcessMessages();   // and what they set off: the month of the order shown
+    }
     Form.SaveToFile(Path);
     std::cout << What << " saved as " << std::filesystem::absolute(Path).string() << "\n";
     return 0;

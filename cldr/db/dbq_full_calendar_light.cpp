@@ -363,8 +363,7 @@ bool TDBQFullCalendarLight::OpenQuery(bool QuotedForm, std::string& Error)
 TDBQFullCalendarLight::TRun TDBQFullCalendarLight::RunQuery(TDateTime Start, TDayFlags& Days, std::string& Error)
 {
     FQuery->Close();
-    FQuery->SetDatabaseName(FLookUpTable->DatabaseName());
-    FQuery->SetSessionName(FLookUpTable->SessionName());
+    AimQuery();
     if (FAutoRefresh > 0)
         FSeenVersion = DataVersion();   // before the query: a write from now on is seen at the next look
     const TScopeExit dropMemo([this] {
@@ -405,8 +404,8 @@ void TDBQFullCalendarLight::DropCover()
 
 void TDBQFullCalendarLight::AskInBackground(TDateTime Start)
 {
-    if (FAutoRefresh > 0)
-        FSeenVersion = DataVersion();   // before the query: a write from now on is seen at the next look
+    if (FAutoRefresh > 0)   // read ahead of the query, on its worker: a write from then on is seen at the next look
+        AskDataVersion([this](const std::string& Version) { FSeenVersion = Version; });
     FAskedMonth = Start;
     FOtherFormTried = false;
     FAskError.clear();
@@ -426,8 +425,7 @@ void TDBQFullCalendarLight::SendMonthQuery(bool QuotedForm)
         return;
     }
     FQuery->Close();
-    FQuery->SetDatabaseName(FLookUpTable->DatabaseName());
-    FQuery->SetSessionName(FLookUpTable->SessionName());
+    AimQuery();
     FQuery->SQL()->SetText(QueryTextOf(FAskedMonth, QuotedForm));   // one change: the text is read once
     FAskedQuoted = QuotedForm;
     try {
@@ -569,11 +567,55 @@ void TDBQFullCalendarLight::CheckDataVersion()
 {
     if (!CanAsk() || FQuery->Active() || Querying())
         return;
-    const std::string version = DataVersion();
-    if (!version.empty() && version == FSeenVersion)
+    if (FQueryMode == qmWait) {
+        VersionRead(DataVersion());
+        return;
+    }
+    if (const TQueryWorker* worker = QueryWorker(); worker && worker->Busy())
+        return;   // the last look, or a month's query, is still on its way
+    AskDataVersion([this](const std::string& Version) { VersionRead(Version); });
+}
+
+void TDBQFullCalendarLight::VersionRead(const std::string& Version)
+{
+    if (!Version.empty() && Version == FSeenVersion)
         return;
     ForgetAllMonths();
     CreaQuery();
+}
+
+void TDBQFullCalendarLight::AimQuery()
+{
+    FQuery->SetDatabaseName(FLookUpTable->DatabaseName());
+    FQuery->SetSessionName(FLookUpTable->SessionName());
+}
+
+TQueryWorker* TDBQFullCalendarLight::QueryWorker()
+{
+    AimQuery();
+    try {
+        return &FQuery->Worker();
+    } catch (const EDatabaseError&) {   // no such session
+        return nullptr;
+    }
+}
+
+// The worker runs what it is given in turn, so the version is read between
+// the statements given before and after it. Nothing comes after the
+// calendar is destroyed: the worker goes with its query.
+void TDBQFullCalendarLight::AskDataVersion(std::function<void(const std::string& Version)> Then)
+{
+    const auto read = [](const std::shared_ptr<TDbConnection>& Connection, TQueryResult& Result) {
+        Result.Rows.push_back({Connection->DataVersion()});
+    };
+    TQueryWorker* worker = QueryWorker();
+    if (!worker) {
+        Then({});   // as an unreadable version: the month's query tells what is wrong
+        return;
+    }
+    worker->Run(read, [Then = std::move(Then)](TQueryResult& Result) {
+        Then(Result.Error.empty() ? std::get<std::string>(Result.Rows.at(0).at(0)) : std::string());
+    });
 }
 
 } // namespace cldr

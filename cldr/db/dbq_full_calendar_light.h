@@ -18,8 +18,9 @@
 //   data set of this process on       forgotten; the shown month asked again
 //   the same database and table       on the next pass of the loop
 //   AutoRefresh (ms, 0: off)       -> the database's data version looked at that
-//                                     often; a new version refreshes, an unchanged
-//                                     one costs no query
+//                                     often (in qmBackground by the worker of the
+//                                     month queries); a new version refreshes, an
+//                                     unchanged one costs no query
 // A forgotten month's days are put out in the grid until it is asked again.
 //
 // Failures: a form of the query that fails to open is followed at once by
@@ -42,6 +43,7 @@
 //                       long enough. The memo covers the grid meanwhile only
 //                       with CoverWhileQuerying.
 // The failures above hold in both modes.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -148,9 +150,18 @@ private:
     // Forgets the month of a value before or after a write; every month when
     // the value names none.
     void ForgetMonthOfValue(const vcl::TDbValue& Value);
-    // The AutoRefresh timer's tick.
+    // The AutoRefresh timer's tick: the version is read on the loop in
+    // qmWait, by the month query's worker in qmBackground.
     void CheckDataVersion();
+    // A version read: an unchanged one costs nothing, any other (an empty
+    // one too) forgets every month and asks the shown one again.
+    void VersionRead(const std::string& Version);
     std::string DataVersion() const;
+    void AskDataVersion(std::function<void(const std::string& Version)> Then);
+    // The query on the lookup table's database (it is closed).
+    void AimQuery();
+    // The worker of the query on that database; nullptr when its session is gone.
+    vcl::TQueryWorker* QueryWorker();
     void RecordShownMonth(int Month, int Year);
 
     int FFailCount = 0;

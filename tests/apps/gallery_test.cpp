@@ -231,6 +231,40 @@ TEST_F(GalleryTest, LogKeepsABoundedNumberOfLines)
     EXPECT_EQ(LastLogLine(), "Calendar shows 6 December 2024");
 }
 
+// An order edited in the button's window is asked about when that window
+// closes, and when the gallery closes while it is open: Cancel keeps both
+// windows, No lets both go; the disk keeps the name.
+TEST_F(GalleryTest, AnOrderEditedInTheOrdersWindowIsAskedAboutBeforeEitherWindowCloses)
+{
+    auto* open = Child<TButton>("OpenOrders");
+    ClickAt(open, 10, open->Height() / 2);
+    ProcessMessages();
+    TForm* orders = Application()->ActiveForm();
+    auto* table = dynamic_cast<TTable*>(orders->FindComponent("Orders"));
+    ASSERT_NE(table, nullptr);
+    const std::string before = table->FieldByName("customer")->AsString();
+    table->Edit();
+    table->FieldByName("customer")->SetAsString("Novak");
+    const auto answer = [](const char* Button) {
+        return [Button] { Application()->Click(dynamic_cast<TControl*>(Application()->ModalForm()->FindComponent(Button)), 10, 10); };
+    };
+    RunModal([&] { orders->Close(); return mrNone; }, {answer("Cancel")});
+    EXPECT_TRUE(orders->Visible());
+    RunModal([&] { FGallery->Close(); return mrNone; }, {answer("Cancel")});
+    EXPECT_TRUE(orders->Visible());
+    EXPECT_TRUE(FGallery->Visible());
+    EXPECT_EQ(table->State(), dsEdit);
+    RunModal([&] { FGallery->Close(); return mrNone; }, {answer("No")});
+    EXPECT_FALSE(orders->Visible());
+    EXPECT_FALSE(FGallery->Visible());
+    EXPECT_EQ(table->State(), dsBrowse);
+    TSession other(nullptr);   // what is on disk
+    const auto onDisk = other.Connection(FFolder + "/orders.db")
+                            ->Open("select customer from orders where id = " + table->FieldByName("id")->AsString(), {});
+    ASSERT_TRUE(onDisk->Next());
+    EXPECT_EQ(std::get<std::string>(onDisk->Value(0)), before);
+}
+
 } // namespace
 
 // The sample orders are made on the first run: the query-highlighted

@@ -5,10 +5,12 @@
 // and another form file run in the same host.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "apps/orders/orders_form.h"
 #include "apps/shared/sample_orders.h"
@@ -26,6 +28,7 @@
 #include "vcl/designer/form_designer.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/sysutils/file_io.h"
+#include "vcl/widgets/label.h"
 
 using namespace vcl;
 using cldr::TDBFullCalendarLight;
@@ -46,6 +49,15 @@ protected:
         FOrders = orders::CreateOrdersForm(FDb.Name);
         FOrders->Show();
         ProcessMessages();
+        AwaitDatabase();
+    }
+    // On a server the table opens and the busy days come in the background:
+    // the loop runs until both are there.
+    void AwaitDatabase()
+    {
+        ASSERT_TRUE(LoopUntil([this] { return Orders()->Active(); }));
+        ProcessMessages();   // the month of the first order is asked
+        ASSERT_TRUE(LoopUntil([this] { return !Busy()->Querying(); }));
     }
     void TearDown() override
     {
@@ -114,7 +126,7 @@ TEST_P(OrdersTest, AShipDateMovedWithTheCalendarAndPostedIsOnDiskAndLit)
     EXPECT_EQ(Orders()->State(), dsEdit);
     ClickButton(nbPost);
     ProcessMessages();   // the busy calendar asks for its month again
-    ASSERT_TRUE(LoopUntil([this] { return !Busy()->Querying(); }));   // on a server, in the background
+    AwaitDatabase();
     EXPECT_EQ(Orders()->State(), dsBrowse);
     EXPECT_EQ(ReadBack("select shipdate from orders where id = 3"), DateTimeToIso(shipped + 1, ftDate));
     EXPECT_TRUE(Busy()->DateIsInList(shipped + 1)) << "the new day ships an order";
@@ -136,6 +148,63 @@ TEST_P(OrdersTest, AnEmptiedCustomerIsRefusedAndTheDiskKeepsTheName)
     TypeInto(Part<TDBEdit>("CustomerEdit"), "Ivanova");
     ClickButton(nbPost);
     EXPECT_EQ(ReadBack("select customer from orders where id = 2"), "Ivanova");
+}
+
+// Closing the window with an edited order asks "Save changes to the
+// order?": each answer, what the window and the edit do, and what is on disk.
+TEST_P(OrdersTest, ClosingWithAnEditedOrderAsksAndDoesWhatThePersonAnswers)
+{
+    struct TCase {
+        const char* Answer;       // the dialog's button
+        const char* Customer;     // typed into the order
+        bool Closed;
+        const char* OnDisk;       // "" for the name as it was
+    };
+    const TCase cases[] = {
+        {"Yes", "Novak", true, "Novak"},
+        {"No", "Novak", true, ""},
+        {"Cancel", "Novak", false, ""},
+        {"Yes", "", false, ""},   // refused by the database: the window stays and says why
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Answer) + " with '" + c.Customer + "'");
+        if (!FOrders->Visible())
+            FOrders->Show();
+        ClickRow(2);
+        const std::string before = Orders()->FieldByName("customer")->AsString();
+        TypeInto(Part<TDBEdit>("CustomerEdit"), c.Customer);
+        if (!*c.Customer)
+            PressKey(VK_BACK);
+        std::string asked, refusal;
+        std::vector<std::function<void()>> steps = {[&] {
+            asked = dynamic_cast<TLabel*>(Application()->ModalForm()->FindComponent("Message"))->Caption();
+            Application()->Click(dynamic_cast<TControl*>(Application()->ModalForm()->FindComponent(c.Answer)), 10, 10);
+        }};
+        if (!c.Closed && std::string(c.Answer) == "Yes")
+            steps.push_back([&] {
+                refusal = dynamic_cast<TLabel*>(Application()->ModalForm()->FindComponent("Message"))->Caption();
+                Application()->PressKey(VK_RETURN);
+            });
+        RunModal([&] { FOrders->Close(); return mrNone; }, steps);
+        EXPECT_EQ(asked, "Save changes to the order?");
+        EXPECT_EQ(FOrders->Visible(), !c.Closed);
+        EXPECT_EQ(Orders()->State(), c.Closed ? dsBrowse : dsEdit);
+        EXPECT_EQ(ReadBack("select customer from orders where id = 2"), *c.OnDisk ? c.OnDisk : before);
+        if (!c.Closed && std::string(c.Answer) == "Yes") {
+            EXPECT_FALSE(refusal.empty()) << "the engine's words are shown";
+        }
+        if (!c.Closed)
+            Orders()->Cancel();
+    }
+    // Nothing edited, or an edit that wrote nothing: the window closes without a question.
+    FOrders->Show();
+    FOrders->Close();
+    EXPECT_FALSE(FOrders->Visible());
+    FOrders->Show();
+    Orders()->Edit();
+    FOrders->Close();
+    EXPECT_FALSE(FOrders->Visible());
+    EXPECT_EQ(Orders()->State(), dsBrowse);
 }
 
 // Grown or shrunk, the form keeps the grid's distances to all four edges,

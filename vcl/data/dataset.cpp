@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <optional>
 
 #include "vcl/classes/strings.h"
 #include "vcl/data/data_link.h"
@@ -46,12 +47,29 @@ void TDataSet::SetActive(bool Value)
         return;
     }
     FDesignOpenError.clear();   // a value given now replaces the one that could not be applied
+    CancelFetch();   // opened or closed here and now: a background open is given up
     if (Value == Active())
         return;
     if (Value)
         DoOpen();
     else
         DoClose();
+}
+
+void TDataSet::OpenFetched(const std::string& Error)
+{
+    std::optional<EDatabaseError> error;
+    if (!Error.empty()) {
+        error.emplace(Error);
+    } else {
+        try {
+            Open();
+        } catch (const EDatabaseError& e) {
+            error = e;
+        }
+    }
+    if (FOnFetched)
+        FOnFetched(this, error ? &*error : nullptr);
 }
 
 void TDataSet::Loaded()

@@ -34,6 +34,13 @@
 // from, so that posting again is a deliberate overwrite.
 // Close in edit or insert mode gives up the change, as Cancel does.
 //
+// Opening in the background (OpenInBackground of TTable and TQuery): the
+// worker of the data set's database reads what opening needs, then the data
+// set opens on the loop and fires OnFetched; a failure fires OnFetched with
+// the engine's words and leaves it closed. Open, Close, CancelFetch and
+// destroying the data set give up an open in flight: nothing of it is
+// delivered.
+//
 // A data set destroyed while data sources point at it leaves them unbound
 // (DataSet() nullptr), and their links inactive.
 //
@@ -50,9 +57,11 @@
 #include <vector>
 
 #include "vcl/classes/component.h"
+#include "vcl/data/background_fetch.h"
 #include "vcl/data/connection.h"
 #include "vcl/data/db_types.h"
 #include "vcl/data/field.h"
+#include "vcl/sysutils/exceptions.h"
 
 namespace vcl {
 
@@ -61,6 +70,9 @@ class TStrings;
 
 class TDataSet : public TComponent {
 public:
+    // Error: the engine's words when a background open failed, nullptr when the data set opened.
+    using TFetchedEvent = std::function<void(TObject* Sender, const EDatabaseError* Error)>;
+
     ~TDataSet() override;
 
     bool Active() const { return FState != dsInactive; }
@@ -130,8 +142,20 @@ public:
 
     void Loaded() override;
 
+    // A background open was started and has not been delivered or given up.
+    bool Fetching() const { return FFetch.Fetching(); }
+    void CancelFetch() { FFetch.Cancel(); }
+    const TFetchedEvent& OnFetched() const { return FOnFetched; }
+    void SetOnFetched(TFetchedEvent Value) { FOnFetched = std::move(Value); }
+
 protected:
     explicit TDataSet(TComponent* AOwner);
+
+    TBackgroundFetch& BackgroundFetch() { return FFetch; }
+    // The end of a background open, on the loop: opens (InternalOpen takes
+    // what the worker read) unless Error says why the worker read nothing,
+    // then fires OnFetched.
+    void OpenFetched(const std::string& Error);
 
     // One row: its column values and, for tables, the key that finds it again.
     struct TRecord {
@@ -229,6 +253,8 @@ private:
     int FActiveRecord = 0;           // the current record's row in FBuffers
     int FBufferCount = 1;
     int FDisplayRecord = -1;         // a row of FBuffers that the fields read instead; -1: the current record
+    TBackgroundFetch FFetch;
+    TFetchedEvent FOnFetched;
 };
 
 } // namespace vcl

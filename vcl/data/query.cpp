@@ -142,49 +142,22 @@ void TQuery::ExecSQL()
 
 void TQuery::OpenInBackground()
 {
-    CancelFetch();
     Close();
     TSession& session = SessionByName(FSessionName);
     std::vector<TDbValue> values;
     std::string text = Prepare(session.EngineOf(FDatabaseName), values);
-    FFetchJob = Worker().Run(std::move(text), std::move(values), [this](TQueryResult& Result) { Fetched(Result); });
-}
-
-void TQuery::CancelFetch()
-{
-    if (FFetchJob != 0)
-        FWorker->Cancel(std::exchange(FFetchJob, 0));
+    BackgroundFetch().Start(Worker(), ReadRowsWork(std::move(text), std::move(values)), [this](TQueryResult& Result) {
+        const std::string error = Result.Error;
+        if (error.empty())
+            FFetchedRows = MakeResultCursor(std::move(Result));
+        OpenFetched(error);
+        FFetchedRows.reset();
+    });
 }
 
 TQueryWorker& TQuery::Worker()
 {
-    TSession& session = SessionByName(FSessionName);
-    // One worker per database; the session's settings are taken when it is made.
-    const std::string database = session.SessionName() + '\n' + session.ResolveDatabaseName(FDatabaseName);
-    if (!FWorker || database != FWorkerDatabase) {
-        FWorker = std::make_unique<TQueryWorker>(session.ConnectionMaker(FDatabaseName));
-        FWorkerDatabase = database;
-    }
-    return *FWorker;
-}
-
-void TQuery::Fetched(TQueryResult& Result)
-{
-    FFetchJob = 0;
-    std::optional<EDatabaseError> error;
-    if (!Result.Error.empty()) {
-        error.emplace(Result.Error);
-    } else {
-        FFetchedRows = MakeResultCursor(std::move(Result));
-        try {
-            Open();
-        } catch (const EDatabaseError& e) {
-            error = e;
-        }
-        FFetchedRows.reset();
-    }
-    if (FOnFetched)
-        FOnFetched(this, error ? &*error : nullptr);
+    return BackgroundFetch().Worker(SessionByName(FSessionName), FDatabaseName);
 }
 
 std::vector<TColumnInfo> TQuery::InternalOpen()
@@ -192,7 +165,6 @@ std::vector<TColumnInfo> TQuery::InternalOpen()
     std::shared_ptr<TDbConnection> connection;
     std::unique_ptr<TDbCursor> cursor = std::move(FFetchedRows);
     if (!cursor) {
-        CancelFetch();   // opened here and now: a background open is given up
         connection = OpenConnection();
         std::vector<TDbValue> values;
         const std::string text = Prepare(connection->Engine(), values);

@@ -13,12 +13,13 @@
 // again; a name the new text keeps keeps its value when the text is changed
 // at once (SetText), not line by line.
 //
-// OpenInBackground opens without waiting: the text runs on a worker of the
-// query's own (query_worker.h), and once every row is there the query
-// opens on the loop and fires OnFetched; a failure fires OnFetched with the
-// engine's error and leaves the query closed. Opening again (either way),
-// CancelFetch, a change of the text or the database and destroying the
-// query give up a fetch in flight: nothing of it is delivered.
+// OpenInBackground opens without waiting (dataset.h): the text runs on a
+// worker of the query's own (query_worker.h), and once every row is there
+// the query opens on the loop and fires OnFetched; a failure fires
+// OnFetched with the engine's error and leaves the query closed. Opening
+// again (either way), Close, CancelFetch, a change of the text or the
+// database and destroying the query give up a fetch in flight: nothing of
+// it is delivered.
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,9 +81,6 @@ private:
 
 class TQuery : public TDataSet {
 public:
-    // Error: the engine's words when the fetch failed, nullptr when the query is open.
-    using TFetchedEvent = std::function<void(TObject* Sender, const EDatabaseError* Error)>;
-
     explicit TQuery(TComponent* AOwner);
     ~TQuery() override;
 
@@ -105,11 +103,9 @@ public:
     const std::string& EngineText() const { return FEngineText; }
 
     void OpenInBackground();
-    void CancelFetch();
-    // A background open was started and has not been delivered or given up.
-    bool Fetching() const { return FFetchJob != 0; }
-    const TFetchedEvent& OnFetched() const { return FOnFetched; }
-    void SetOnFetched(TFetchedEvent Value) { FOnFetched = std::move(Value); }
+    // The worker of the query's database, that background opens use; made
+    // again when the database changed.
+    TQueryWorker& Worker();
 
 protected:
     std::vector<TColumnInfo> InternalOpen() override;
@@ -129,9 +125,6 @@ private:
     bool FetchRow();
     void CheckInactive(const char* Property) const;
     void SQLChanged();
-    // The worker for the query's database, made again when that changed.
-    TQueryWorker& Worker();
-    void Fetched(TQueryResult& Result);
 
     TStringList FSQL;
     TParams FParams;
@@ -146,11 +139,7 @@ private:
     std::vector<TRecord> FRows;   // the rows read so far
     size_t FPos = 0;
 
-    std::unique_ptr<TQueryWorker> FWorker;
-    std::string FWorkerDatabase;   // the session and database FWorker serves
-    uint64_t FFetchJob = 0;
     std::unique_ptr<TDbCursor> FFetchedRows;   // what the open being done reads
-    TFetchedEvent FOnFetched;
 };
 
 } // namespace vcl

@@ -40,8 +40,7 @@ std::unique_ptr<TDbCursor> MakeResultCursor(TQueryResult Result)
 struct TQueryWorker::TShared {
     struct TJob {
         uint64_t Id;
-        std::string Sql;
-        std::vector<TDbValue> Params;
+        TWork Work;
     };
     struct TFinished {
         uint64_t Id;
@@ -118,15 +117,7 @@ TQueryResult TQueryWorker::TShared::Execute(const TJob& Job)
         const std::shared_ptr<TDbConnection> connection = ConnectionFor();
         if (!connection)
             return result;
-        const std::unique_ptr<TDbCursor> cursor = connection->Open(Job.Sql, Job.Params);
-        result.Columns = cursor->Columns();
-        const int columns = static_cast<int>(result.Columns.size());
-        while (cursor->Next()) {
-            std::vector<TDbValue>& row = result.Rows.emplace_back();
-            row.reserve(result.Columns.size());
-            for (int i = 0; i < columns; ++i)
-                row.push_back(cursor->Value(i));
-        }
+        Job.Work(connection, result);
     } catch (const std::exception& e) {
         result = {};
         result.Error = e.what();
@@ -189,13 +180,34 @@ TQueryWorker::~TQueryWorker()
     ending.Add(std::move(FShared));
 }
 
+TQueryWorker::TWork ReadRowsWork(std::string Sql, std::vector<TDbValue> Params)
+{
+    return [Sql = std::move(Sql), Params = std::move(Params)](const std::shared_ptr<TDbConnection>& Connection,
+                                                              TQueryResult& Result) {
+        const std::unique_ptr<TDbCursor> cursor = Connection->Open(Sql, Params);
+        Result.Columns = cursor->Columns();
+        const int columns = static_cast<int>(Result.Columns.size());
+        while (cursor->Next()) {
+            std::vector<TDbValue>& row = Result.Rows.emplace_back();
+            row.reserve(Result.Columns.size());
+            for (int i = 0; i < columns; ++i)
+                row.push_back(cursor->Value(i));
+        }
+    };
+}
+
 uint64_t TQueryWorker::Run(std::string Sql, std::vector<TDbValue> Params, TDone Done)
+{
+    return Run(ReadRowsWork(std::move(Sql), std::move(Params)), std::move(Done));
+}
+
+uint64_t TQueryWorker::Run(TWork Work, TDone Done)
 {
     const uint64_t job = ++FLastJob;
     FWaiting[job] = std::move(Done);
     {
         const std::lock_guard lock(FShared->Lock);
-        FShared->Pending.push_back({job, std::move(Sql), std::move(Params)});
+        FShared->Pending.push_back({job, std::move(Work)});
     }
     FShared->Work.notify_one();
     return job;

@@ -38,15 +38,21 @@ std::unique_ptr<TDbCursor> MakeResultCursor(TQueryResult Result);
 class TQueryWorker {
 public:
     using TDone = std::function<void(TQueryResult& Result)>;
+    // What a job does on the thread with the worker's connection: it puts
+    // what it read into Result (or into state of its own, which the loop
+    // reads once Done runs); what it raises becomes Result.Error.
+    using TWork = std::function<void(const std::shared_ptr<TDbConnection>& Connection, TQueryResult& Result)>;
 
     explicit TQueryWorker(TSession::TConnectionMaker Maker);
     ~TQueryWorker();
     TQueryWorker(const TQueryWorker&) = delete;
     TQueryWorker& operator=(const TQueryWorker&) = delete;
 
-    // Queues a statement (the engine's own text and marker values); gives
-    // the number by which it can be cancelled.
+    // Queues a statement (the engine's own text and marker values), whose
+    // rows Done gets, or a job's own work; gives the number by which it can
+    // be cancelled.
     uint64_t Run(std::string Sql, std::vector<TDbValue> Params, TDone Done);
+    uint64_t Run(TWork Work, TDone Done);
     void Cancel(uint64_t Job);
     // A statement given has not delivered its result yet (nor been cancelled).
     bool Busy() const { return !FWaiting.empty(); }
@@ -60,5 +66,8 @@ private:
     std::map<uint64_t, TDone> FWaiting;   // statements whose result is still wanted
     uint64_t FLastJob = 0;
 };
+
+// The work of a statement: every row it gives, read into the result.
+TQueryWorker::TWork ReadRowsWork(std::string Sql, std::vector<TDbValue> Params);
 
 } // namespace vcl

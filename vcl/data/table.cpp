@@ -36,18 +36,24 @@ void TTable::CheckInactive(const char* Property) const
 void TTable::SetDatabaseName(const std::string& Value)
 {
     CheckInactive("DatabaseName");
+    if (Value != FDatabaseName)
+        CancelFetch();   // an open in flight reads what was named before
     FDatabaseName = Value;
 }
 
 void TTable::SetSessionName(const std::string& Value)
 {
     CheckInactive("SessionName");
+    if (Value != FSessionName)
+        CancelFetch();   // an open in flight reads what was named before
     FSessionName = Value;
 }
 
 void TTable::SetTableName(const std::string& Value)
 {
     CheckInactive("TableName");
+    if (Value != FTableName)
+        CancelFetch();   // an open in flight reads what was named before
     FTableName = Value;
 }
 
@@ -59,94 +65,152 @@ bool TTable::Exists()
     return connection->DescribeTable(FTableName).has_value();
 }
 
-std::vector<TColumnInfo> TTable::InternalOpen()
+void TTable::OpenInBackground()
 {
+    Close();
     if (FTableName.empty())
         DatabaseError("no TableName given");
-    std::shared_ptr<TDbConnection> connection = SessionByName(FSessionName).Connection(FDatabaseName);
-    std::optional<TTableInfo> info = connection->DescribeTable(FTableName);
-    if (!info)
-        DatabaseError("table '" + FTableName + "' does not exist in '" + DatabaseNameForDisplay(FDatabaseName) + "'");
-
-    FConnection = std::move(connection);
-    FQuotedTable = QuoteName(info->Name);
-    FColumnNames.clear();
-    FComparable.clear();
-    FKeyNames.clear();
-    FKeyColumns.clear();
-    std::vector<std::pair<int, int>> keyed;   // place in key, column
-    for (size_t i = 0; i < info->Columns.size(); ++i) {
-        FColumnNames.push_back(QuoteName(info->Columns[i].Name));
-        FComparable.push_back(info->Columns[i].Comparable);
-        if (info->Columns[i].KeyPosition > 0)
-            keyed.emplace_back(info->Columns[i].KeyPosition, static_cast<int>(i));
-    }
-    std::sort(keyed.begin(), keyed.end());
-    FSelectList = Join(FColumnNames, ", ");
-    FStableKey = true;
-    FNullableKey = false;
-    const auto keyByRowId = [&] {
-        FKeyNames.push_back(info->RowId);
-        FKeyColumns.push_back(-1);
-        FSelectList += ", " + info->RowId;
+    TQueryWorker& worker = BackgroundFetch().Worker(SessionByName(FSessionName), FDatabaseName);
+    auto opening = std::make_shared<TOpening>();
+    auto read = [opening, table = FTableName](const std::shared_ptr<TDbConnection>& Connection, TQueryResult&) {
+        ReadOpening(Connection, table, *opening);
     };
-    if (!keyed.empty() && !(info->KeyMayBeNull && info->RowId.empty())) {
-        for (const auto& [place, column] : keyed) {
-            FKeyNames.push_back(FColumnNames[static_cast<size_t>(column)]);
-            FKeyColumns.push_back(column);
-        }
-        // Rows whose key holds null are told apart by their rowid.
-        if (info->KeyMayBeNull) {
-            FNullableKey = true;
-            keyByRowId();
-        }
-    } else if (!info->RowId.empty()) {
-        keyByRowId();
-        FStableKey = FConnection->Engine() == enSQLite;
-    } else {
-        FStableKey = false;   // nothing finds a row again: read by place, never written
+    BackgroundFetch().Start(worker, std::move(read), [this, opening](TQueryResult& Result) {
+        if (Result.Error.empty())
+            FOpening = std::make_unique<TOpening>(std::move(*opening));
+        OpenFetched(Result.Error);
+        FOpening.reset();
+    });
+}
+
+void TTable::ReadOpening(const std::shared_ptr<TDbConnection>& Connection, const std::string& TableName,
+                         TOpening& Opening)
+{
+    Opening.Connection = Connection;
+    std::optional<TTableInfo> info = Connection->DescribeTable(TableName);
+    Opening.Found = info.has_value();
+    if (!info)
+        return;
+    Opening.Layout = LayoutOf(*info, Connection->Engine());
+    Opening.Columns = std::move(info->Columns);
+    Opening.FirstWindow = ReadRows(*Connection, Opening.Layout, FirstWindowSql(Opening.Layout), {}, WindowSize);
+}
+
+std::vector<TColumnInfo> TTable::InternalOpen()
+{
+    if (!FOpening) {
+        if (FTableName.empty())
+            DatabaseError("no TableName given");
+        auto opening = std::make_unique<TOpening>();
+        ReadOpening(SessionByName(FSessionName).Connection(FDatabaseName), FTableName, *opening);
+        FOpening = std::move(opening);
     }
-    FKeyList = Join(FKeyNames, ", ");
-    std::vector<std::string> descending;
-    for (const std::string& name : FKeyNames)
-        descending.push_back(name + " desc");
-    FKeyListDesc = Join(descending, ", ");
+    if (!FOpening->Found) {
+        FOpening.reset();
+        DatabaseError("table '" + FTableName + "' does not exist in '" + DatabaseNameForDisplay(FDatabaseName) + "'");
+    }
+    FConnection = std::move(FOpening->Connection);
+    FLayout = std::move(FOpening->Layout);
     FWindow.clear();
     FPos = 0;
     FRecordCount = -1;
-    return info->Columns;
+    return std::move(FOpening->Columns);   // the first window stays for InternalFirst
+}
+
+TTable::TLayout TTable::LayoutOf(const TTableInfo& Info, TEngine Engine)
+{
+    TLayout layout;
+    layout.QuotedTable = QuoteName(Info.Name);
+    std::vector<std::pair<int, int>> keyed;   // place in key, column
+    for (size_t i = 0; i < Info.Columns.size(); ++i) {
+        layout.ColumnNames.push_back(QuoteName(Info.Columns[i].Name));
+        layout.Comparable.push_back(Info.Columns[i].Comparable);
+        if (Info.Columns[i].KeyPosition > 0)
+            keyed.emplace_back(Info.Columns[i].KeyPosition, static_cast<int>(i));
+    }
+    std::sort(keyed.begin(), keyed.end());
+    layout.SelectList = Join(layout.ColumnNames, ", ");
+    const auto keyByRowId = [&] {
+        layout.KeyNames.push_back(Info.RowId);
+        layout.KeyColumns.push_back(-1);
+        layout.SelectList += ", " + Info.RowId;
+    };
+    if (!keyed.empty() && !(Info.KeyMayBeNull && Info.RowId.empty())) {
+        for (const auto& [place, column] : keyed) {
+            layout.KeyNames.push_back(layout.ColumnNames[static_cast<size_t>(column)]);
+            layout.KeyColumns.push_back(column);
+        }
+        // Rows whose key holds null are told apart by their rowid.
+        if (Info.KeyMayBeNull) {
+            layout.NullableKey = true;
+            keyByRowId();
+        }
+    } else if (!Info.RowId.empty()) {
+        keyByRowId();
+        layout.StableKey = Engine == enSQLite;
+    } else {
+        layout.StableKey = false;   // nothing finds a row again: read by place, never written
+    }
+    layout.KeyList = Join(layout.KeyNames, ", ");
+    std::vector<std::string> descending;
+    for (const std::string& name : layout.KeyNames)
+        descending.push_back(name + " desc");
+    layout.KeyListDesc = Join(descending, ", ");
+    return layout;
+}
+
+// The first window: in the key's order, or in the engine's where there is no key.
+std::string TTable::FirstWindowSql(const TLayout& Layout)
+{
+    std::string sql = "select " + Layout.SelectList + " from " + Layout.QuotedTable;
+    if (!Layout.KeyNames.empty())
+        sql += " order by " + Layout.KeyList;
+    return sql + " limit " + std::to_string(WindowSize);
+}
+
+bool TTable::TakeFirstWindow(std::vector<TRecord> Rows)
+{
+    if (Rows.empty())
+        return false;
+    FWindowReachesStart = true;
+    FWindowReachesEnd = Rows.size() < static_cast<size_t>(WindowSize);
+    FWindowOffset = 0;
+    FWindow = std::move(Rows);
+    FPos = 0;
+    return true;
 }
 
 void TTable::InternalClose()
 {
+    FOpening.reset();
     FWindow.clear();
     FWindow.shrink_to_fit();
     FConnection.reset();
 }
 
-TDataSet::TRecord TTable::ReadRow(const TDbCursor& Cursor) const
+TDataSet::TRecord TTable::ReadRow(const TLayout& Layout, const TDbCursor& Cursor)
 {
     TRecord record;
-    const size_t columns = FColumnNames.size();
+    const size_t columns = Layout.ColumnNames.size();
     record.Values.reserve(columns);
     for (size_t i = 0; i < columns; ++i)
         record.Values.push_back(Cursor.Value(static_cast<int>(i)));
-    for (int column : FKeyColumns)
+    for (int column : Layout.KeyColumns)
         record.Key.push_back(column < 0 ? Cursor.Value(static_cast<int>(columns)) : record.Values[static_cast<size_t>(column)]);
     return record;
 }
 
 std::string TTable::KeyCondition(std::string_view Operator, int FirstParam) const
 {
-    if (FNullableKey)
+    if (FLayout.NullableKey)
         return NullableKeyCondition(Operator, FirstParam);
     const TEngine engine = FConnection->Engine();
-    if (FKeyNames.size() == 1)
-        return FKeyNames[0] + " " + std::string(Operator) + " " + SqlPlaceholder(engine, FirstParam);
+    if (FLayout.KeyNames.size() == 1)
+        return FLayout.KeyNames[0] + " " + std::string(Operator) + " " + SqlPlaceholder(engine, FirstParam);
     std::vector<std::string> params;
-    for (size_t i = 0; i < FKeyNames.size(); ++i)
+    for (size_t i = 0; i < FLayout.KeyNames.size(); ++i)
         params.push_back(SqlPlaceholder(engine, FirstParam + static_cast<int>(i)));
-    return "(" + FKeyList + ") " + std::string(Operator) + " (" + Join(params, ", ") + ")";
+    return "(" + FLayout.KeyList + ") " + std::string(Operator) + " (" + Join(params, ", ") + ")";
 }
 
 // The key compared with the parameters from FirstParam on, in the key's
@@ -155,23 +219,23 @@ std::string TTable::KeyCondition(std::string_view Operator, int FirstParam) cons
 std::string TTable::NullableKeyCondition(std::string_view Operator, int FirstParam) const
 {
     const auto param = [&](size_t I) { return SqlPlaceholder(enSQLite, FirstParam + static_cast<int>(I)); };
-    const auto equal = [&](size_t I) { return FKeyNames[I] + " is " + param(I); };
+    const auto equal = [&](size_t I) { return FLayout.KeyNames[I] + " is " + param(I); };
     if (Operator == "=") {
         std::vector<std::string> equals;
-        for (size_t i = 0; i < FKeyNames.size(); ++i)
+        for (size_t i = 0; i < FLayout.KeyNames.size(); ++i)
             equals.push_back(equal(i));
         return Join(equals, " and ");
     }
     // ">" after, "<=" not after; "<" before, ">=" not before.
     const bool after = Operator == ">" || Operator == "<=";
     const auto beyond = [&](size_t I) {
-        const std::string& column = FKeyNames[I];
+        const std::string& column = FLayout.KeyNames[I];
         const std::string value = param(I);
         return after ? "(" + column + " is not null and (" + value + " is null or " + column + " > " + value + "))"
                      : "(" + value + " is not null and (" + column + " is null or " + column + " < " + value + "))";
     };
-    std::string condition = beyond(FKeyNames.size() - 1);
-    for (size_t i = FKeyNames.size() - 1; i-- > 0;) {
+    std::string condition = beyond(FLayout.KeyNames.size() - 1);
+    for (size_t i = FLayout.KeyNames.size() - 1; i-- > 0;) {
         std::string outer = "(";   // appended, not "(" + ...: GCC 12 warns falsely on that at -O2
         outer += beyond(i) + " or (" + equal(i) + " and " + condition + "))";
         condition = std::move(outer);
@@ -179,21 +243,28 @@ std::string TTable::NullableKeyCondition(std::string_view Operator, int FirstPar
     return Operator.size() == 2 ? "not " + condition : condition;
 }
 
-std::vector<TDataSet::TRecord> TTable::ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params,
-                                                size_t Expected) const
+std::vector<TDataSet::TRecord> TTable::ReadRows(TDbConnection& Connection, const TLayout& Layout,
+                                                const std::string& Sql, const std::vector<TDbValue>& Params,
+                                                size_t Expected)
 {
-    std::unique_ptr<TDbCursor> cursor = FConnection->Open(Sql, Params);
+    std::unique_ptr<TDbCursor> cursor = Connection.Open(Sql, Params);
     std::vector<TRecord> rows;
     rows.reserve(Expected);
     while (cursor->Next())
-        rows.push_back(ReadRow(*cursor));
+        rows.push_back(ReadRow(Layout, *cursor));
     return rows;
+}
+
+std::vector<TDataSet::TRecord> TTable::ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params,
+                                                size_t Expected) const
+{
+    return ReadRows(*FConnection, FLayout, Sql, Params, Expected);
 }
 
 std::optional<TDataSet::TRecord> TTable::ReadByKey(const std::vector<TDbValue>& Key) const
 {
     std::vector<TRecord> rows =
-        ReadRows("select " + FSelectList + " from " + FQuotedTable + " where " + KeyCondition("=", 1), Key, 1);
+        ReadRows("select " + FLayout.SelectList + " from " + FLayout.QuotedTable + " where " + KeyCondition("=", 1), Key, 1);
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
@@ -201,17 +272,17 @@ std::optional<TDataSet::TRecord> TTable::ReadByKey(const std::vector<TDbValue>& 
 
 bool TTable::Fetch(TSeek Seek, const std::vector<TDbValue>& Key)
 {
-    if (FKeyNames.empty())
+    if (FLayout.KeyNames.empty())
         return FetchByPlace(Seek);
     const bool backward = Seek == TSeek::Last || Seek == TSeek::Before;
-    std::string sql = "select " + FSelectList + " from " + FQuotedTable;
+    std::string sql = "select " + FLayout.SelectList + " from " + FLayout.QuotedTable;
     switch (Seek) {
     case TSeek::After: sql += " where " + KeyCondition(">", 1); break;
     case TSeek::Before: sql += " where " + KeyCondition("<", 1); break;
     case TSeek::AtOrAfter: sql += " where " + KeyCondition(">=", 1); break;
     default: break;
     }
-    sql += " order by " + (backward ? FKeyListDesc : FKeyList) + " limit " + std::to_string(WindowSize);
+    sql += " order by " + (backward ? FLayout.KeyListDesc : FLayout.KeyList) + " limit " + std::to_string(WindowSize);
     const bool keyed = Seek == TSeek::After || Seek == TSeek::Before || Seek == TSeek::AtOrAfter;
     std::vector<TRecord> rows = ReadRows(sql, keyed ? Key : std::vector<TDbValue>{}, WindowSize);
     if (rows.empty())
@@ -223,7 +294,7 @@ bool TTable::Fetch(TSeek Seek, const std::vector<TDbValue>& Key)
         FWindowReachesEnd = Seek == TSeek::Last;
     } else {
         FWindowReachesEnd = complete;
-        FWindowReachesStart = Seek == TSeek::First;
+        FWindowReachesStart = false;
     }
     FWindow = std::move(rows);
     FPos = backward ? FWindow.size() - 1 : 0;
@@ -247,7 +318,7 @@ bool TTable::FetchByPlace(TSeek Seek)
         if (count == 0)
             return false;
     }
-    std::vector<TRecord> rows = ReadRows("select " + FSelectList + " from " + FQuotedTable + " limit " +
+    std::vector<TRecord> rows = ReadRows("select " + FLayout.SelectList + " from " + FLayout.QuotedTable + " limit " +
                                          std::to_string(count) + " offset " + std::to_string(offset), {}, count);
     if (rows.empty())
         return false;
@@ -268,7 +339,10 @@ bool TTable::Current(TRecord& Record) const
 
 bool TTable::InternalFirst(TRecord& Record)
 {
-    return Fetch(TSeek::First, {}) && Current(Record);
+    std::vector<TRecord> rows = FOpening ? std::move(FOpening->FirstWindow)
+                                         : ReadRows(FirstWindowSql(FLayout), {}, WindowSize);
+    FOpening.reset();
+    return TakeFirstWindow(std::move(rows)) && Current(Record);
 }
 
 bool TTable::InternalLast(TRecord& Record)
@@ -305,7 +379,7 @@ bool TTable::InternalPrior(TRecord& Record)
 int TTable::InternalRecordCount()
 {
     if (FRecordCount < 0) {
-        std::unique_ptr<TDbCursor> cursor = FConnection->Open("select count(*) from " + FQuotedTable, {});
+        std::unique_ptr<TDbCursor> cursor = FConnection->Open("select count(*) from " + FLayout.QuotedTable, {});
         FRecordCount = cursor->Next() ? static_cast<int>(std::get<int64_t>(cursor->Value(0))) : 0;
         while (cursor->Next()) {
         }
@@ -317,10 +391,10 @@ int TTable::InternalRecNo()
 {
     if (FWindow.empty())
         return 0;
-    if (FKeyNames.empty())
+    if (FLayout.KeyNames.empty())
         return static_cast<int>(FWindowOffset + FPos) + 1;
     std::unique_ptr<TDbCursor> cursor =
-        FConnection->Open("select count(*) from " + FQuotedTable + " where " + KeyCondition("<=", 1), FWindow[FPos].Key);
+        FConnection->Open("select count(*) from " + FLayout.QuotedTable + " where " + KeyCondition("<=", 1), FWindow[FPos].Key);
     const int number = cursor->Next() ? static_cast<int>(std::get<int64_t>(cursor->Value(0))) : 0;
     while (cursor->Next()) {
     }
@@ -329,7 +403,7 @@ int TTable::InternalRecNo()
 
 bool TTable::InternalCanModify() const
 {
-    return FConnection && FStableKey;
+    return FConnection && FLayout.StableKey;
 }
 
 void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::vector<bool>& Assigned,
@@ -342,14 +416,14 @@ void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::v
         if (!Assigned[i])
             continue;
         params.push_back(Record.Values[i]);
-        names.push_back(FColumnNames[i]);
+        names.push_back(FLayout.ColumnNames[i]);
     }
     std::string sql;
     if (Inserting) {
         std::vector<std::string> markers;
         for (size_t i = 0; i < names.size(); ++i)
             markers.push_back(SqlPlaceholder(engine, static_cast<int>(i) + 1));
-        sql = "insert into " + FQuotedTable +
+        sql = "insert into " + FLayout.QuotedTable +
               (names.empty() ? std::string(" default values")
                              : " (" + Join(names, ", ") + ") values (" + Join(markers, ", ") + ")");
     } else {
@@ -358,12 +432,12 @@ void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::v
         std::vector<std::string> sets;
         for (size_t i = 0; i < names.size(); ++i)
             sets.push_back(names[i] + " = " + SqlPlaceholder(engine, static_cast<int>(i) + 1));
-        sql = "update " + FQuotedTable + " set " + Join(sets, ", ") + " where " +
+        sql = "update " + FLayout.QuotedTable + " set " + Join(sets, ", ") + " where " +
               KeyCondition("=", static_cast<int>(names.size()) + 1);
         params.insert(params.end(), Record.Key.begin(), Record.Key.end());
         sql += UnchangedCondition(Original, Assigned, params);
     }
-    sql += " returning " + FSelectList;
+    sql += " returning " + FLayout.SelectList;
     std::vector<TRecord> written = ReadRows(sql, params, 1);   // read to its end, which commits it
     if (written.empty())
         RaiseNotWritten(Record.Key);
@@ -394,17 +468,17 @@ std::string TTable::UnchangedCondition(const TRecord& Original, const std::vecto
     if (UpdateMode() == upWhereKeyOnly)
         return {};
     std::string condition;
-    for (size_t i = 0; i < FColumnNames.size(); ++i) {
-        const bool inKey = std::ranges::find(FKeyColumns, static_cast<int>(i)) != FKeyColumns.end();
-        if (inKey || !FComparable[i] || (UpdateMode() == upWhereChanged && !Assigned[i]))
+    for (size_t i = 0; i < FLayout.ColumnNames.size(); ++i) {
+        const bool inKey = std::ranges::find(FLayout.KeyColumns, static_cast<int>(i)) != FLayout.KeyColumns.end();
+        if (inKey || !FLayout.Comparable[i] || (UpdateMode() == upWhereChanged && !Assigned[i]))
             continue;
         const TDbValue& value = Original.Values[i];
         if (IsNullValue(value)) {
-            condition += " and " + FColumnNames[i] + " is null";
+            condition += " and " + FLayout.ColumnNames[i] + " is null";
             continue;
         }
         Params.push_back(value);
-        const std::string& column = FColumnNames[i];
+        const std::string& column = FLayout.ColumnNames[i];
         const std::string marker = SqlPlaceholder(FConnection->Engine(), static_cast<int>(Params.size()));
         // A PostgreSQL numeric of more digits than a double holds was read as
         // its nearest double, and is found by it.
@@ -426,7 +500,7 @@ void TTable::RaiseNotWritten(const std::vector<TDbValue>& Key) const
 
 bool TTable::InternalRefresh(TRecord& Record)
 {
-    if (FWindow.empty() || FKeyNames.empty())
+    if (FWindow.empty() || FLayout.KeyNames.empty())
         return false;
     std::optional<TRecord> row = ReadByKey(FWindow[FPos].Key);
     if (!row)
@@ -441,9 +515,9 @@ bool TTable::InternalDelete(TRecord& Record)
     const std::vector<TDbValue> key = FWindow[FPos].Key;
     // A delete writes no column: under upWhereAll it finds the row only as it was read.
     std::vector<TDbValue> params = key;
-    const std::string unchanged = UnchangedCondition(FWindow[FPos], std::vector<bool>(FColumnNames.size()), params);
+    const std::string unchanged = UnchangedCondition(FWindow[FPos], std::vector<bool>(FLayout.ColumnNames.size()), params);
     const int64_t deleted = FConnection->Execute(
-        "delete from " + FQuotedTable + " where " + KeyCondition("=", 1) + unchanged, params);
+        "delete from " + FLayout.QuotedTable + " where " + KeyCondition("=", 1) + unchanged, params);
     if (deleted == 0)
         RaiseNotWritten(key);
     FRecordCount = -1;

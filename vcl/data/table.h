@@ -15,6 +15,12 @@
 // A PostgreSQL table without a primary key can be browsed and not changed;
 // so can a SQLite table where nothing finds a row again (no primary key, and
 // columns named rowid, _rowid_ and oid), read in the engine's order.
+//
+// OpenInBackground opens without waiting (dataset.h): the worker of the
+// table's database connects, describes the table and reads its first
+// window; the table then opens on the loop with that connection, its own
+// from then on. Moves past the window and writes wait for the engine, as
+// after Open, each within the session's StatementTimeout.
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +46,7 @@ public:
 
     // Whether the table is there (opens the database to ask).
     bool Exists();
+    void OpenInBackground();
     // Rows fetched per statement while moving.
     static constexpr int WindowSize = 256;
 
@@ -59,13 +66,43 @@ protected:
     bool InternalDelete(TRecord& Record) override;
 
 private:
-    enum class TSeek { First, Last, After, Before, AtOrAfter };
+    // How the table's rows are read and found again, from the engine's
+    // description of it.
+    struct TLayout {
+        std::string QuotedTable;
+        std::string SelectList;              // the columns, then the implicit key if used
+        std::string KeyList;                 // the key's columns, quoted, for ORDER BY
+        std::string KeyListDesc;
+        std::vector<std::string> ColumnNames;
+        std::vector<bool> Comparable;        // by column: compared by a post (UpdateMode)
+        std::vector<std::string> KeyNames;   // quoted
+        std::vector<int> KeyColumns;         // place of each key column in the row; -1: the implicit key
+        bool StableKey = true;
+        bool NullableKey = false;            // a key column may hold null: compared null-safely
+    };
+    // What opening reads, on the loop or on a worker's thread.
+    struct TOpening {
+        std::shared_ptr<TDbConnection> Connection;
+        bool Found = false;                  // the table is there
+        std::vector<TColumnInfo> Columns;
+        TLayout Layout;
+        std::vector<TRecord> FirstWindow;
+    };
+    // Touches no table object, so that a worker's thread may run it.
+    static void ReadOpening(const std::shared_ptr<TDbConnection>& Connection, const std::string& TableName,
+                            TOpening& Opening);
+    static TLayout LayoutOf(const TTableInfo& Info, TEngine Engine);
+    static std::string FirstWindowSql(const TLayout& Layout);
+    static TRecord ReadRow(const TLayout& Layout, const TDbCursor& Cursor);
+    static std::vector<TRecord> ReadRows(TDbConnection& Connection, const TLayout& Layout, const std::string& Sql,
+                                         const std::vector<TDbValue>& Params, size_t Expected);
+    bool TakeFirstWindow(std::vector<TRecord> Rows);
+
+    enum class TSeek { Last, After, Before, AtOrAfter };
     // Fills the window from the key in the direction of Seek; false when no row is there.
     bool Fetch(TSeek Seek, const std::vector<TDbValue>& Key);
     bool FetchByPlace(TSeek Seek);
     bool Current(TRecord& Record) const;
-    // A record from the current row of a cursor over SelectList().
-    TRecord ReadRow(const TDbCursor& Cursor) const;
     std::vector<TRecord> ReadRows(const std::string& Sql, const std::vector<TDbValue>& Params, size_t Expected) const;
     // The row of Key as it is now; nullopt when it is gone.
     std::optional<TRecord> ReadByKey(const std::vector<TDbValue>& Key) const;
@@ -83,16 +120,8 @@ private:
     std::string FTableName;
 
     std::shared_ptr<TDbConnection> FConnection;
-    std::string FQuotedTable;
-    std::string FSelectList;              // the columns, then the implicit key if used
-    std::string FKeyList;                 // the key's columns, quoted, for ORDER BY
-    std::string FKeyListDesc;
-    std::vector<std::string> FColumnNames;
-    std::vector<bool> FComparable;        // by column: compared by a post (UpdateMode)
-    std::vector<std::string> FKeyNames;   // quoted
-    std::vector<int> FKeyColumns;         // place of each key column in the row; -1: the implicit key
-    bool FStableKey = true;
-    bool FNullableKey = false;            // a key column may hold null: compared null-safely
+    std::unique_ptr<TOpening> FOpening;   // what the open being done takes, read before it
+    TLayout FLayout;
     std::vector<TRecord> FWindow;         // ascending by key
     size_t FPos = 0;
     size_t FWindowOffset = 0;             // tables read by place: the window's first row

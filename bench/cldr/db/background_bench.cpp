@@ -21,9 +21,6 @@
 //    came (reached the server, never lit the month).
 #include <benchmark/benchmark.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,13 +31,12 @@
 #include <utility>
 #include <vector>
 
-#include "bench/support/sample_orders.h"
+#include "bench/support/far_server.h"
 #include "cldr/db/dbq_full_calendar_light.h"
 #include "cldr/db/package_classes.h"
 #include "tests/support/delay_proxy.h"
 #include "vcl/controls/application.h"
 #include "vcl/controls/form.h"
-#include "vcl/controls/headless_backend.h"
 #include "vcl/data/session.h"
 #include "vcl/graphics/font_engine.h"
 
@@ -48,76 +44,25 @@ using namespace vcl;
 using cldr::TButPanel;
 using cldr::TDBQFullCalendarLight;
 using cldr::TFullCalendarLight;
-using TClock = std::chrono::steady_clock;
+using namespace bench;
 
 namespace {
 
 constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* MonthQueryPrefix = "select distinct";
 
-double Ms(TClock::duration Time)
-{
-    return std::chrono::duration<double, std::milli>(Time).count();
-}
-
-double MsSince(TClock::time_point Start)
-{
-    return Ms(TClock::now() - Start);
-}
-
-// A server for the run: QORV_TEST_PG_URL's, else one of the run's own,
-// stopped at exit; empty when there is none.
-std::string ServerAddress()
-{
-    static std::string folder;
-    static const std::string address = []() -> std::string {
-        if (const char* given = std::getenv("QORV_TEST_PG_URL"); given && *given)
-            return given;
-        chmod(bench::TemporaryFolder().c_str(), 0755);   // the server's own account must reach its folder
-        folder = bench::TemporaryFolder() + "/server";
-        const std::string start = std::string("'") + QORV_PG_SERVER_SCRIPT + "' start '" + folder + "'";
-        FILE* pipe = popen(start.c_str(), "r");
-        char line[512] = {};
-        const bool read = pipe && fgets(line, sizeof line, pipe);
-        if (!pipe || pclose(pipe) != 0 || !read)
-            return {};
-        std::atexit([] {
-            const std::string stop = std::string("'") + QORV_PG_SERVER_SCRIPT + "' stop '" + folder + "'";
-            [[maybe_unused]] const int status = std::system(stop.c_str());
-        });
-        std::string text = line;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        return text;
-    }();
-    return address;
-}
-
 // The benchmark's schema with its orders, made once per run; the address
 // of the database (in that schema), empty when there is no server.
 const std::string& Database()
 {
-    static const std::string database = []() -> std::string {
-        const std::string server = ServerAddress();
-        if (server.empty())
-            return {};
-        const std::string schema = "bench_" + std::to_string(getpid());
-        const auto connection = Session().Connection(server);
-        connection->Execute("create schema " + schema);
-        connection->Execute("create table " + schema + ".orders (id serial primary key, shipdate date)");
-        connection->Execute("insert into " + schema + ".orders (shipdate) select date '2000-01-01' + (i % 4749) "
+    static const std::string database = MakeRunDatabase([](const std::string& Made) {
+        const auto connection = Session().Connection(Made);
+        connection->Execute("create table orders (id serial primary key, shipdate date)");
+        connection->Execute("insert into orders (shipdate) select date '2000-01-01' + (i % 4749) "
                             "from generate_series(1, 14000) as i");
-        connection->Execute("create index on " + schema + ".orders (shipdate)");
-        connection->Execute("analyze " + schema + ".orders");
-        std::atexit([] {
-            try {
-                Session().Connection(ServerAddress())
-                    ->Execute("drop schema bench_" + std::to_string(getpid()) + " cascade");
-            } catch (const std::exception&) {   // a server gone already takes its schemas with it
-            }
-        });
-        return server + (server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
-    }();
+        connection->Execute("create index on orders (shipdate)");
+        connection->Execute("analyze orders");
+    });
     return database;
 }
 
@@ -149,39 +94,6 @@ double OwnQueryMs()
     static const double own = MedianMs(
         Database(), "select distinct w.shipdate from orders w where (w.shipdate>='2005-03-01')and((w.shipdate<'2005-04-01'))");
     return own;
-}
-
-// The headless backend, noting when each frame is handed over: the moment
-// a person would see it.
-class TFrameClock : public THeadlessBackend {
-public:
-    void Present(TForm&) override { FFrames.push_back(TClock::now()); }
-    void Present(TForm& Form, const TRect&) override { Present(Form); }
-    // The first frame after Since; Since itself when there was none.
-    TClock::time_point FirstFrameAfter(TClock::time_point Since) const
-    {
-        for (const TClock::time_point frame : FFrames) {
-            if (frame >= Since)
-                return frame;
-        }
-        return Since;
-    }
-    TClock::time_point LastFrame() const { return FFrames.empty() ? TClock::now() : FFrames.back(); }
-    void Forget() { FFrames.clear(); }
-
-private:
-    std::vector<TClock::time_point> FFrames;
-};
-
-TFrameClock& Frames()
-{
-    static TFrameClock* frames = [] {
-        auto made = std::make_unique<TFrameClock>();
-        TFrameClock* kept = made.get();
-        Application()->SetBackend(std::move(made));
-        return kept;
-    }();
-    return *frames;
 }
 
 struct TSetup {

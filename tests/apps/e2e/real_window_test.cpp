@@ -1040,8 +1040,14 @@ TEST_F(RealWindowTest, AnOrderTheDatabaseRefusesShowsAMessageDialogThatEnterClos
     EXPECT_TRUE(RunTool({"xdotool", "key", "Return"}, FServer.Name()));
     EXPECT_TRUE(WaitForWindow(FServer, "Error", false)) << "Enter did not close the dialog";
     EXPECT_EQ(ReadOrders("select customer from orders where id = 2"), customer);
+    // The refused edit is still there: closing asks first, and No lets it go.
     orders.RequestClose();
+    ASSERT_TRUE(WaitForWindow(FServer, "Confirm", true)) << "closing on the edited order did not ask";
+    const unsigned long question = std::strtoul(WindowsNamed(FServer, "Confirm").c_str(), nullptr, 10);
+    EXPECT_TRUE(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(question)}, FServer.Name()));
+    EXPECT_TRUE(RunTool({"xdotool", "key", "n"}, FServer.Name()));
     EXPECT_EQ(orders.Process().Wait(10s), std::optional<int>(0));
+    EXPECT_EQ(ReadOrders("select customer from orders where id = 2"), customer);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // left gives up its query; a calendar destroyed meanwhile leaves nothing
 // behind; a server that stops mid-query is an error the calendar survives.
 #include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "cldr/db/dbq_full_calendar_light.h"
@@ -153,6 +155,52 @@ TEST_P(BackgroundCalendarTest, ACalendarDestroyedWithAQueryInFlightLeavesNothing
     }
     LoopFor(300ms);
     EXPECT_EQ(lit, 0);
+}
+
+// In the background AutoRefresh asks the month queries' worker for the
+// data version, never the loop's connection: an unchanged version changes
+// nothing (on SQLite, where no other test writes), another connection's
+// insert is lit after a tick.
+TEST_P(BackgroundCalendarTest, AutoRefreshReadsTheVersionOnTheWorkerAndLightsAnotherConnectionsInsert)
+{
+    MakeOrders({"2001-12-03"});
+    auto* table = OpenOrders();
+    auto versionsOnLoop = std::make_shared<int>(0);
+    Session().Connection(Database())->SetTrace([versionsOnLoop](const std::string& Sql) {
+        if (Sql.find("data_version") != std::string::npos || Sql.find("snapshot") != std::string::npos)
+            ++*versionsOnLoop;
+    });
+    auto* calendar = MakeBackgroundCalendar(table);
+    calendar->SetAutoRefresh(200);
+    calendar->SetDate(Day(2001, 12, 10));
+    ProcessMessages();
+    AwaitLights(calendar);
+    ASSERT_TRUE(calendar->DateIsInList(Day(2001, 12, 3)));
+    int changes = 0;
+    calendar->SetOnListChange([&](TObject*) { ++changes; });
+    const auto tick = [&] {
+        Clock().Advance(200);
+        ProcessMessages();
+        LoopFor(30ms);   // the version comes back
+    };
+    for (int i = 0; i < 5; ++i)
+        tick();
+    if (IsSQLite()) {
+        EXPECT_EQ(changes, 0) << "an unchanged version asks nothing again";
+    }
+
+    TSession other(nullptr);
+    other.SetSessionName("Other");
+    other.Connection(Database())->Execute(std::string("insert into orders (shipdate) values (") +
+                                          (IsSQLite() ? "'2001-12-20')" : "date '2001-12-20')"));
+    for (int i = 0; i < 20 && !calendar->DateIsInList(Day(2001, 12, 20)); ++i) {
+        tick();
+        AwaitLights(calendar);
+    }
+    EXPECT_TRUE(calendar->DateIsInList(Day(2001, 12, 20)));
+    EXPECT_TRUE(calendar->DateIsInList(Day(2001, 12, 3)));
+    EXPECT_EQ(*versionsOnLoop, 0);
+    Session().Connection(Database())->SetTrace(nullptr);
 }
 
 // PostgreSQL keeps the case of quoted names: the plain form fails, the

@@ -13,9 +13,13 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <chrono>
 #include <thread>
 
+#include "tests/vcl/data/data_fixture.h"
+#include "vcl/controls/timer.h"
 #include "vcl/data/session.h"
+#include "vcl/data/table.h"
 #include "vcl/sysutils/exceptions.h"
 
 using namespace vcl;
@@ -127,4 +131,31 @@ TEST(SilentServer, AStatementTheServerNeverAnswersFailsAfterTheSessionsStatement
     const std::string message = ConnectError(session, address);
     EXPECT_NE(message.find("did not answer within 300 ms"), std::string::npos) << message;
     server.join();   // the connection given up has hung up on the silent server
+}
+
+// Opened in the background, a table on the silent server fails within the
+// address's connect bound, while the loop turns on: the error comes as the
+// table's OnFetched and the table stays closed.
+TEST(SilentServer, ATableOpenedInTheBackgroundReportsTheConnectFailureWithinItsBound)
+{
+    TListener listener;
+    TTable table(nullptr);
+    table.SetDatabaseName("postgresql://nobody@127.0.0.1:" + std::to_string(listener.Port()) + "/none?connect_timeout=2");
+    table.SetTableName("orders");
+    std::string error;
+    bool told = false;
+    table.SetOnFetched([&](TObject*, const EDatabaseError* Error) {
+        told = true;
+        error = Error ? Error->Message() : "<opened>";
+    });
+    int ticks = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(50);
+    timer.SetOnTimer([&](TObject*) { ++ticks; });
+    timer.SetEnabled(true);
+    table.OpenInBackground();
+    ASSERT_TRUE(LoopUntil([&] { return told; }, std::chrono::seconds(6)));   // the bound, and room for a slow machine
+    EXPECT_NE(error.find("cannot connect to the PostgreSQL server"), std::string::npos) << error;
+    EXPECT_FALSE(table.Active());
+    EXPECT_GE(ticks, 10) << "the loop turned while the connect waited";
 }
