@@ -579,6 +579,7 @@ void TFormDesigner::AlignSelection(TAlignCommand Command)
     if (controls.size() < 2)
         return;
     std::vector<TRect> rects;
+    rects.reserve(controls.size());
     for (const TControl* control : controls)
         rects.push_back(control->BoundsRect());
     rects = AlignRects(Command, rects);
