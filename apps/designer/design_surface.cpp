@@ -49,7 +49,7 @@ TMenuItem* TDesignSurface::AddItem(TMenuItem* Parent, const std::string& Caption
     item->SetCaption(Caption);
     item->SetShortCut(ShortCut);
     if (Command)
-        item->SetOnClick([this, Command](TObject*) { Run(Command); });
+        item->SetOnClick([this, Command = std::move(Command)](TObject*) { Run(Command); });
     Parent->Add(item);
     return item;
 }
@@ -75,8 +75,9 @@ void TDesignSurface::MakeMenu()
         {"&Horizontal Centers", TAlignCommand::HorzCentres}, {"&Vertical Centers", TAlignCommand::VertCentres},
         {"Space Equally H&orizontally", TAlignCommand::SpaceHorz},
         {"Space Equally V&ertically", TAlignCommand::SpaceVert}};
+    // command = command: clang 14, which clang-tidy parses with, captures no structured binding.
     for (const auto& [caption, command] : aligns)
-        AddItem(align, caption, [&d, command] { d.AlignSelection(command); });
+        AddItem(align, caption, [&d, command = command] { d.AlignSelection(command); });
     TMenuItem* size = AddItem(top, "&Size", nullptr);
     AddItem(size, "Same &Width", [&d] { d.AlignSelection(TAlignCommand::SameWidth); });
     AddItem(size, "Same &Height", [&d] { d.AlignSelection(TAlignCommand::SameHeight); });

@@ -144,7 +144,7 @@ int TFullCalendarLight::OptimalFontSize(TResizeState& State)
         height(size);
         height(size + 1);
         if (size == SmallestSize && current < height(SmallestSize))
-            found = true;
+            found = true;   // NOLINT(bugprone-branch-clone): the largest size is tested before the band
         else if (size == LargestSize && current > height(LargestSize))
             size = LargestSize + 1;
         else if (height(size) <= current && current <= height(size + 1))

@@ -68,6 +68,7 @@ const vcl::TResourceTable* PackageResources()
     };
     static const std::vector<vcl::TResourceEntry> entries = [] {
         std::vector<vcl::TResourceEntry> list;
+        list.reserve(data.size());
         for (const TResourceData& d : data)
             list.push_back({d.Type.c_str(), d.Name.c_str(), d.Bytes.data(), d.Bytes.size()});
         return list;

@@ -19,7 +19,7 @@ enum : uint8_t {
 // A picture of palette indexes; drawing outside it is clipped.
 class TIndexPicture {
 public:
-    TIndexPicture() { std::fill(&FPixels[0][0], &FPixels[0][0] + Size * Size, Olive); }
+    TIndexPicture() { std::fill_n(&FPixels[0][0], Size * Size, Olive); }
 
     void Put(int X, int Y, uint8_t Index)
     {

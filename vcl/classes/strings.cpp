@@ -259,6 +259,7 @@ void TStrings::DefineProperties(TFiler* Filer)
     };
     const auto write = [this] {
         std::vector<TFilerValue> items;
+        items.reserve(static_cast<size_t>(Count()));
         for (int i = 0; i < Count(); ++i)
             items.push_back(TFilerValue::String(Get(i)));
         return TFilerValue::List(std::move(items));

@@ -234,11 +234,14 @@ struct TTypeInfoOf<T*> {
 };
 
 // A set type as the toolkit writes them: Bits() and a static FromBits().
+// Laid out by hand: clang-format 14 breaks a requires expression's lines apart.
+// clang-format off
 template <class V>
 concept TBitSet = requires(const V& Set) {
     { Set.Bits() } -> std::integral;
     { V::FromBits(Set.Bits()) } -> std::same_as<V>;
 };
+// clang-format on
 
 // TValueTraits<V>: between a C++ value and a TValue. Defined for integers,
 // bool, floats, std::string, enums, bit sets, pointers to TObject classes and

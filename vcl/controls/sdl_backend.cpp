@@ -316,7 +316,8 @@ TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
     : Form(&AForm), Width(AForm.ClientWidth()), Height(AForm.ClientHeight()), Title(AForm.Caption())
 {
     const bool popup = AForm.WindowKind() != wkForm;
-    const int x = popup ? AForm.Left() : SDL_WINDOWPOS_UNDEFINED, y = popup ? AForm.Top() : SDL_WINDOWPOS_UNDEFINED;
+    const int x = popup ? AForm.Left() : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
+    const int y = popup ? AForm.Top() : static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
     Window = SDL_CreateWindow(Title.c_str(), x, y, std::max(Width, 1), std::max(Height, 1),
                               WindowFlags(AForm.WindowKind()));
     if (!Window || !SDL_GetWindowSurface(Window)) {

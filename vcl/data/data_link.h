@@ -12,7 +12,7 @@ class TDataSource;
 class TDataLink : public TPersistent {
 public:
     TDataLink() = default;
-    virtual ~TDataLink();
+    ~TDataLink() override;
     TDataLink(const TDataLink&) = delete;
     TDataLink& operator=(const TDataLink&) = delete;
 

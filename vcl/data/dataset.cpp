@@ -538,7 +538,7 @@ void TDataSet::Resync(int ActiveRow)
         before = ReadBeside(most - static_cast<int>(after.size()), false);   // near the end: more above
     const int above = static_cast<int>(before.size());
     const int below = static_cast<int>(after.size());
-    FBuffers.reserve(static_cast<size_t>(above + below + 1));
+    FBuffers.reserve(before.size() + after.size() + 1);
     for (int i = above; i-- > 0;)
         FBuffers.push_back(std::move(before[static_cast<size_t>(i)]));
     FBuffers.push_back(FRecord);

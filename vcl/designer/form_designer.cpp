@@ -312,7 +312,7 @@ std::string TFormDesigner::UniqueName(const std::string& ClassName, const std::v
     if (base.size() > 1 && (base[0] == 'T' || base[0] == 't'))
         base.erase(0, 1);
     for (int n = 1;; ++n) {
-        const std::string name = base + std::to_string(n);
+        std::string name = base + std::to_string(n);
         const bool taken = std::any_of(Taken.begin(), Taken.end(), [&](const std::string& T) { return SameIdent(T, name); });
         if (!taken && (!FForm || (!FForm->FindComponent(name) && !SameIdent(FForm->Name(), name))))
             return name;
@@ -579,6 +579,7 @@ void TFormDesigner::AlignSelection(TAlignCommand Command)
     if (controls.size() < 2)
         return;
     std::vector<TRect> rects;
+    rects.reserve(controls.size());
     for (const TControl* control : controls)
         rects.push_back(control->BoundsRect());
     rects = AlignRects(Command, rects);

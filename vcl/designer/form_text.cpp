@@ -86,7 +86,7 @@ char OpenValueEnd(const std::string& Line)
     if (value.empty() || (value[0] != '(' && value[0] != '{'))
         return 0;
     const char close = value[0] == '(' ? ')' : '}';
-    return value.back() == close ? 0 : close;
+    return value.back() == close ? '\0' : close;
 }
 
 // The top-level blocks of Lines; EReadError for a block without its end.

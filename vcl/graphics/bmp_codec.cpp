@@ -255,7 +255,7 @@ namespace {
 // palette entries (0: none), with room reserved for the rest of the file.
 std::vector<uint8_t> BmpHeaders(int Width, int Height, uint16_t BitCount, size_t ImageSize, uint32_t Colours)
 {
-    const uint32_t offset = FileHeaderSize + InfoHeaderSize + Colours * 4;
+    const uint32_t offset = FileHeaderSize + InfoHeaderSize + size_t{Colours} * 4;
     constexpr uint32_t PixelsPerMetre = 3780;   // 96 pixels per inch
     std::vector<uint8_t> out;
     out.reserve(offset + ImageSize);

@@ -381,7 +381,7 @@ void FillFrame(const TTarget& Target, const TWideRect& R, long long Thickness, u
 // Texts longer than this are measured and drawn in pieces of about this
 // size, so that no sum of advances leaves int's range (an advance is at most
 // a few thousand pixels).
-constexpr size_t TextPieceBytes = 16 * 1024;
+constexpr size_t TextPieceBytes = size_t{16} * 1024;
 
 // The end of the piece of Text that starts at Begin: at most TextPieceBytes
 // long, never inside a UTF-8 sequence.

@@ -138,7 +138,7 @@ int DayOfWeek(TDateTime Value)
 {
     // Day 1 (31 Dec 1899) was a Sunday; whole weeks added make every day of
     // the years 1..9999 positive, for one unsigned remainder.
-    constexpr int64_t Weeks = 7 * 100000;
+    constexpr int64_t Weeks = int64_t{7} * 100000;
     static_assert(FirstDay - 1 + Weeks >= 0);
     return static_cast<int>(static_cast<uint64_t>(CheckedDay(Value) - 1 + Weeks) % 7) + 1;
 }

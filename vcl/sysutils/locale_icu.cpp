@@ -84,7 +84,7 @@ std::vector<TPatternField> DateFields(const icu::UnicodeString& Pattern)
         int32_t end = i + 1;
         while (end < Pattern.length() && Pattern.charAt(end) == c)
             ++end;
-        const char kind = c == u'd' ? 'd' : (c == u'M' || c == u'L') ? 'M' : (c == u'y' || c == u'u') ? 'y' : 0;
+        const char kind = c == u'd' ? 'd' : (c == u'M' || c == u'L') ? 'M' : (c == u'y' || c == u'u') ? 'y' : '\0';
         if (kind && !seen(kind))
             fields.push_back({kind, static_cast<int>(end - i), i, end});
         i = end;

@@ -75,7 +75,8 @@ void TButton::KeyDown(WORD& Key, TShiftState Shift)
 void TButton::KeyPress(char& Key)
 {
     if (Key == '\r') {
-        TCustomControl::KeyPress(Key);   // OnKeyPress sees it first and may swallow it
+        // OnKeyPress sees it first and may swallow it; the button's own keys are not Enter.
+        TCustomControl::KeyPress(Key);   // NOLINT(bugprone-parent-virtual-call)
         if (Key == '\r') {
             Key = 0;
             Click();

@@ -222,7 +222,7 @@ void TCustomListBox::ChooseItem(int Index, TShiftState Shift, bool Toggle)
     const int focusBefore = FItemIndex;
     FItemIndex = Index;
     const size_t at = static_cast<size_t>(Index);
-    if (!FMultiSelect) {
+    if (!FMultiSelect) {   // NOLINT(bugprone-branch-clone): a plain click in an extended list, last, selects alike
         SelectRange(Index, Index);
         FAnchor = Index;
     } else if (!FExtendedSelect || Toggle) {

@@ -165,7 +165,7 @@ void TSpinEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     SetTimer(Handle(), RepeatTimerId, RepeatDelay);
     Invalidate();
     Step(button);
-    TCustomControl::MouseDown(Button, Shift, X, Y);   // the event, without placing the caret
+    TCustomControl::MouseDown(Button, Shift, X, Y);   // NOLINT(bugprone-parent-virtual-call): places no caret
 }
 
 void TSpinEdit::MouseMove(TShiftState Shift, int X, int Y)
@@ -176,7 +176,7 @@ void TSpinEdit::MouseMove(TShiftState Shift, int X, int Y)
             FPressedHot = hot;
             Invalidate();
         }
-        TCustomControl::MouseMove(Shift, X, Y);
+        TCustomControl::MouseMove(Shift, X, Y);   // NOLINT(bugprone-parent-virtual-call): selects no text
         return;
     }
     TCustomEdit::MouseMove(Shift, X, Y);
@@ -186,7 +186,7 @@ void TSpinEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     if (Button == mbLeft && FPressed != sbNone) {
         ReleaseButton();
-        TCustomControl::MouseUp(Button, Shift, X, Y);
+        TCustomControl::MouseUp(Button, Shift, X, Y);   // NOLINT(bugprone-parent-virtual-call): as the press
         return;
     }
     TCustomEdit::MouseUp(Button, Shift, X, Y);
