@@ -359,6 +359,7 @@ struct TFontEngine::TImpl {
                    uint32_t Rgb);
     void UpdateCacheStats();
     void TrimInks();
+    TRect InkBox(TSizedFace& Sized, const TShapedLine& Line, TFontStyles Style);
     const TTextInk* KeptOrNewInk(TFontEngine& Engine, const TFont& Font, std::string_view Text, const TInkId& Id,
                                  uint64_t Head, uint64_t Hash);
 
@@ -1216,6 +1217,35 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
     return FImpl->KeptOrNewInk(*this, Font, Text, id, head, hash);
 }
 
+// The box every glyph and bar of the line touches, relative to the line box.
+TRect TFontEngine::TImpl::InkBox(TSizedFace& Sized, const TShapedLine& Line, TFontStyles Style)
+{
+    const int ascent = Sized.Metrics.Ascent;
+    TRect box;
+    auto add = [&box](const TRect& R) {
+        if (!R.IsEmpty())
+            box = box.IsEmpty() ? R
+                                : TRect{std::min(box.Left, R.Left), std::min(box.Top, R.Top),
+                                        std::max(box.Right, R.Right), std::max(box.Bottom, R.Bottom)};
+    };
+    for (const TShapedGlyph& g : Line.Glyphs) {
+        const TGlyph& glyph = Glyph(*g.Face, g.Index);
+        add(Bounds(g.X + glyph.Left, ascent - g.Y - glyph.Top, glyph.Width, glyph.Height));
+    }
+    const int thickness = Sized.UnderlineThickness;
+    if (Style.Contains(fsUnderline))
+        add({0, ascent + Sized.UnderlineOffset, Line.Width, ascent + Sized.UnderlineOffset + thickness});
+    if (Style.Contains(fsStrikeOut))
+        add({0, ascent - Sized.StrikeOffset, Line.Width, ascent - Sized.StrikeOffset + thickness});
+    return box;
+}
+
+TRect TFontEngine::InkBox(const TFont& Font, std::string_view Text)
+{
+    TSizedFace& sized = FImpl->Resolve(Font);
+    return FImpl->InkBox(sized, FImpl->Shape(sized, Text), Font.Style());
+}
+
 // TextInk's path for a text not in the front table: the ink kept under its
 // key, or made now. Apart, so that the probe above stays a short function.
 const TTextInk* TFontEngine::TImpl::KeptOrNewInk(TFontEngine& Engine, const TFont& Font, std::string_view Text,
@@ -1232,25 +1262,9 @@ const TTextInk* TFontEngine::TImpl::KeptOrNewInk(TFontEngine& Engine, const TFon
     }
     if (!SeenInks.SeenBefore(Hash))
         return nullptr;   // a first showing: drawn without an ink
-    // The box every glyph and bar of the line touches, relative to the line box.
     TSizedFace& sized = Resolve(Font);
     const TShapedLine& line = Shape(sized, Text);
-    const int ascent = sized.Metrics.Ascent;
-    TRect box;
-    auto add = [&box](const TRect& R) {
-        if (!R.IsEmpty())
-            box = box.IsEmpty() ? R : TRect{std::min(box.Left, R.Left), std::min(box.Top, R.Top),
-                                             std::max(box.Right, R.Right), std::max(box.Bottom, R.Bottom)};
-    };
-    for (const TShapedGlyph& g : line.Glyphs) {
-        const TGlyph& glyph = Glyph(*g.Face, g.Index);
-        add(Bounds(g.X + glyph.Left, ascent - g.Y - glyph.Top, glyph.Width, glyph.Height));
-    }
-    const int thickness = sized.UnderlineThickness;
-    if (Font.Style().Contains(fsUnderline))
-        add({0, ascent + sized.UnderlineOffset, line.Width, ascent + sized.UnderlineOffset + thickness});
-    if (Font.Style().Contains(fsStrikeOut))
-        add({0, ascent - sized.StrikeOffset, line.Width, ascent - sized.StrikeOffset + thickness});
+    const TRect box = InkBox(sized, line, Font.Style());
     if (static_cast<long long>(box.Width()) * box.Height() > static_cast<long long>(MaxInkBytes / 64))
         return nullptr;   // a huge text: drawn the ordinary way
     TInk made;

@@ -87,6 +87,10 @@ public:
 
     TFontMetrics Metrics(const TFont& Font);
     int TextWidth(const TFont& Font, std::string_view Text);
+    // The box every glyph and bar of Text touches, from its line box's
+    // top-left corner (empty for a blank text): the same whether or not an
+    // ink of the text is kept.
+    TRect InkBox(const TFont& Font, std::string_view Text);
     // Where a caret stands before the character at each byte of Text, as
     // drawn: Text.size() + 1 values, the last for the end of the text; a
     // byte inside a character has the value of the character's start. In

@@ -184,15 +184,16 @@ void TCalendar::CMFontChanged(TMessage& Message)
 }
 
 // A name fits when its ink, centred in the cell as it is drawn, keeps clear
-// of the cell's one-pixel bevel.
+// of the cell's one-pixel bevel. The ink's box is the kept ink's where the
+// engine has one (a quick probe while a resize asks at every step), else
+// measured: the same box either way.
 bool TCalendar::DayNameFits(const std::string& Name) const
 {
     const int width = FontEngine().TextWidth(*Font(), Name);
-    const TTextInk* ink = FontEngine().TextInk(*Font(), Name, ColorToPixel(clBtnFace));
-    if (!ink)
-        return width + 2 <= FDefaultColWidth;
-    const int left = (FDefaultColWidth - width) / 2 + ink->Left;
-    return left >= 1 && left + ink->Width <= FDefaultColWidth - 1;
+    const TTextInk* kept = FontEngine().TextInk(*Font(), Name, ColorToPixel(clBtnFace));
+    const TRect ink = kept ? TRect{kept->Left, 0, kept->Left + kept->Width, 0} : FontEngine().InkBox(*Font(), Name);
+    const int left = (FDefaultColWidth - width) / 2 + ink.Left;
+    return left >= 1 && left + ink.Width() <= FDefaultColWidth - 1;
 }
 
 const std::string& TCalendar::DayNameShown(int ACol) const

@@ -347,6 +347,28 @@ TEST_F(CalendarTest, DayNamesThatDoNotFitTakeTheShorterForms)
     }
 }
 
+// The form is chosen by the names' ink alone, not by what the font engine
+// happens to keep: a name it has never drawn takes the same form as one it
+// has. Each width has a font size of its own, so that its names are new.
+TEST_F(CalendarTest, DayNamesTakeTheSameFormOnTheirFirstShowingAsLater)
+{
+    for (int width = 120, height = 9; width <= 260; width += 4, ++height) {
+        SCOPED_TRACE(width);
+        Calendar()->Font()->SetHeight(-height);
+        Calendar()->SetWidth(width);
+        ProcessMessages();
+        TBitmap first;
+        Form()->PaintTo(first);
+        Calendar()->SetWidth(width + 1);   // the form chosen again, the names drawn by now
+        ProcessMessages();
+        Calendar()->SetWidth(width);
+        ProcessMessages();
+        TBitmap again;
+        Form()->PaintTo(again);
+        EXPECT_TRUE(first.Surface().Pixels() == again.Surface().Pixels());
+    }
+}
+
 // The shorter forms are the locale's own, read through ICU.
 TEST(DayNameForms, ComeFromTheLocale)
 {
