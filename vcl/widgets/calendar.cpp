@@ -60,12 +60,12 @@ TCalendar::TCalendar(TComponent* AOwner) : TCustomControl(AOwner)
 void TCalendar::SetCalendarDate(TDateTime Value)
 {
     DecodeDate(Value);   // raises before anything changes
-    const bool changed = Value != FDate || !FDaySelected;
+    if (Value == FDate && FDaySelected)
+        return;   // the month stays laid out: a caller may set the same date at every paint
     FDate = Value;
     FDaySelected = true;
     ShowMonth();
-    if (changed)
-        Change();
+    Change();
 }
 
 void TCalendar::SetDaySelected(bool Value)
