@@ -62,7 +62,7 @@ void Exercise(vcl::TForm& Form, vcl::TManualClock& Clock)
     app->ProcessMessages();
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const std::string clipboard(reinterpret_cast<const char*>(Data), Size);
     int next = 0;
     try {
-        const vcl::TPastedText pasted = vcl::PasteObjectBlocks(
-            form, clipboard, root.get(),
-            [&next](const std::string&, const std::vector<std::string>&) { return "Pasted" + std::to_string(++next); });
+        const vcl::TPastedText pasted = vcl::PasteObjectBlocks(form, clipboard, root.get(),
+                                                               [&next](const std::string&,
+                                                                       const std::vector<std::string>&) {
+                                                                   return "Pasted" + std::to_string(++next);
+                                                               });
         const size_t lines = static_cast<size_t>(std::count(pasted.FormText.begin(), pasted.FormText.end(), '\n'));
         if (pasted.ClipboardLines.size() >= lines)
             std::abort();   // the form's last line is its own

@@ -34,7 +34,7 @@ void FixChecksums(std::vector<uint8_t>& Data)
     }
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -29,7 +29,7 @@ void ReadOrRefuse(TRead Read)
     }
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {

@@ -65,7 +65,8 @@ public:
             FGridShown = FGrid->CalendarDate();
             Log("Grid shows " + FormatDateTime("d mmmm yyyy", FGridShown));
         });
-        SetBounds(0, 0, right + small->Width() + gap, height + 2 * gap + OrdersRow(OrdersDatabase, Today, gap, height + 2 * gap));
+        SetBounds(0, 0, right + small->Width() + gap,
+                  height + 2 * gap + OrdersRow(OrdersDatabase, Today, gap, height + 2 * gap));
         const TDateParts today = DecodeDate(Today);
         for (int day : {3, 11, 12, 17, 24}) {
             const TDateTime lit = EncodeDate(today.Year, today.Month, day);
@@ -132,7 +133,8 @@ private:
         ship->SetOnChange([this, ship](TObject*) {
             if (FOrders->State() == dsEdit)
                 Log("Order " + FOrders->FieldByName("id")->AsString() +
-                    (ship->DateEmpty() ? " has no ship date now" : " now ships " + FormatDateTime("d mmmm yyyy", ship->Date())));
+                    (ship->DateEmpty() ? " has no ship date now"
+                                       : " now ships " + FormatDateTime("d mmmm yyyy", ship->Date())));
         });
         return rowHeight + Gap;
     }
@@ -194,11 +196,10 @@ private:
             FShown[index] = calendar->Date();
             Log(calendar->Name() + " shows " + FormatDateTime("d mmmm yyyy", calendar->Date()));
         });
-        calendar->SetOnDateClick(
-            [this, calendar](TObject*, TDateTime Date, TMouseButton Button) {
-                if (Button == mbLeft)   // a right click opens the menu and leaves the day as it is
-                    ToggleDay(*calendar, Date);
-            });
+        calendar->SetOnDateClick([this, calendar](TObject*, TDateTime Date, TMouseButton Button) {
+            if (Button == mbLeft)   // a right click opens the menu and leaves the day as it is
+                ToggleDay(*calendar, Date);
+        });
         FCalendars.push_back(calendar);
         return calendar;
     }
@@ -259,11 +260,12 @@ private:
     std::unique_ptr<TForm> FOrdersForm;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TForm> CreateGalleryForm(TDateTime Today, const std::string& OrdersDatabase)
 {
-    return std::make_unique<TGalleryForm>(Today, OrdersDatabase.empty() ? apps::DefaultOrdersDatabase() : OrdersDatabase);
+    return std::make_unique<TGalleryForm>(Today,
+                                          OrdersDatabase.empty() ? apps::DefaultOrdersDatabase() : OrdersDatabase);
 }
 
 TComponent* GalleryChild(const TForm& Gallery, const std::string& Path)
@@ -279,4 +281,4 @@ TComponent* GalleryChild(const TForm& Gallery, const std::string& Path)
     }
 }
 
-} // namespace demo
+}   // namespace demo

@@ -41,4 +41,4 @@ std::unique_ptr<vcl::TForm> CreateGalleryForm(vcl::TDateTime Today, const std::s
 // The child at Path ("Log", "Calendar.NextMonth"), nullptr when there is none.
 vcl::TComponent* GalleryChild(const vcl::TForm& Gallery, const std::string& Path);
 
-} // namespace demo
+}   // namespace demo

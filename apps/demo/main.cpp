@@ -67,9 +67,9 @@ int DateDemo(const std::vector<std::string>& Texts)
         ShowLocale();
         std::cout << "Sample readings (today " << vcl::DateToStr(vcl::Date()) << "):\n";
         std::vector<std::string> samples;
-        for (const std::string& text : {vcl::DateToStr(vcl::Date()), vcl::DateToStr(vcl::EncodeDate(2005, 3, 5)),
-                                        std::string("5.3.05"), std::string("3/5/05"), std::string("2005-03-05"),
-                                        std::string("31.4.1999"), std::string("abc")})
+        for (const std::string& text :
+             {vcl::DateToStr(vcl::Date()), vcl::DateToStr(vcl::EncodeDate(2005, 3, 5)), std::string("5.3.05"),
+              std::string("3/5/05"), std::string("2005-03-05"), std::string("31.4.1999"), std::string("abc")})
             if (std::find(samples.begin(), samples.end(), text) == samples.end())   // the locale's own may repeat one
                 samples.push_back(text);
         for (const std::string& text : samples)
@@ -133,7 +133,7 @@ int ShowGallery(const TOptions& Options)
     return apps::RunWindow(*form, Options.Layout);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

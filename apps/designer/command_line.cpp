@@ -25,7 +25,8 @@ TDrop ParseDrop(const std::string& Text)
     const size_t at = Text.find('@'), comma = Text.find(',', at);
     if (at == std::string::npos || comma == std::string::npos)
         throw vcl::EConvertError("--drop wants CLASS@X,Y, not " + Text);
-    return {Text.substr(0, at), vcl::StrToInt(Text.substr(at + 1, comma - at - 1)), vcl::StrToInt(Text.substr(comma + 1))};
+    return {Text.substr(0, at), vcl::StrToInt(Text.substr(at + 1, comma - at - 1)),
+            vcl::StrToInt(Text.substr(comma + 1))};
 }
 
 // Component.Property
@@ -124,7 +125,7 @@ void RunSteps(const TOptions& Options, vcl::TFormDesigner& Designer, std::ostrea
     }
 }
 
-} // namespace
+}   // namespace
 
 TOptions ParseArguments(const std::vector<std::string>& Arguments)
 {
@@ -217,4 +218,4 @@ int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err)
     }
 }
 
-} // namespace designer
+}   // namespace designer

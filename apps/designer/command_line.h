@@ -56,4 +56,4 @@ std::string Usage();
 // worked). Errors are written to Err, listings to Out.
 int RunDesigner(const TOptions& Options, std::ostream& Out, std::ostream& Err);
 
-} // namespace designer
+}   // namespace designer

@@ -18,7 +18,7 @@ std::string WithoutMarks(std::string Caption)
     return Caption;
 }
 
-} // namespace
+}   // namespace
 
 TDesignSurface::TDesignSurface(TComponent* AOwner, TFormDesigner& Designer, TPaletteBar& Palette)
     : TCustomControl(AOwner), FDesigner(Designer), FPalette(Palette)
@@ -60,21 +60,29 @@ void TDesignSurface::MakeMenu()
     FMenu = new TPopupMenu(this);   // owned: freed with the surface
     TMenuItem* top = FMenu->Items();
     TFormDesigner& d = FDesigner;
-    AddItem(top, "&Undo", [&d] { d.Undo(); }, scCtrl | 'Z');
-    AddItem(top, "&Redo", [&d] { d.Redo(); }, scCtrl | 'Y');
+    AddItem(
+        top, "&Undo", [&d] { d.Undo(); }, scCtrl | 'Z');
+    AddItem(
+        top, "&Redo", [&d] { d.Redo(); }, scCtrl | 'Y');
     AddItem(top, "-", nullptr);
-    AddItem(top, "Cu&t", [&d] { d.CutSelection(); }, scCtrl | 'X');
-    AddItem(top, "&Copy", [&d] { d.CopySelection(); }, scCtrl | 'C');
-    AddItem(top, "&Paste", [&d] { d.PasteFromClipboard(); }, scCtrl | 'V');
-    AddItem(top, "&Delete", [&d] { d.DeleteSelection(); }, VK_DELETE);
+    AddItem(
+        top, "Cu&t", [&d] { d.CutSelection(); }, scCtrl | 'X');
+    AddItem(
+        top, "&Copy", [&d] { d.CopySelection(); }, scCtrl | 'C');
+    AddItem(
+        top, "&Paste", [&d] { d.PasteFromClipboard(); }, scCtrl | 'V');
+    AddItem(
+        top, "&Delete", [&d] { d.DeleteSelection(); }, VK_DELETE);
     AddItem(top, "-", nullptr);
     TMenuItem* align = AddItem(top, "&Align", nullptr);
-    const std::pair<const char*, TAlignCommand> aligns[] = {
-        {"&Left Edges", TAlignCommand::Lefts},         {"&Right Edges", TAlignCommand::Rights},
-        {"&Tops", TAlignCommand::Tops},                {"&Bottoms", TAlignCommand::Bottoms},
-        {"&Horizontal Centers", TAlignCommand::HorzCentres}, {"&Vertical Centers", TAlignCommand::VertCentres},
-        {"Space Equally H&orizontally", TAlignCommand::SpaceHorz},
-        {"Space Equally V&ertically", TAlignCommand::SpaceVert}};
+    const std::pair<const char*, TAlignCommand> aligns[] = {{"&Left Edges", TAlignCommand::Lefts},
+                                                            {"&Right Edges", TAlignCommand::Rights},
+                                                            {"&Tops", TAlignCommand::Tops},
+                                                            {"&Bottoms", TAlignCommand::Bottoms},
+                                                            {"&Horizontal Centers", TAlignCommand::HorzCentres},
+                                                            {"&Vertical Centers", TAlignCommand::VertCentres},
+                                                            {"Space Equally H&orizontally", TAlignCommand::SpaceHorz},
+                                                            {"Space Equally V&ertically", TAlignCommand::SpaceVert}};
     // command = command: clang 14, which clang-tidy parses with, captures no structured binding.
     for (const auto& [caption, command] : aligns)
         AddItem(align, caption, [&d, command = command] { d.AlignSelection(command); });
@@ -214,8 +222,8 @@ void TDesignSurface::PlaceHandles()
         const int xs[] = {left, left + r.Width() / 2, left + r.Width()};
         const int ys[] = {top, top + r.Height() / 2, top + r.Height()};
         static constexpr int column[] = {0, 1, 2, 2, 2, 1, 0, 0}, row[] = {0, 0, 0, 1, 2, 2, 2, 1};
-        handle->SetBounds(xs[column[i]] - TGrabHandle::Size / 2, ys[row[i]] - TGrabHandle::Size / 2,
-                          TGrabHandle::Size, TGrabHandle::Size);
+        handle->SetBounds(xs[column[i]] - TGrabHandle::Size / 2, ys[row[i]] - TGrabHandle::Size / 2, TGrabHandle::Size,
+                          TGrabHandle::Size);
     }
 }
 
@@ -251,14 +259,17 @@ void TDesignSurface::PlaceMarks()
     const TForm* form = FDesigner.Form();
     if (FDesigner.Selection().size() > 1)
         for (TPersistent* object : FDesigner.Selection())
-            if (auto* control = dynamic_cast<TControl*>(object); control && control != form && control->Parent() == form)
+            if (auto* control = dynamic_cast<TControl*>(object);
+                control && control != form && control->Parent() == form)
                 controls.push_back(control->BoundsRect());
     ShowLines(FMarks, controls.size() * 4, clGray);
     const TPoint origin = FDesigner.FormOrigin();
     constexpr int size = 5;
     for (size_t i = 0; i < controls.size(); ++i) {
         const TRect r = controls[i].Offset(origin.X, origin.Y);
-        const TPoint corners[] = {{r.Left, r.Top}, {r.Right - size, r.Top}, {r.Left, r.Bottom - size},
+        const TPoint corners[] = {{r.Left, r.Top},
+                                  {r.Right - size, r.Top},
+                                  {r.Left, r.Bottom - size},
                                   {r.Right - size, r.Bottom - size}};
         for (size_t c = 0; c < 4; ++c)
             FMarks[i * 4 + c]->SetBounds(corners[c].X, corners[c].Y, size, size);
@@ -267,7 +278,8 @@ void TDesignSurface::PlaceMarks()
 
 int TDesignSurface::MarkCount() const
 {
-    return static_cast<int>(std::count_if(FMarks.begin(), FMarks.end(), [](const TGuideLine* M) { return M->Visible(); }));
+    return static_cast<int>(
+        std::count_if(FMarks.begin(), FMarks.end(), [](const TGuideLine* M) { return M->Visible(); }));
 }
 
 void TDesignSurface::Paint()
@@ -402,8 +414,8 @@ void TDesignSurface::Drag(TPoint SurfacePoint)
         TFormDesigner::SetDesignPosition(FDragged, {r.Left, r.Top});
     if (FDrag == TDrag::Move)
         for (const auto& [follower, start] : FFollowers)
-            TFormDesigner::SetDesignPosition(
-                follower, {start.Left + r.Left - FStartBounds.Left, start.Top + r.Top - FStartBounds.Top});
+            TFormDesigner::SetDesignPosition(follower, {start.Left + r.Left - FStartBounds.Left,
+                                                        start.Top + r.Top - FStartBounds.Top});
     FDragMoved = true;
     for (TComponentIcon* icon : FIcons)
         icon->Place();
@@ -519,8 +531,7 @@ void TGrabHandle::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
         FSurface->StartSizing(FIndex, OnSurface(X, Y));
 }
 
-
-} // namespace designer
+}   // namespace designer
 
 namespace designer {
 
@@ -574,8 +585,7 @@ void TComponentIcon::Paint()
     Canvas()->Brush()->SetColor(ground);
     Canvas()->Font()->SetColor(clBtnText);
     const TRect nameRect{0, size, Width(), Height()};
-    Canvas()->TextRect(nameRect, (Width() - Canvas()->TextWidth(FComponent->Name())) / 2, size + 1,
-                       FComponent->Name());
+    Canvas()->TextRect(nameRect, (Width() - Canvas()->TextWidth(FComponent->Name())) / 2, size + 1, FComponent->Name());
 }
 
 void TComponentIcon::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -608,4 +618,4 @@ void TGuideLine::Paint()
     Canvas()->FillRect(ClientRect());
 }
 
-} // namespace designer
+}   // namespace designer

@@ -114,8 +114,8 @@ private:
     vcl::TComponent* FDragged = nullptr;
     std::vector<std::pair<vcl::TComponent*, vcl::TRect>> FFollowers;   // the rest of the selection, where it started
     int FSizingHandle = -1;
-    vcl::TPoint FDragStart;        // surface point of the press
-    vcl::TRect FStartBounds;       // the component's bounds at the press
+    vcl::TPoint FDragStart;    // surface point of the press
+    vcl::TRect FStartBounds;   // the component's bounds at the press
     bool FDragMoved = false;
     std::function<void(const std::string&)> FOnMessage;
 };
@@ -182,4 +182,4 @@ protected:
     void Paint() override;
 };
 
-} // namespace designer
+}   // namespace designer

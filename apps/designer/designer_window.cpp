@@ -28,7 +28,7 @@ TUnsavedAnswer AskWithDialog(const std::string& Question)
 
 constexpr int WindowWidth = 960, WindowHeight = 640, ToolHeight = 30, InspectorWidth = 280, StatusHeight = 22,
               FilterHeight = 22;
-} // namespace
+}   // namespace
 
 TDesignerWindow::TDesignerWindow(TComponent* AOwner, TFormDesigner& Designer) : TForm(AOwner), FDesigner(Designer)
 {
@@ -234,7 +234,7 @@ void TDesignerWindow::SaveFormPicture(const std::string& Path)
     picture.SaveToFile(Path);
 }
 
-} // namespace designer
+}   // namespace designer
 
 namespace designer {
 
@@ -246,9 +246,10 @@ void TDesignerWindow::WriteLayout(std::ostream& Out)
         Out << "layout " << Name << ' ' << at.X - client.X << ' ' << at.Y - client.Y << ' ' << R.Width() << ' '
             << R.Height() << '\n';
     };
-    const std::pair<const char*, TControl*> parts[] = {
-        {"FileName", FFileName}, {"New", FNew},           {"Open", FOpen},       {"Save", FSave},
-        {"Filter", FFilter},     {"Inspector", FInspector}, {"Surface", FSurface}, {"Form", FDesigner.Form()}};
+    const std::pair<const char*, TControl*> parts[] = {{"FileName", FFileName}, {"New", FNew},
+                                                       {"Open", FOpen},         {"Save", FSave},
+                                                       {"Filter", FFilter},     {"Inspector", FInspector},
+                                                       {"Surface", FSurface},   {"Form", FDesigner.Form()}};
     for (const auto& [name, control] : parts)
         write(name, control, control->ClientRect());
     const int shown = FPalette->ActivePage();
@@ -265,4 +266,4 @@ void TDesignerWindow::WriteLayout(std::ostream& Out)
     Out << "layout end" << std::endl;
 }
 
-} // namespace designer
+}   // namespace designer

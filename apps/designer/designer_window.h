@@ -89,4 +89,4 @@ private:
     std::string FWarning;   // the designer's last warning, told again with what caused it
 };
 
-} // namespace designer
+}   // namespace designer

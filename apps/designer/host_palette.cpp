@@ -35,12 +35,11 @@ void RegisterHostComponents()
                                       ClassInfoOf<TMemo>(), ClassInfoOf<TButton>(), ClassInfoOf<TCheckBox>(),
                                       ClassInfoOf<TRadioButton>(), ClassInfoOf<TListBox>(), ClassInfoOf<TComboBox>(),
                                       ClassInfoOf<TGroupBox>(), ClassInfoOf<TPanel>()});
-    RegisterComponents(DataAccessPage,
-                       {ClassInfoOf<TTable>(), ClassInfoOf<TQuery>(), ClassInfoOf<TDataSource>()});
+    RegisterComponents(DataAccessPage, {ClassInfoOf<TTable>(), ClassInfoOf<TQuery>(), ClassInfoOf<TDataSource>()});
     RegisterComponents(DataControlsPage, {ClassInfoOf<TDBGrid>(), ClassInfoOf<TDBNavigator>(), ClassInfoOf<TDBText>(),
                                           ClassInfoOf<TDBEdit>(), ClassInfoOf<TDBCheckBox>()});
     RegisterComponents(SystemPage, {ClassInfoOf<TTimer>()});
     RegisterComponents(SamplesPage, {ClassInfoOf<TSpinEdit>(), ClassInfoOf<TCalendar>()});
 }
 
-} // namespace designer
+}   // namespace designer

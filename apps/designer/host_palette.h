@@ -19,4 +19,4 @@ inline constexpr const char* SamplesPage = "Samples";
 
 void RegisterHostComponents();
 
-} // namespace designer
+}   // namespace designer

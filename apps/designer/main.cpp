@@ -24,7 +24,7 @@ std::vector<std::string> InstalledModules()
     return modules;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -48,8 +48,7 @@ TObjectInspector::TObjectInspector(TComponent* AOwner, TFormDesigner& Designer)
 void TObjectInspector::Refresh()
 {
     const bool typing = FOpenEditor && FOpenEditor->Focused();
-    const std::string active =
-        typing && FActive >= 0 && FActive < RowCount() ? RowPath(FActive) : std::string();
+    const std::string active = typing && FActive >= 0 && FActive < RowCount() ? RowPath(FActive) : std::string();
     CloseEditors();
     FRows.clear();
     AddRows(FDesigner.Properties(), "", 0);
@@ -296,4 +295,4 @@ void TObjectInspector::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
         Activate(row);
 }
 
-} // namespace designer
+}   // namespace designer

@@ -90,4 +90,4 @@ private:
     std::function<void(const std::string&)> FOnMessage;
 };
 
-} // namespace designer
+}   // namespace designer

@@ -25,7 +25,7 @@ std::shared_ptr<TBitmap> PictureOf(const TClassInfo* Class)
     return nullptr;
 }
 
-} // namespace
+}   // namespace
 
 TPaletteBar::TPaletteBar(TComponent* AOwner) : TCustomControl(AOwner)
 {
@@ -140,8 +140,8 @@ void TPaletteBar::PaintButton(int Index)
     Canvas()->FillRect(r);
     if (!entry.Class) {   // the pointer: an arrow
         const int x = r.Left + 9, y = r.Top + 5;
-        const TPoint arrow[] = {{x, y}, {x, y + 15}, {x + 4, y + 11}, {x + 7, y + 17}, {x + 9, y + 16},
-                                {x + 6, y + 10}, {x + 11, y + 10}};
+        const TPoint arrow[] = {{x, y},          {x, y + 15},     {x + 4, y + 11}, {x + 7, y + 17},
+                                {x + 9, y + 16}, {x + 6, y + 10}, {x + 11, y + 10}};
         Canvas()->Brush()->SetColor(clBlack);
         Canvas()->Pen()->SetColor(clBlack);
         Canvas()->Polygon(arrow);
@@ -190,4 +190,4 @@ void TPaletteBar::MouseMove(TShiftState Shift, int X, int Y)
     SetHint(button < 0 ? "" : c ? c->Name() : "Select");
 }
 
-} // namespace designer
+}   // namespace designer

@@ -71,4 +71,4 @@ private:
     const vcl::TClassInfo* FSelected = nullptr;
 };
 
-} // namespace designer
+}   // namespace designer

@@ -57,14 +57,15 @@ int Run(const TOptions& Options)
     return apps::SavePicture(*form, Options.Png.empty() ? "orders.png" : Options.Png, "Orders");
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
     try {
         return Run(ReadOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const vcl::EConvertError& e) {
-        std::cerr << "qorv_orders: " << e.Message() << "\nusage: qorv_orders [--form FILE] [--png FILE] [--layout] [DATABASE]\n";
+        std::cerr << "qorv_orders: " << e.Message()
+                  << "\nusage: qorv_orders [--form FILE] [--png FILE] [--layout] [DATABASE]\n";
         return 2;
     } catch (const vcl::Exception& e) {
         std::cerr << "qorv_orders: " << e.Message() << "\n";

@@ -23,8 +23,8 @@ std::unique_ptr<TForm> ReadForm(const std::string& FormFile)
 {
     cldr::RegisterPackageClasses();
     RegisterDBControlsClasses();
-    std::unique_ptr<TComponent> read =
-        FormFile.empty() ? ReadComponentFromText(OrdersFormText) : ReadComponentFromFile(FormFile);
+    std::unique_ptr<TComponent> read = FormFile.empty() ? ReadComponentFromText(OrdersFormText)
+                                                        : ReadComponentFromFile(FormFile);
     if (!dynamic_cast<TForm*>(read.get()))
         throw EReadError((FormFile.empty() ? "orders.dfm" : FormFile) + " holds a " + read->ClassName() +
                          ", not a form");
@@ -94,9 +94,8 @@ void BindEvents(TForm& Form, const std::string& Database)
             apps::NameCalendarParts(*calendar);
     auto* source = dynamic_cast<TDataSource*>(Form.FindComponent("OrdersSource"));
     if (source)
-        Form.SetOnClose([source](TObject*, TCloseAction& Action) {
-            Action = MayCloseWith(source->DataSet()) ? caHide : caNone;
-        });
+        Form.SetOnClose(
+            [source](TObject*, TCloseAction& Action) { Action = MayCloseWith(source->DataSet()) ? caHide : caNone; });
     auto* busy = dynamic_cast<cldr::TDBQFullCalendarLight*>(Form.FindComponent("BusyCalendar"));
     if (!source || !busy)
         return;
@@ -109,7 +108,7 @@ void BindEvents(TForm& Form, const std::string& Database)
     });
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TForm> CreateOrdersForm(const std::string& Database, const std::string& FormFile)
 {
@@ -120,4 +119,4 @@ std::unique_ptr<TForm> CreateOrdersForm(const std::string& Database, const std::
     return form;
 }
 
-} // namespace orders
+}   // namespace orders

@@ -38,4 +38,4 @@ extern const char* const OrdersFormText;
 // HandleException).
 std::unique_ptr<vcl::TForm> CreateOrdersForm(const std::string& Database, const std::string& FormFile = "");
 
-} // namespace orders
+}   // namespace orders

@@ -16,4 +16,4 @@ void NameCalendarParts(cldr::TFullCalendarAncestor& Calendar)
     }
 }
 
-} // namespace apps
+}   // namespace apps

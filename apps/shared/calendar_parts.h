@@ -9,4 +9,4 @@ namespace apps {
 
 void NameCalendarParts(cldr::TFullCalendarAncestor& Calendar);
 
-} // namespace apps
+}   // namespace apps

@@ -54,7 +54,7 @@ bool AnyAwaited(const vcl::TComponent& Owner)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 int SavePicture(vcl::TForm& Form, const std::string& Path, const std::string& What)
 {
@@ -69,4 +69,4 @@ int SavePicture(vcl::TForm& Form, const std::string& Path, const std::string& Wh
     return 0;
 }
 
-} // namespace apps
+}   // namespace apps

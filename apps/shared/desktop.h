@@ -19,4 +19,4 @@ int RunWindow(vcl::TForm& Form, bool Layout);
 // The exit status.
 int SavePicture(vcl::TForm& Form, const std::string& Path, const std::string& What);
 
-} // namespace apps
+}   // namespace apps

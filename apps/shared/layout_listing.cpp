@@ -60,7 +60,7 @@ void PrintControls(const TComponent& Owner, const std::string& Prefix, std::ostr
     }
 }
 
-} // namespace
+}   // namespace
 
 void PrintLayout(const TForm& Form, std::ostream& Out)
 {
@@ -68,4 +68,4 @@ void PrintLayout(const TForm& Form, std::ostream& Out)
     Out << "layout end" << std::endl;
 }
 
-} // namespace apps
+}   // namespace apps

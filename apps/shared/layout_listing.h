@@ -15,4 +15,4 @@ namespace apps {
 
 void PrintLayout(const vcl::TForm& Form, std::ostream& Out);
 
-} // namespace apps
+}   // namespace apps

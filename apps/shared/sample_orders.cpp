@@ -19,7 +19,7 @@ int OrdersOnDay(int Serial)
     return (mixed >> 16) % 3 == 0 ? 1 + static_cast<int>((mixed >> 8) % 3) : 0;
 }
 
-} // namespace
+}   // namespace
 
 std::string DefaultOrdersDatabase()
 {
@@ -49,7 +49,8 @@ void MakeSampleOrders(const std::string& Database, vcl::TDateTime Today)
     const char* customers[] = {"Abel", "Brandt", "Chen", "Dumont", "Eriksen", "Fabre", "Gallo", "Haas"};
     const int today = static_cast<int>(std::floor(Today));
     const std::string insert = "insert into orders (customer, shipdate) values (" +
-                               SqlPlaceholder(connection->Engine(), 1) + ", " + SqlPlaceholder(connection->Engine(), 2) + ")";
+                               SqlPlaceholder(connection->Engine(), 1) + ", " +
+                               SqlPlaceholder(connection->Engine(), 2) + ")";
     connection->Execute("begin");
     int made = 0;
     for (int serial = today - 548; serial <= today + 548; ++serial) {
@@ -59,4 +60,4 @@ void MakeSampleOrders(const std::string& Database, vcl::TDateTime Today)
     connection->Execute("commit");
 }
 
-} // namespace apps
+}   // namespace apps

@@ -17,4 +17,4 @@ std::string DefaultOrdersDatabase();
 // must be named: the database refuses an order whose customer is empty.
 void MakeSampleOrders(const std::string& Database, vcl::TDateTime Today);
 
-} // namespace apps
+}   // namespace apps

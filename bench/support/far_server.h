@@ -72,12 +72,14 @@ inline std::string MakeRunDatabase(const std::function<void(const std::string& D
     vcl::Session().Connection(server)->Execute("create schema " + schema);
     std::atexit([] {
         try {
-            vcl::Session().Connection(ServerAddress())->Execute("drop schema bench_" + std::to_string(getpid()) + " cascade");
+            vcl::Session()
+                .Connection(ServerAddress())
+                ->Execute("drop schema bench_" + std::to_string(getpid()) + " cascade");
         } catch (const std::exception&) {   // a server gone already takes its schemas with it
         }
     });
-    const std::string database =
-        server + (server.find('?') == std::string::npos ? "?" : "&") + "options=-csearch_path%3D" + schema;
+    const std::string database = server + (server.find('?') == std::string::npos ? "?" : "&") +
+                                 "options=-csearch_path%3D" + schema;
     Fill(database);
     return database;
 }
@@ -116,4 +118,4 @@ inline TFrameClock& Frames()
     return *frames;
 }
 
-} // namespace bench
+}   // namespace bench

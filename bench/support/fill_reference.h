@@ -50,4 +50,4 @@ private:
     size_t FCapacity = 0;
 };
 
-} // namespace bench
+}   // namespace bench

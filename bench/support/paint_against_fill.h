@@ -59,4 +59,4 @@ void PaintAgainstFill(benchmark::State& State, size_t Area, const TPaint& Paint)
     State.counters["writes_per_pixel"] = static_cast<double>(written) / iterations / static_cast<double>(Area);
 }
 
-} // namespace bench
+}   // namespace bench

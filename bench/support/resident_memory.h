@@ -42,4 +42,4 @@ inline bool ResetPeakResident()
     return static_cast<bool>(clear.flush());
 }
 
-} // namespace bench
+}   // namespace bench

@@ -46,7 +46,7 @@ inline double FillMs(TFillReference& Reference, int Width, int Height)
 
 struct TStepTimes {
     std::vector<double> Ms;
-    std::vector<double> Ratios;   // each step's time over the fill's
+    std::vector<double> Ratios;     // each step's time over the fill's
     double Written = 0, Area = 0;   // pixels stored by the steps' painting, pixels painted over
     int WorstHeight = 0;
     double Worst = 0;
@@ -110,4 +110,4 @@ void DragRepeatedly(benchmark::State& State, const TResize& Resize)
     times.Report(State);
 }
 
-} // namespace bench
+}   // namespace bench

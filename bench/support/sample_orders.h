@@ -38,7 +38,8 @@ inline void MakeSampleOrders(const std::string& Path, int Rows)
     sqlite3_open_v2(Path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const std::string fill =
         "create table orders (id integer primary key, shipdate date, note text);"
-        "with recursive n(i) as (select 1 union all select i + 1 from n where i < " + std::to_string(Rows) +
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < " +
+        std::to_string(Rows) +
         ") insert into orders (shipdate, note) select date('2000-01-01', '+' || (i % 9000) || ' days'), "
         "'note ' || i from n;"
         "create index orders_shipdate on orders (shipdate); analyze;";
@@ -51,4 +52,4 @@ inline void MakeSampleOrders(const std::string& Path, int Rows)
         throw std::runtime_error(message);
 }
 
-} // namespace bench
+}   // namespace bench

@@ -23,7 +23,7 @@ void RegisterAll()
         .Property("OnTick", &TButPanel::OnTick, &TButPanel::SetOnTick);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterButPanelClasses()
 {
@@ -115,8 +115,7 @@ void TButPanel::WndProc(TMessage& Message)
         if (FTimerId != 0 && Message.WParam == FTimerId)
             CallEvent(FOnTick, this);
         break;
-    default:
-        break;
+    default: break;
     }
     if (alive)
         TCustomPanel::WndProc(Message);
@@ -160,4 +159,4 @@ void TButPanel::Paint()
            FGlyph.Height(), FGlyph.Canvas()->Handle(), 0, 0, SRCCOPY);
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -90,4 +90,4 @@ private:
 // below) once; later calls do nothing.
 void RegisterButPanelClasses();
 
-} // namespace cldr
+}   // namespace cldr

@@ -34,7 +34,7 @@ void RegisterAll()
         .Property("OnDateDblClick", &C::OnDateDblClick, &C::SetOnDateDblClick);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterCalendarLightedClasses()
 {
@@ -105,7 +105,8 @@ void TCalendarLighted::MouseDown(TMouseButton Button, TShiftState Shift, int X, 
     if (day == 0)
         return;
     if (FOnDateClick) {
-        CallEvent(FOnDateClick, this, EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), day), Button);
+        CallEvent(FOnDateClick, this, EncodeDate(GetDateElement(YearElement), GetDateElement(MonthElement), day),
+                  Button);
         if (!alive)
             return;
     }
@@ -168,4 +169,4 @@ TColor TCalendarLighted::CellBrush(TDateTime Day, TGridDrawState AState, TColor 
     return lighted ? FColorLight : Color();
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -110,4 +110,4 @@ private:
 // layers below) once; later calls do nothing.
 void RegisterCalendarLightedClasses();
 
-} // namespace cldr
+}   // namespace cldr

@@ -4,8 +4,8 @@ namespace vcl {
 
 const TTypeInfo* TTypeInfoOf<cldr::TDayOfWeek>::Get()
 {
-    static const TTypeInfo info = TTypeInfo::Enumeration(
-        "TDayOfWeek", {"SunDay", "Monday", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
+    static const TTypeInfo info = TTypeInfo::Enumeration("TDayOfWeek", {"SunDay", "Monday", "TuesDay", "WednesDay",
+                                                                        "ThursDay", "FriDay", "SaturDay"});
     return &info;
 }
 
@@ -33,4 +33,4 @@ const TTypeInfo* TTypeInfoOf<cldr::TInvalidDateEvent>::Get()
     return &info;
 }
 
-} // namespace vcl
+}   // namespace vcl

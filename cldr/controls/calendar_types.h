@@ -22,14 +22,13 @@ using TLightDay = vcl::TSet<TDayOfWeek, 7>;
 // A press or double click on a day: the day (at midnight for a press, the
 // grid's current date for a double click) and, for a press, the button.
 using TDateNotifyEvent = std::function<void(vcl::TObject* Sender, vcl::TDateTime CldrDate)>;
-using TDateMouseNotifyEvent =
-    std::function<void(vcl::TObject* Sender, vcl::TDateTime CldrDate, vcl::TMouseButton But)>;
+using TDateMouseNotifyEvent = std::function<void(vcl::TObject* Sender, vcl::TDateTime CldrDate, vcl::TMouseButton But)>;
 
 // A typed text the calendar did not take as a date (Enter, or leaving the
 // date edit): the calendar and the text as it stands in the edit.
 using TInvalidDateEvent = std::function<void(vcl::TObject* Sender, const std::string& Text)>;
 
-} // namespace cldr
+}   // namespace cldr
 
 // Their type information, so that form files write `WeekEnd = [SunDay, SaturDay]`.
 namespace vcl {
@@ -55,4 +54,4 @@ struct TTypeInfoOf<cldr::TInvalidDateEvent> {
     static const TTypeInfo* Get();
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -84,12 +84,11 @@ TDateTime ClippedDate(int Year, int Month, int Day)
     return EncodeDate(Year, Month, days < Day ? days : Day);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterFullCalendarAncestorClasses()
 {
-    static const bool registered =
-        (RegisterCalendarLightedClasses(), RegisterButPanelClasses(), RegisterAll(), true);
+    static const bool registered = (RegisterCalendarLightedClasses(), RegisterButPanelClasses(), RegisterAll(), true);
     (void)registered;
 }
 
@@ -178,7 +177,8 @@ TFullCalendarAncestor::~TFullCalendarAncestor()
 {
     Destroying();
     UnbindChildren();   // a child going away must not call back into a half-freed composite
-    for (TButPanel** arrow : {&FPrevYearBtn, &FNextYearBtn, &FPrevMonthBtn, &FNextMonthBtn, &FPrevDayBtn, &FNextDayBtn}) {
+    for (TButPanel** arrow :
+         {&FPrevYearBtn, &FNextYearBtn, &FPrevMonthBtn, &FNextMonthBtn, &FPrevDayBtn, &FNextDayBtn}) {
         delete *arrow;
         *arrow = nullptr;
     }
@@ -444,7 +444,10 @@ void TFullCalendarAncestor::ArrowImage(TBitmap& Bitmap, bool Left)
     Bitmap.SetSize(FArrowSize, FArrowSize);
     TCanvas& canvas = *Bitmap.Canvas();
     canvas.Brush()->SetColor(Color());
-    const TPoint background[] = {{-1, -1}, {Bitmap.Width(), -1}, {Bitmap.Width(), Bitmap.Height()}, {-1, Bitmap.Height()}};
+    const TPoint background[] = {{-1, -1},
+                                 {Bitmap.Width(), -1},
+                                 {Bitmap.Width(), Bitmap.Height()},
+                                 {-1, Bitmap.Height()}};
     canvas.Polygon(background);   // the outline lies outside the bitmap
     canvas.Pen()->SetColor(clGray);
     canvas.Brush()->SetColor(clBlue);
@@ -486,7 +489,7 @@ void PlaceArrow(TButPanel& Arrow, int Left, int Top, int Width, int Height, TBit
     Arrow.Show();
 }
 
-} // namespace
+}   // namespace
 
 void TFullCalendarAncestor::PlaceDateRow(const TElemSizes& Sizes, int GridRight)
 {
@@ -938,4 +941,4 @@ void TFullCalendarAncestor::WMPaint(TMessage& Message)
         FOnPaint(this);
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -332,7 +332,7 @@ private:
 
     // ---- the date and the state of moving it
     vcl::TDateTime FDate = 0;
-    bool FDateStored = false;           // set by SetDate: a form stores Date
+    bool FDateStored = false;   // set by SetDate: a form stores Date
     bool FDateEmpty = false;
     uint16_t FYearRange = 5;
     uint16_t FAutoRepeat = 300;
@@ -341,8 +341,8 @@ private:
     bool FInitialChangeFired = false;   // DateShow fires one OnChange of its own, once
     bool FEnabled = true;
     bool FHasFocus = false;
-    bool FCommittingText = false;       // inside CommitTypedDate
-    bool FTypedDateRejected = false;    // the last read of the edit's text found no date
+    bool FCommittingText = false;              // inside CommitTypedDate
+    bool FTypedDateRejected = false;           // the last read of the edit's text found no date
     std::optional<std::string> FRefusedText;   // shown in InvalidDateColor
     // The spin edit's range and the day as they stood when the person began
     // typing a year: each key starts from them, so the years on the way
@@ -380,4 +380,4 @@ private:
 // grid and the arrow) once; later calls do nothing.
 void RegisterFullCalendarAncestorClasses();
 
-} // namespace cldr
+}   // namespace cldr

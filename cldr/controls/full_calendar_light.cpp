@@ -80,7 +80,7 @@ TTrialCache& TrialCache()
     return cache;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterFullCalendarLightClasses()
 {
@@ -202,7 +202,7 @@ struct TSpareGaps {
 };
 constexpr TSpareGaps SpareGaps[5] = {{1, 1}, {0, 2}, {1, 1}, {2, 1}, {2, 2}};
 
-} // namespace
+}   // namespace
 
 void TFullCalendarLight::FineElemAlign()
 {
@@ -289,4 +289,4 @@ void TFullCalendarLight::Loaded()
     TFullCalendarAncestor::Loaded();
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -75,4 +75,4 @@ private:
 // composite) once; later calls do nothing.
 void RegisterFullCalendarLightClasses();
 
-} // namespace cldr
+}   // namespace cldr

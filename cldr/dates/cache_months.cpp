@@ -16,7 +16,7 @@ vcl::TDateTime MonthStartOf(vcl::TDateTime Date)
     return vcl::EncodeDate(parts.Year, parts.Month, 1);
 }
 
-} // namespace
+}   // namespace
 
 const TCachedMonth& TCacheMonths::Items(int Index) const
 {
@@ -72,4 +72,4 @@ void TCacheMonths::SortDates()
               [](const TCachedMonth& A, const TCachedMonth& B) { return A.MonthStart < B.MonthStart; });
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -46,4 +46,4 @@ private:
     std::vector<TCachedMonth> FMonths;
 };
 
-} // namespace cldr
+}   // namespace cldr

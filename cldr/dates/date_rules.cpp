@@ -31,8 +31,10 @@ TFieldIndexes FindFieldIndexes(const std::string& Pattern, char Separator)
     TFieldIndexes indexes;
     int separators = 0;
     for (char c : Pattern) {
-        int* index = Upper(c) == 'Y' ? &indexes.Year : Upper(c) == 'M' ? &indexes.Month
-                   : Upper(c) == 'D' ? &indexes.Day : nullptr;
+        int* index = Upper(c) == 'Y'   ? &indexes.Year
+                     : Upper(c) == 'M' ? &indexes.Month
+                     : Upper(c) == 'D' ? &indexes.Day
+                                       : nullptr;
         if (index && *index == 0)
             *index = separators + 1;
         if (c == Separator)
@@ -108,15 +110,14 @@ struct TReplacement {
 // rightmost first, so the offsets of the others stay valid.
 std::string Rewritten(std::string Text, std::vector<TReplacement> Replacements)
 {
-    std::sort(Replacements.begin(), Replacements.end(), [](const TReplacement& A, const TReplacement& B) {
-        return A.Span.Offset > B.Span.Offset;
-    });
+    std::sort(Replacements.begin(), Replacements.end(),
+              [](const TReplacement& A, const TReplacement& B) { return A.Span.Offset > B.Span.Offset; });
     for (const TReplacement& r : Replacements)
         Text.replace(r.Span.Offset, r.Span.Length, r.Text);
     return Text;
 }
 
-} // namespace
+}   // namespace
 
 vcl::TDateTime CorrectString_toDate(const std::string& Text, vcl::TDateTime Pivot)
 {
@@ -130,7 +131,8 @@ vcl::TDateTime CorrectString_toDate(const std::string& Text, vcl::TDateTime Pivo
     const std::string yearText = FieldText(Text, yearSpan);
     const uint16_t year = ReadField(Text, "year", yearText, 0, 65535);
     const uint16_t month = ReadField(Text, "month", FieldText(Text, monthSpan), 1, 12);
-    const uint16_t day = ReadField(Text, "day", FieldText(Text, daySpan), 1, 31);   // the month's own length is left to StrToDate
+    const uint16_t day = ReadField(Text, "day", FieldText(Text, daySpan), 1,
+                                   31);   // the month's own length is left to StrToDate
 
     const int pivotYear = vcl::DecodeDate(Pivot).Year;
     if (yearText.size() <= 2 && pivotYear % 100 > 80 && year % 100 < 50)
@@ -179,4 +181,4 @@ std::string AlignDateFormat(const std::string& Format)
     return std::string(Format.begin(), first) + "yyyy" + std::string(last, Format.end());
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -36,4 +36,4 @@ int DayInMonth(vcl::TDateTime Date);
 // front when it has none: "dd.MM.yy" -> "dd.MM.yyyy".
 std::string AlignDateFormat(const std::string& Format);
 
-} // namespace cldr
+}   // namespace cldr

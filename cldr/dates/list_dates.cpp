@@ -15,7 +15,7 @@ int32_t DayKey(vcl::TDateTime Date)
     return vcl::Floor(Date);
 }
 
-} // namespace
+}   // namespace
 
 void TListDates::Clear()
 {
@@ -94,4 +94,4 @@ void TListDates::CheckIndex(int Index) const
         throw vcl::EListError("List index out of bounds (" + vcl::IntToStr(Index) + ")");
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -40,4 +40,4 @@ private:
     bool FAscending = true;   // known to be in ascending order
 };
 
-} // namespace cldr
+}   // namespace cldr

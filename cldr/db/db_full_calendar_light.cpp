@@ -36,7 +36,7 @@ bool FieldDate(const TField& Field, TDateTime& Value)
     }
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDBFullCalendarLightClasses()
 {
@@ -211,4 +211,4 @@ void TDBFullCalendarLight::CMExit(TMessage& Message)
     TFullCalendarLight::CMExit(Message);
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -103,4 +103,4 @@ protected:
 // self-fitting calendar and the data layer) once; later calls do nothing.
 void RegisterDBFullCalendarLightClasses();
 
-} // namespace cldr
+}   // namespace cldr

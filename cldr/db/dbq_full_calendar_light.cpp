@@ -108,7 +108,7 @@ void RegisterAll()
         .Property("CoverWhileQuerying", &C::CoverWhileQuerying, &C::SetCoverWhileQuerying, false);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDBQFullCalendarLightClasses()
 {
@@ -304,7 +304,7 @@ void TDBQFullCalendarLight::CreaQuery()
     const TDateParts shown = DecodeDate(Date());
     const TDateTime start = EncodeDate(shown.Year, shown.Month, 1);
     if (Querying() && start == FAskedMonth)
-        return;   // asked already; its rows are on their way
+        return;           // asked already; its rows are on their way
     CancelMonthQuery();   // a month left is not waited for
     if (!CanAsk())
         return;
@@ -618,7 +618,7 @@ void TDBQFullCalendarLight::AskDataVersion(std::function<void(const std::string&
     });
 }
 
-} // namespace cldr
+}   // namespace cldr
 
 namespace vcl {
 const TTypeInfo* TTypeInfoOf<cldr::TQueryMode>::Get()
@@ -626,4 +626,4 @@ const TTypeInfo* TTypeInfoOf<cldr::TQueryMode>::Get()
     static const TTypeInfo info = TTypeInfo::Enumeration("TQueryMode", {"qmWait", "qmBackground"});
     return &info;
 }
-} // namespace vcl
+}   // namespace vcl

@@ -167,18 +167,18 @@ private:
     int FFailCount = 0;
     bool FQuoted = false;
     TCacheMonths FMonthCache;
-    vcl::TQuery* FQuery = nullptr;         // owned
-    vcl::TTimer* FRedrawTimer = nullptr;   // owned
-    vcl::TTimer* FRefreshTimer = nullptr;  // owned; runs while AutoRefresh is set
-    vcl::TWinControl* FMemo = nullptr;     // only while a query runs
+    vcl::TQuery* FQuery = nullptr;          // owned
+    vcl::TTimer* FRedrawTimer = nullptr;    // owned
+    vcl::TTimer* FRefreshTimer = nullptr;   // owned; runs while AutoRefresh is set
+    vcl::TWinControl* FMemo = nullptr;      // only while a query runs
     int FShownMonth = 0;
     int FShownYear = 0;
     std::string FLookUpField;
     vcl::TTable* FLookUpTable = nullptr;   // not owned; cleared when it goes away
     int FAutoRefresh = 0;
     int FUnreadableCount = 0;
-    std::string FSeenVersion;              // the data version when the cache was last known good
-    bool FFailureReported = false;         // this visit of the shown month
+    std::string FSeenVersion;        // the data version when the cache was last known good
+    bool FFailureReported = false;   // this visit of the shown month
     bool FRequeryPosted = false;
     std::unique_ptr<vcl::TTableWriteListener> FWriteListener;
     TQueryMode FQueryMode = qmWait;
@@ -193,11 +193,11 @@ private:
 // field-bound calendar) once; later calls do nothing.
 void RegisterDBQFullCalendarLightClasses();
 
-} // namespace cldr
+}   // namespace cldr
 
 namespace vcl {
 template <>
 struct TTypeInfoOf<cldr::TQueryMode> {
     static const TTypeInfo* Get();
 };
-} // namespace vcl
+}   // namespace vcl

@@ -23,4 +23,4 @@ void RegisterPackageClasses()
     RegisterDBQFullCalendarLightClasses();
 }
 
-} // namespace cldr
+}   // namespace cldr

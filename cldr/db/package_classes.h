@@ -8,4 +8,4 @@ namespace cldr {
 
 void RegisterPackageClasses();
 
-} // namespace cldr
+}   // namespace cldr

@@ -35,4 +35,4 @@ vcl::TDateTime TDateProperty::SetProperDate(const std::string& Text) const
     return cldr::SetProperDate(Text, vcl::Date());
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -26,4 +26,4 @@ public:
     vcl::TDateTime SetProperDate(const std::string& Text) const;
 };
 
-} // namespace cldr
+}   // namespace cldr

@@ -15,7 +15,7 @@ const vcl::TPackageUnit Units[] = {{"cldr", nullptr, nullptr}};
 const vcl::TPackageUnitTable UnitTable{sizeof(Units) / sizeof(Units[0]), Units};
 vcl::TRegistrationGroup Group = 0;
 
-} // namespace
+}   // namespace
 
 extern "C" {
 
@@ -62,4 +62,4 @@ __attribute__((visibility("default"))) const vcl::TResourceTable* GetPackageReso
     return cldr::PackageResources();
 }
 
-} // extern "C"
+}   // extern "C"

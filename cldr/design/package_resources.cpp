@@ -22,7 +22,7 @@ std::vector<uint8_t> DescriptionBytes()
     return bytes;
 }
 
-} // namespace
+}   // namespace
 
 vcl::TPackageInfo PackageInfo()
 {
@@ -77,4 +77,4 @@ const vcl::TResourceTable* PackageResources()
     return &table;
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -17,4 +17,4 @@ vcl::TVersionInfo PackageVersion();
 // Made on first use and kept for the module's life.
 const vcl::TResourceTable* PackageResources();
 
-} // namespace cldr
+}   // namespace cldr

@@ -13,7 +13,16 @@ constexpr int Size = 24;
 
 // VGA palette indexes.
 enum : uint8_t {
-    Black = 0, Maroon = 1, Olive = 3, Navy = 4, Silver = 7, Gray = 8, Red = 9, Yellow = 11, Blue = 12, White = 15
+    Black = 0,
+    Maroon = 1,
+    Olive = 3,
+    Navy = 4,
+    Silver = 7,
+    Gray = 8,
+    Red = 9,
+    Yellow = 11,
+    Blue = 12,
+    White = 15
 };
 
 // A picture of palette indexes; drawing outside it is clipped.
@@ -112,16 +121,14 @@ TIndexPicture Draw(TPaletteMotif Motif)
 {
     TIndexPicture picture;
     switch (Motif) {
-    case TPaletteMotif::CalendarLighted:
-        DrawLeaf(picture, 2, 4, 22, 22);
-        break;
+    case TPaletteMotif::CalendarLighted: DrawLeaf(picture, 2, 4, 22, 22); break;
     case TPaletteMotif::FullCalendarLight:
         DrawLeaf(picture, 3, 3, 20, 17);
         picture.Tilt(4);
-        picture.Fill(3, 18, 21, 22, White);     // the date edit under the leaf
+        picture.Fill(3, 18, 21, 22, White);   // the date edit under the leaf
         picture.Frame(3, 18, 21, 22, Black);
         picture.Fill(5, 19, 14, 21, Blue);
-        picture.Put(1, 20, Maroon);             // the arrows on both sides
+        picture.Put(1, 20, Maroon);   // the arrows on both sides
         picture.Put(22, 20, Maroon);
         break;
     case TPaletteMotif::DBFullCalendarLight:
@@ -134,7 +141,7 @@ TIndexPicture Draw(TPaletteMotif Motif)
     return picture;
 }
 
-} // namespace
+}   // namespace
 
 vcl::TPixelSurface PalettePicture(TPaletteMotif Motif)
 {
@@ -146,4 +153,4 @@ std::vector<uint8_t> PaletteBitmap(TPaletteMotif Motif)
     return vcl::EncodeBmp4(PalettePicture(Motif), vcl::VgaPalette());
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -21,4 +21,4 @@ vcl::TPixelSurface PalettePicture(TPaletteMotif Motif);
 // The picture as a 4-bit uncompressed BMP file.
 std::vector<uint8_t> PaletteBitmap(TPaletteMotif Motif);
 
-} // namespace cldr
+}   // namespace cldr

@@ -29,7 +29,7 @@ vcl::TTable* OpenLookUpTable(vcl::TPersistent* Component)
     return table && table->State() != vcl::dsInactive ? table : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // The list is offered exactly while the table is open at activation.
 void TQLookFieldProperty::Activate()
@@ -80,4 +80,4 @@ void TQLookFieldProperty::SetValue(const std::string& Value)
     vcl::TStringProperty::SetValue(Value);
 }
 
-} // namespace cldr
+}   // namespace cldr

@@ -30,4 +30,4 @@ private:
     vcl::TPropertyAttributes FAttributes;   // as the last Activate left them
 };
 
-} // namespace cldr
+}   // namespace cldr

@@ -28,4 +28,4 @@ void Register()
                                 vcl::EditorClass<TQLookFieldProperty>("TQLookFieldProperty"));
 }
 
-} // namespace cldr
+}   // namespace cldr

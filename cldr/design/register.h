@@ -11,4 +11,4 @@ inline constexpr const char* PalettePage = "QorvComps";
 
 void Register();
 
-} // namespace cldr
+}   // namespace cldr

@@ -45,7 +45,6 @@ int main(int argc, char** argv)
     shown->Show();
     vcl::Application()->ProcessMessages();   // paints the form into its back buffer
     shown->SaveToFile(picturePath);
-    std::cout << "wrote " << formPath << " and " << picturePath << " (" << shownGrid->CountDate()
-              << " lit days)\n";
+    std::cout << "wrote " << formPath << " and " << picturePath << " (" << shownGrid->CountDate() << " lit days)\n";
     return 0;
 }

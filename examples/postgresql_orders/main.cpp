@@ -41,7 +41,7 @@ void MakeOrders()
     }
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -37,7 +37,7 @@ void MakeOrders(const std::string& Path)
     vcl::Session().SetMissingFile(vcl::mfRefuse);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -29,7 +29,7 @@ bool OpenWindows()
     return false;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -142,8 +142,8 @@ TEST_F(GalleryTest, ClickingADayLightsItAndClickingAgainPutsItOut)
 TEST_F(GalleryTest, HeldArrowStepsOneMonthAtOnceThenOnePerPeriod)
 {
     auto* next = Child<cldr::TButPanel>("Calendar.NextMonth");
-    PressMouse(next);                         // May -> June at once
-    for (int i = 0; i < 2; ++i) {             // July, August: one per 300 ms
+    PressMouse(next);               // May -> June at once
+    for (int i = 0; i < 2; ++i) {   // July, August: one per 300 ms
         Clock().Advance(300);
         ProcessMessages();
     }
@@ -246,26 +246,44 @@ TEST_F(GalleryTest, AnOrderEditedInTheOrdersWindowIsAskedAboutBeforeEitherWindow
     table->Edit();
     table->FieldByName("customer")->SetAsString("Novak");
     const auto answer = [](const char* Button) {
-        return [Button] { Application()->Click(dynamic_cast<TControl*>(Application()->ModalForm()->FindComponent(Button)), 10, 10); };
+        return [Button] {
+            Application()->Click(dynamic_cast<TControl*>(Application()->ModalForm()->FindComponent(Button)), 10, 10);
+        };
     };
-    RunModal([&] { orders->Close(); return mrNone; }, {answer("Cancel")});
+    RunModal(
+        [&] {
+            orders->Close();
+            return mrNone;
+        },
+        {answer("Cancel")});
     EXPECT_TRUE(orders->Visible());
-    RunModal([&] { FGallery->Close(); return mrNone; }, {answer("Cancel")});
+    RunModal(
+        [&] {
+            FGallery->Close();
+            return mrNone;
+        },
+        {answer("Cancel")});
     EXPECT_TRUE(orders->Visible());
     EXPECT_TRUE(FGallery->Visible());
     EXPECT_EQ(table->State(), dsEdit);
-    RunModal([&] { FGallery->Close(); return mrNone; }, {answer("No")});
+    RunModal(
+        [&] {
+            FGallery->Close();
+            return mrNone;
+        },
+        {answer("No")});
     EXPECT_FALSE(orders->Visible());
     EXPECT_FALSE(FGallery->Visible());
     EXPECT_EQ(table->State(), dsBrowse);
     TSession other(nullptr);   // what is on disk
     const auto onDisk = other.Connection(FFolder + "/orders.db")
-                            ->Open("select customer from orders where id = " + table->FieldByName("id")->AsString(), {});
+                            ->Open("select customer from orders where id = " + table->FieldByName("id")->AsString(),
+                                   {});
     ASSERT_TRUE(onDisk->Next());
     EXPECT_EQ(std::get<std::string>(onDisk->Value(0)), before);
 }
 
-} // namespace
+}   // namespace
 
 // The sample orders are made on the first run: the query-highlighted
 // calendar lights exactly the days of the month on which an order ships.

@@ -155,10 +155,10 @@ TEST_P(OrdersTest, AnEmptiedCustomerIsRefusedAndTheDiskKeepsTheName)
 TEST_P(OrdersTest, ClosingWithAnEditedOrderAsksAndDoesWhatThePersonAnswers)
 {
     struct TCase {
-        const char* Answer;       // the dialog's button
-        const char* Customer;     // typed into the order
+        const char* Answer;     // the dialog's button
+        const char* Customer;   // typed into the order
         bool Closed;
-        const char* OnDisk;       // "" for the name as it was
+        const char* OnDisk;   // "" for the name as it was
     };
     const TCase cases[] = {
         {"Yes", "Novak", true, "Novak"},
@@ -185,7 +185,12 @@ TEST_P(OrdersTest, ClosingWithAnEditedOrderAsksAndDoesWhatThePersonAnswers)
                 refusal = dynamic_cast<TLabel*>(Application()->ModalForm()->FindComponent("Message"))->Caption();
                 Application()->PressKey(VK_RETURN);
             });
-        RunModal([&] { FOrders->Close(); return mrNone; }, steps);
+        RunModal(
+            [&] {
+                FOrders->Close();
+                return mrNone;
+            },
+            steps);
         EXPECT_EQ(asked, "Save changes to the order?");
         EXPECT_EQ(FOrders->Visible(), !c.Closed);
         EXPECT_EQ(Orders()->State(), c.Closed ? dsBrowse : dsEdit);
@@ -222,13 +227,17 @@ TEST_F(TOrdersTest, TheAnchorsKeepEachControlsDistancesToItsEdges)
     };
     const char* rightColumn[] = {"CustomerLabel", "CustomerEdit", "ShipCalendar", "BusyCalendar"};
     std::map<std::string, TEdges> before;
-    for (const char* name : {"OrdersGrid", "Navigator", "CustomerLabel", "CustomerEdit", "ShipCalendar", "BusyCalendar"})
+    for (const char* name :
+         {"OrdersGrid", "Navigator", "CustomerLabel", "CustomerEdit", "ShipCalendar", "BusyCalendar"})
         before[name] = edges(name);
     struct TCase {
         TSize Asked, Taken;
     };
-    const TCase cases[] = {{{1000, 700}, {1000, 700}}, {{900, 540}, {900, 540}}, {{800, 800}, {800, 800}},
-                           {{500, 400}, {640, 540}},   {{800, 540}, {800, 540}}};
+    const TCase cases[] = {{{1000, 700}, {1000, 700}},
+                           {{900, 540}, {900, 540}},
+                           {{800, 800}, {800, 800}},
+                           {{500, 400}, {640, 540}},
+                           {{800, 540}, {800, 540}}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Asked.cx << " x " << c.Asked.cy);
         FOrders->SetBounds(FOrders->Left(), FOrders->Top(), c.Asked.cx, c.Asked.cy);
@@ -289,4 +298,4 @@ TEST_F(TOrdersTest, AnotherFormFileRunsInTheSameHostAndOneWithoutAFormIsRefused)
     EXPECT_THROW(orders::CreateOrdersForm(FDb.Name, noForm), EReadError);
 }
 
-} // namespace
+}   // namespace

@@ -36,7 +36,7 @@ void SetNoDelay(int Socket)
     ::setsockopt(Socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
 }
 
-} // namespace
+}   // namespace
 
 // One connection: the client's socket, the server's, and what each
 // direction holds back.
@@ -93,7 +93,8 @@ struct TDelayProxy::TLink {
             }
             Seen(chunk.Bytes);
             for (size_t sent = 0; sent < chunk.Bytes.size();) {
-                const ssize_t n = ::send(Direction.To, chunk.Bytes.data() + sent, chunk.Bytes.size() - sent, MSG_NOSIGNAL);
+                const ssize_t n = ::send(Direction.To, chunk.Bytes.data() + sent, chunk.Bytes.size() - sent,
+                                         MSG_NOSIGNAL);
                 if (n <= 0) {
                     Direction.Closed = true;
                     Direction.ReadEnded = true;
@@ -245,7 +246,8 @@ void TDelayProxy::Serve()
         for (const auto& link : FLinks) {
             TLink& l = *link;
             TLink::Deliver(l.Up, now, [&](const std::string& Bytes) {
-                l.Parse(Bytes, [this](const std::string& Statement) { Noted(Statement); }, [this] { ++FCancels; });
+                l.Parse(
+                    Bytes, [this](const std::string& Statement) { Noted(Statement); }, [this] { ++FCancels; });
             });
             TLink::Deliver(l.Down, now, [](const std::string&) {});
         }
@@ -253,4 +255,4 @@ void TDelayProxy::Serve()
     }
 }
 
-} // namespace qorv_test
+}   // namespace qorv_test

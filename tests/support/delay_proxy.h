@@ -53,4 +53,4 @@ private:
     std::thread FThread;
 };
 
-} // namespace qorv_test
+}   // namespace qorv_test

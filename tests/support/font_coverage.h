@@ -22,9 +22,10 @@ inline bool HasFontFor(const char* Language)
     FcPatternAddLangSet(pattern.get(), FC_LANG, languages.get());
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(FcObjectSetBuild(FC_FILE, nullptr),
                                                                         &FcObjectSetDestroy);
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(config.get(), pattern.get(), objects.get()),
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(config.get(), pattern.get(),
+                                                                             objects.get()),
                                                                   &FcFontSetDestroy);
     return fonts && fonts->nfont > 0;
 }
 
-} // namespace vcl::test
+}   // namespace vcl::test

@@ -71,7 +71,7 @@ public:
     }
 };
 
-} // namespace
+}   // namespace
 
 TFormTest::TFormTest(int FormWidth, int FormHeight)
     : FFormWidth(FormWidth),
@@ -166,8 +166,8 @@ TModalResult TFormTest::RunModal(const std::function<TModalResult()>& Show, std:
 std::string TestOutputPath(const std::string& FileName)
 {
     const char* env = std::getenv("QORV_TEST_OUTPUT");
-    const std::filesystem::path dir =
-        env && *env ? std::filesystem::path(env) : std::filesystem::temp_directory_path() / "qorv-test-output";
+    const std::filesystem::path dir = env && *env ? std::filesystem::path(env)
+                                                  : std::filesystem::temp_directory_path() / "qorv-test-output";
     std::filesystem::create_directories(dir);
     return (dir / FileName).string();
 }

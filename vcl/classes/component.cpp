@@ -24,7 +24,7 @@ bool Contains(const std::vector<TComponent*>& List, const TComponent* Item)
     return std::find(List.begin(), List.end(), Item) != List.end();
 }
 
-} // namespace
+}   // namespace
 
 std::string TObject::ClassName() const
 {
@@ -346,4 +346,4 @@ void TComponent::DestroyComponents()
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

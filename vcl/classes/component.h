@@ -45,11 +45,11 @@ protected:
 };
 
 enum TComponentStateFlag : uint8_t {
-    csLoading,     // being read from a form file
-    csReading,     // its properties are being read
-    csWriting,     // being written to a form file
-    csDestroying,  // its destructor has begun
-    csDesigning,   // in the form designer
+    csLoading,      // being read from a form file
+    csReading,      // its properties are being read
+    csWriting,      // being written to a form file
+    csDestroying,   // its destructor has begun
+    csDesigning,    // in the form designer
 };
 
 using TComponentState = TSet<TComponentStateFlag, 5>;
@@ -163,7 +163,7 @@ private:
     int32_t FDesignInfo = 0;
     TComponentState FComponentState;
     std::vector<std::pair<std::string, std::string>> FEventMethodNames;   // event -> handler name
-    TAliveGuard* FGuards = nullptr;   // told when the component goes
+    TAliveGuard* FGuards = nullptr;                                       // told when the component goes
 };
 
 // Tells code that runs a handler whether the component outlived it, since
@@ -197,4 +197,4 @@ bool IsValidIdent(const std::string& Ident);
 // Identifiers compare without regard to case (ASCII letters), as in Pascal.
 bool SameIdent(const std::string& A, const std::string& B);
 
-} // namespace vcl
+}   // namespace vcl

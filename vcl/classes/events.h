@@ -21,4 +21,4 @@ void CallEvent(const TEvent& Event, TArgs&&... Args)
     handler(std::forward<TArgs>(Args)...);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -20,7 +20,7 @@ const char* TypeWord(TValueType Type)
     return "a value";
 }
 
-} // namespace
+}   // namespace
 
 TFilerValue TFilerValue::Integer(int64_t Value)
 {
@@ -129,4 +129,4 @@ void TFiler::DefineBinaryProperty(const std::string& Name, const TBinaryReadProc
         [WriteData] { return TFilerValue::Binary(WriteData()); }, HasData);
 }
 
-} // namespace vcl
+}   // namespace vcl

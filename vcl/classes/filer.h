@@ -43,10 +43,10 @@ private:
     TValueType FType;
     int64_t FInteger = 0;
     double FFloat = 0;
-    std::string FText;                    // string or identifier
-    std::vector<std::string> FNames;      // set
-    std::vector<TFilerValue> FItems;      // list
-    std::vector<uint8_t> FBytes;          // binary
+    std::string FText;                 // string or identifier
+    std::vector<std::string> FNames;   // set
+    std::vector<TFilerValue> FItems;   // list
+    std::vector<uint8_t> FBytes;       // binary
 };
 
 // The form reader and the form writer. A TPersistent announces its extra
@@ -70,4 +70,4 @@ public:
                               const TBinaryWriteProc& WriteData, bool HasData);
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -523,7 +523,7 @@ std::vector<std::string> SplitPath(const std::string& Path, int Line)
     }
 }
 
-} // namespace
+}   // namespace
 
 // --- loading ---------------------------------------------------------------
 
@@ -552,8 +552,8 @@ struct TReader::TState {
     std::string Text;
     TComponent* Root = nullptr;
     bool RootCreated = false;
-    std::vector<TComponent*> Loading;   // root first, then in reading order
-    std::vector<TComponent*> Created;   // by this read, apart from a new root
+    std::vector<TComponent*> Loading;       // root first, then in reading order
+    std::vector<TComponent*> Created;       // by this read, apart from a new root
     std::deque<TAliveGuard> CreatedAlive;   // one for each of Created
     std::vector<TFixup> Fixups;
     const std::string* DefinedName = nullptr;   // the defined property looked for
@@ -572,9 +572,10 @@ TComponent* TReader::TState::Create(const TObjectNode& Node, TComponent* Owner)
 {
     const TClassInfo* info = GetClass(Node.ClassName);
     if (!info)
-        Fail(Node.Line, "unknown class '" + Node.ClassName + "': no class of that name is registered; call "
-                        "vcl::RegisterWidgetsClasses() (the toolkit's controls and forms) or "
-                        "cldr::RegisterPackageClasses() (the calendars and the toolkit) before reading");
+        Fail(Node.Line, "unknown class '" + Node.ClassName +
+                            "': no class of that name is registered; call "
+                            "vcl::RegisterWidgetsClasses() (the toolkit's controls and forms) or "
+                            "cldr::RegisterPackageClasses() (the calendars and the toolkit) before reading");
     if (!info->CanCreate())
         Fail(Node.Line, "class " + info->Name() + " cannot be created by name");
     return info->Create(Owner);
@@ -711,8 +712,8 @@ void TReader::TState::ResolveFixups()
         if (!target)
             Fail(fixup.Line, "unknown component '" + fixup.Name + "' for property '" + fixup.Property->Name + "'");
         if (!fixup.Property->Type->IsInstance(target))
-            Fail(fixup.Line, "'" + fixup.Name + "' is a " + target->ClassName() + ", not a " +
-                                 fixup.Property->Type->Name());
+            Fail(fixup.Line,
+                 "'" + fixup.Name + "' is a " + target->ClassName() + ", not a " + fixup.Property->Type->Name());
         targets.push_back(target);
     }
     for (size_t i = 0; i < Fixups.size(); ++i) {
@@ -837,4 +838,4 @@ void ReadComponentIntoFromFile(TComponent* Root, const std::string& Path)
     ReadComponentInto(Root, ReadFileText(Path));
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -58,4 +58,4 @@ void ReadComponentInto(TComponent* Root, const std::string& Text);
 std::unique_ptr<TComponent> ReadComponentFromFile(const std::string& Path);
 void ReadComponentIntoFromFile(TComponent* Root, const std::string& Path);
 
-} // namespace vcl
+}   // namespace vcl

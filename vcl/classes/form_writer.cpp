@@ -65,7 +65,7 @@ std::string HexBytes(const std::vector<uint8_t>& Bytes, int Indent)
     return text + "}";
 }
 
-} // namespace
+}   // namespace
 
 std::string QuoteString(const std::string& Value)
 {
@@ -81,8 +81,7 @@ std::string QuoteString(const std::string& Value)
         if (control) {
             text += '#';
             text += std::to_string(byte);
-        }
-        else
+        } else
             text += c == '\'' ? std::string("''") : std::string(1, c);
     }
     if (quoted)
@@ -241,4 +240,4 @@ void WriteComponentToFile(TComponent* Root, const std::string& Path)
     WriteFileText(Path, WriteComponentToText(Root));
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -47,9 +47,9 @@ private:
     std::string ReferenceName(const TComponent* Component) const;
 
     TComponent* FRoot;
-    TComponent* FComponent = nullptr;           // the one being written, keeper of event names
-    std::vector<const TObject*> FSubObjects;    // the sub-objects on the way down, against cycles
-    std::string FPrefix;                        // "Font." while a sub-object's data is written
+    TComponent* FComponent = nullptr;          // the one being written, keeper of event names
+    std::vector<const TObject*> FSubObjects;   // the sub-objects on the way down, against cycles
+    std::string FPrefix;                       // "Font." while a sub-object's data is written
     std::string FText;
     int FIndent = 0;
 };
@@ -68,4 +68,4 @@ std::string QuoteString(const std::string& Value);
 // or exponent; INF, -INF and NAN for the values that have no digits.
 std::string FormatFloat(double Value);
 
-} // namespace vcl
+}   // namespace vcl

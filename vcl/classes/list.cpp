@@ -120,4 +120,4 @@ void TList::Sort(const TListSortCompare& Compare)
     std::stable_sort(FItems.begin(), FItems.end(), [&Compare](void* a, void* b) { return Compare(a, b) < 0; });
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -57,4 +57,4 @@ private:
 // The message of every list index error.
 [[noreturn]] void RaiseListIndexError(int Index);
 
-} // namespace vcl
+}   // namespace vcl

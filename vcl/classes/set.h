@@ -16,7 +16,7 @@ template <unsigned Count>
 using TSetBits = std::conditional_t<
     (Count <= 8), uint8_t,
     std::conditional_t<(Count <= 16), uint16_t, std::conditional_t<(Count <= 32), uint32_t, uint64_t>>>;
-} // namespace set_detail
+}   // namespace set_detail
 
 template <class E, unsigned Count>
 class TSet {
@@ -61,4 +61,4 @@ private:
     TBits FBits = 0;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -191,4 +191,4 @@ void TStringList::Changed()
         FOnChange(this);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -72,4 +72,4 @@ private:
     TNotifyEvent FOnChange;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -61,7 +61,7 @@ std::string ReadCommaItem(const std::string& Text, size_t& Pos)
     return item;
 }
 
-} // namespace
+}   // namespace
 
 int CompareText(const std::string& S1, const std::string& S2)
 {
@@ -290,4 +290,4 @@ int TStrings::CompareStrings(const std::string& S1, const std::string& S2) const
     return CompareText(S1, S2);
 }
 
-} // namespace vcl
+}   // namespace vcl

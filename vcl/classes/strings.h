@@ -75,4 +75,4 @@ private:
 // Byte order of the texts after folding ASCII letters to lower case.
 int CompareText(const std::string& S1, const std::string& S2);
 
-} // namespace vcl
+}   // namespace vcl

@@ -109,7 +109,7 @@ std::string Demangled(const char* Mangled)
     return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
-} // namespace
+}   // namespace
 
 std::string TypeName(const std::type_info& Type)
 {
@@ -126,10 +126,22 @@ TTypeInfo TTypeInfo::Integer(std::string Name, TIntToIdent ToIdent, TIdentToInt 
     return info;
 }
 
-TTypeInfo TTypeInfo::Int64(std::string Name) { return TTypeInfo(tkInt64, std::move(Name)); }
-TTypeInfo TTypeInfo::Boolean(std::string Name) { return TTypeInfo(tkBool, std::move(Name)); }
-TTypeInfo TTypeInfo::Float(std::string Name) { return TTypeInfo(tkFloat, std::move(Name)); }
-TTypeInfo TTypeInfo::String(std::string Name) { return TTypeInfo(tkString, std::move(Name)); }
+TTypeInfo TTypeInfo::Int64(std::string Name)
+{
+    return TTypeInfo(tkInt64, std::move(Name));
+}
+TTypeInfo TTypeInfo::Boolean(std::string Name)
+{
+    return TTypeInfo(tkBool, std::move(Name));
+}
+TTypeInfo TTypeInfo::Float(std::string Name)
+{
+    return TTypeInfo(tkFloat, std::move(Name));
+}
+TTypeInfo TTypeInfo::String(std::string Name)
+{
+    return TTypeInfo(tkString, std::move(Name));
+}
 
 TTypeInfo TTypeInfo::Enumeration(std::string Name, std::vector<std::string> Names)
 {
@@ -240,7 +252,7 @@ namespace {
     throw EConvertError(std::string("the value is not ") + What);
 }
 
-} // namespace
+}   // namespace
 
 int64_t TValue::AsInteger() const
 {
@@ -373,7 +385,7 @@ TValue Coerce(const TTypeInfo& Type, const TValue& Value)
     return Value;
 }
 
-} // namespace typinfo_detail
+}   // namespace typinfo_detail
 
 // --- TPropInfo -------------------------------------------------------------
 
@@ -566,6 +578,6 @@ void RegisterCoreClasses()
     RegisterClass<TStringList, TStrings>("TStringList");
 }
 
-} // namespace
+}   // namespace
 
-} // namespace vcl
+}   // namespace vcl

@@ -132,12 +132,12 @@ private:
 };
 
 // The standard types. TDateTime is a double with its own identity.
-const TTypeInfo* TypeInfoInteger();      // int32_t
-const TTypeInfo* TypeInfoInt64();        // int64_t
+const TTypeInfo* TypeInfoInteger();   // int32_t
+const TTypeInfo* TypeInfoInt64();     // int64_t
 const TTypeInfo* TypeInfoBoolean();
 const TTypeInfo* TypeInfoDouble();
 const TTypeInfo* TypeInfoDateTime();
-const TTypeInfo* TypeInfoString();       // UTF-8 std::string
+const TTypeInfo* TypeInfoString();   // UTF-8 std::string
 const TTypeInfo* TypeInfoNotifyEvent();
 // The other integer sizes: ShortInt, Byte, SmallInt, Word, Cardinal.
 const TTypeInfo* IntegerTypeInfo(int Size, bool Signed);
@@ -149,10 +149,11 @@ class TValue {
 public:
     TValue() = default;
     template <std::integral I>
-        requires(!std::same_as<I, bool>)
-    TValue(I Value) : FData(static_cast<int64_t>(Value)) {}
+    requires(!std::same_as<I, bool>) TValue(I Value) : FData(static_cast<int64_t>(Value)) {}
     template <std::floating_point F>
-    TValue(F Value) : FData(static_cast<double>(Value)) {}
+    TValue(F Value) : FData(static_cast<double>(Value))
+    {
+    }
     TValue(bool Value) : FData(Value) {}
     TValue(std::string Value) : FData(std::move(Value)) {}
     TValue(const char* Value) : FData(std::string(Value)) {}
@@ -202,8 +203,7 @@ template <class T>
 struct TTypeInfoOf;
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-struct TTypeInfoOf<T> {
+requires(!std::same_as<T, bool>) struct TTypeInfoOf<T> {
     static_assert(sizeof(T) < 8 || std::is_signed_v<T>, "unsigned 64-bit values do not fit a property");
     static const TTypeInfo* Get() { return IntegerTypeInfo(sizeof(T), std::is_signed_v<T>); }
 };
@@ -224,7 +224,7 @@ struct TTypeInfoOf<TNotifyEvent> {
     static const TTypeInfo* Get() { return TypeInfoNotifyEvent(); }
 };
 template <class T>
-    requires std::derived_from<T, TObject>
+requires std::derived_from<T, TObject>
 struct TTypeInfoOf<T*> {
     static const TTypeInfo* Get()
     {
@@ -253,11 +253,10 @@ namespace typinfo_detail {
 [[noreturn]] void RaiseOutOfRange(int64_t Value);
 [[noreturn]] void RaiseWrongClass(const TObject* Object, const char* Expected);
 [[noreturn]] void RaiseWrongHandler(const std::any& Handler, const char* Expected);
-} // namespace typinfo_detail
+}   // namespace typinfo_detail
 
 template <std::integral V>
-    requires(!std::same_as<V, bool>)
-struct TValueTraits<V> {
+requires(!std::same_as<V, bool>) struct TValueTraits<V> {
     static TValue ToValue(V Value) { return TValue(Value); }
     static V FromValue(const TValue& Value)
     {
@@ -283,7 +282,7 @@ struct TValueTraits<std::string> {
     static std::string FromValue(const TValue& Value) { return Value.AsString(); }
 };
 template <class V>
-    requires std::is_enum_v<V>
+requires std::is_enum_v<V>
 struct TValueTraits<V> {
     static TValue ToValue(V Value) { return TValue(static_cast<int64_t>(Value)); }
     static V FromValue(const TValue& Value) { return static_cast<V>(Value.AsInteger()); }
@@ -295,7 +294,7 @@ struct TValueTraits<V> {
     static V FromValue(const TValue& Value) { return V::FromBits(static_cast<TBits>(Value.AsInteger())); }
 };
 template <class T>
-    requires std::derived_from<T, TObject>
+requires std::derived_from<T, TObject>
 struct TValueTraits<T*> {
     static TValue ToValue(T* Value) { return TValue(static_cast<TObject*>(Value)); }
     static T* FromValue(const TValue& Value)
@@ -330,7 +329,7 @@ public:
     std::function<TValue(TObject* Instance)> Getter;
     std::function<void(TObject* Instance, const TValue& Value)> Setter;   // empty: read-only
     std::optional<TValue> Default;                                        // empty: always stored
-    std::function<bool(TObject* Instance)> StoredProc;                   // empty: stored
+    std::function<bool(TObject* Instance)> StoredProc;                    // empty: stored
 
     TValue GetValue(TObject* Instance) const { return Getter(Instance); }
     // Checks Value against Type first (a float property takes an integer
@@ -465,7 +464,7 @@ struct TMemberHandler<R (C::*)(A...) const> {
         return [Handler, Self](A... Args) -> R { return (Self->*Handler)(std::forward<A>(Args)...); };
     }
 };
-} // namespace typinfo_detail
+}   // namespace typinfo_detail
 
 // Fills in a class's metadata; every call returns the builder for chaining.
 template <class T>
@@ -479,29 +478,28 @@ public:
     // stored, through its own properties). Default: the value a form leaves
     // out; without it the property is always stored.
     template <class G, class S>
-        requires std::invocable<G, T&>
-    TClassBuilder& Property(const std::string& Name, G Getter, S Setter)
+    requires std::invocable<G, T&> TClassBuilder& Property(const std::string& Name, G Getter, S Setter)
     {
         using V = ValueOf<G>;
         return Add<V>(Name, TTypeInfoOf<V>::Get(), std::move(Getter), std::move(Setter), std::nullopt);
     }
     template <class G, class S, class D>
-        requires std::invocable<G, T&>
-    TClassBuilder& Property(const std::string& Name, G Getter, S Setter, const D& Default)
+    requires std::invocable<G, T&> TClassBuilder& Property(const std::string& Name, G Getter, S Setter,
+                                                           const D& Default)
     {
         using V = ValueOf<G>;
         return Add<V>(Name, TTypeInfoOf<V>::Get(), std::move(Getter), std::move(Setter),
                       TValueTraits<V>::ToValue(static_cast<V>(Default)));
     }
     template <class G, class S>
-        requires std::invocable<G, T&>
-    TClassBuilder& Property(const std::string& Name, const TTypeInfo* Type, G Getter, S Setter)
+    requires std::invocable<G, T&> TClassBuilder& Property(const std::string& Name, const TTypeInfo* Type, G Getter,
+                                                           S Setter)
     {
         return Add<ValueOf<G>>(Name, Type, std::move(Getter), std::move(Setter), std::nullopt);
     }
     template <class G, class S, class D>
-        requires std::invocable<G, T&>
-    TClassBuilder& Property(const std::string& Name, const TTypeInfo* Type, G Getter, S Setter, const D& Default)
+    requires std::invocable<G, T&> TClassBuilder& Property(const std::string& Name, const TTypeInfo* Type, G Getter,
+                                                           S Setter, const D& Default)
     {
         using V = ValueOf<G>;
         return Add<V>(Name, Type, std::move(Getter), std::move(Setter),
@@ -533,8 +531,7 @@ public:
     // A handler that form files bind by name (`OnClick = Button1Click`):
     // a member function of T or of a base; virtual ones dispatch as usual.
     template <class M>
-        requires std::is_member_function_pointer_v<M>
-    TClassBuilder& Method(const std::string& Name, M Handler)
+    requires std::is_member_function_pointer_v<M> TClassBuilder& Method(const std::string& Name, M Handler)
     {
         using Member = typinfo_detail::TMemberHandler<M>;
         using Event = typename Member::Event;
@@ -581,8 +578,7 @@ TClassBuilder<T> RegisterClass(const std::string& Name)
 {
     static_assert(std::derived_from<T, Parent> && std::derived_from<Parent, TObject>);
     std::function<TComponent*(TComponent*)> factory;
-    if constexpr (std::derived_from<T, TComponent> && !std::is_abstract_v<T> &&
-                  std::is_constructible_v<T, TComponent*>)
+    if constexpr (std::derived_from<T, TComponent> && !std::is_abstract_v<T> && std::is_constructible_v<T, TComponent*>)
         factory = [](TComponent* AOwner) -> TComponent* { return new T(AOwner); };
     return TClassBuilder<T>(RegisterClassInfo(Name, typeid(T), typeid(Parent), std::move(factory)));
 }
@@ -593,4 +589,4 @@ TClassBuilder<T> RegisterClass(const std::string& Name)
 // the handler's type is not the event's.
 void BindEvent(TComponent* Instance, const std::string& EventName, TComponent* Root, const std::string& MethodName);
 
-} // namespace vcl
+}   // namespace vcl

@@ -21,7 +21,7 @@ constexpr int PaintRounds = 4;
 // The longest wait for input when no timer is due sooner.
 constexpr uint64_t IdleWaitMs = 100;
 
-} // namespace
+}   // namespace
 
 TApplication* Application()
 {
@@ -598,4 +598,4 @@ void TApplication::PressKey(WORD Key, TShiftState Shift)
     InputKeyUp(Key, Shift);
 }
 
-} // namespace vcl
+}   // namespace vcl

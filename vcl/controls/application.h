@@ -191,12 +191,12 @@ private:
     int FGuardDepth = 0;                  // Guards running, one inside another
     std::vector<TComponent*> FReleased;   // waiting to be freed, in the order released
     std::vector<TPopupWindow*> FPopups;
-    THintWindow* FHint = nullptr;         // owned
-    std::vector<TForm*> FModalForms;      // outermost first
+    THintWindow* FHint = nullptr;      // owned
+    std::vector<TForm*> FModalForms;   // outermost first
     TExceptionEvent FOnException;
     TErrorDialog FErrorDialog;
-    bool FShowingError = false;           // an error's dialog is open
-    std::string FPendingError;            // raised by a paint, shown after the pass
+    bool FShowingError = false;   // an error's dialog is open
+    std::string FPendingError;    // raised by a paint, shown after the pass
     bool FErrorPending = false;
 };
 
@@ -204,4 +204,4 @@ private:
 // must be freed before that.
 TApplication* Application();
 
-} // namespace vcl
+}   // namespace vcl

@@ -59,4 +59,4 @@ public:
     virtual void SetTextInputArea(TForm&, const TRect&) {}
 };
 
-} // namespace vcl
+}   // namespace vcl

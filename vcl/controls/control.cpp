@@ -42,7 +42,7 @@ void FollowEdges(int& Start, int& Size, int Delta, bool Near, bool Far)
         Start += Delta / 2;
 }
 
-} // namespace
+}   // namespace
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -128,13 +128,15 @@ TPoint TControl::ClientOrigin() const
 TPoint TControl::ClientToScreen(TPoint P) const
 {
     const TPoint origin = ClientOrigin();
-    return {ClampCoordinate(static_cast<long long>(P.X) + origin.X), ClampCoordinate(static_cast<long long>(P.Y) + origin.Y)};
+    return {ClampCoordinate(static_cast<long long>(P.X) + origin.X),
+            ClampCoordinate(static_cast<long long>(P.Y) + origin.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint P) const
 {
     const TPoint origin = ClientOrigin();
-    return {ClampCoordinate(static_cast<long long>(P.X) - origin.X), ClampCoordinate(static_cast<long long>(P.Y) - origin.Y)};
+    return {ClampCoordinate(static_cast<long long>(P.X) - origin.X),
+            ClampCoordinate(static_cast<long long>(P.Y) - origin.Y)};
 }
 
 void TControl::SetParent(TWinControl* AParent)
@@ -313,11 +315,8 @@ void TControl::WndProc(TMessage& Message)
         switch (Message.Msg) {
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
-            Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
-            break;
-        default:
-            break;
+        case WM_MBUTTONDBLCLK: Message.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN; break;
+        default: break;
         }
     }
     Dispatch(Message);
@@ -443,7 +442,10 @@ void TControl::WMLButtonDblClk(TMessage& Message)
     DoMouseDown(Message, mbLeft, {ssDouble});
 }
 
-void TControl::WMRButtonDown(TMessage& Message) { DoMouseDown(Message, mbRight, {}); }
+void TControl::WMRButtonDown(TMessage& Message)
+{
+    DoMouseDown(Message, mbRight, {});
+}
 // The release of a right click opens the context menu, as on Windows.
 void TControl::WMRButtonUp(TMessage& Message)
 {
@@ -452,10 +454,22 @@ void TControl::WMRButtonUp(TMessage& Message)
     if (alive)
         ContextPopup(MousePos(Message));
 }
-void TControl::WMRButtonDblClk(TMessage& Message) { DoMouseDown(Message, mbRight, {ssDouble}); }
-void TControl::WMMButtonDown(TMessage& Message) { DoMouseDown(Message, mbMiddle, {}); }
-void TControl::WMMButtonUp(TMessage& Message) { DoMouseUp(Message, mbMiddle); }
-void TControl::WMMButtonDblClk(TMessage& Message) { DoMouseDown(Message, mbMiddle, {ssDouble}); }
+void TControl::WMRButtonDblClk(TMessage& Message)
+{
+    DoMouseDown(Message, mbRight, {ssDouble});
+}
+void TControl::WMMButtonDown(TMessage& Message)
+{
+    DoMouseDown(Message, mbMiddle, {});
+}
+void TControl::WMMButtonUp(TMessage& Message)
+{
+    DoMouseUp(Message, mbMiddle);
+}
+void TControl::WMMButtonDblClk(TMessage& Message)
+{
+    DoMouseDown(Message, mbMiddle, {ssDouble});
+}
 
 void TControl::WMMouseMove(TMessage& Message)
 {
@@ -475,8 +489,14 @@ void TControl::WMMouseWheel(TMessage& Message)
         DefaultHandler(Message);
 }
 
-void TControl::CMFontChanged(TMessage&) { Invalidate(); }
-void TControl::CMColorChanged(TMessage&) { Invalidate(); }
+void TControl::CMFontChanged(TMessage&)
+{
+    Invalidate();
+}
+void TControl::CMColorChanged(TMessage&)
+{
+    Invalidate();
+}
 
 void TControl::CMParentFontChanged(TMessage&)
 {
@@ -491,7 +511,10 @@ void TControl::CMParentColorChanged(TMessage&)
 }
 
 void TControl::CMTextChanged(TMessage&) {}
-void TControl::CMEnabledChanged(TMessage&) { Invalidate(); }
+void TControl::CMEnabledChanged(TMessage&)
+{
+    Invalidate();
+}
 void TControl::CMVisibleChanged(TMessage&) {}
 void TControl::CMMouseEnter(TMessage&) {}
 void TControl::CMMouseLeave(TMessage&) {}
@@ -534,4 +557,4 @@ void TControl::SetParentComponent(TComponent* Value)
         SetParent(parent);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -51,9 +51,9 @@ using TAnchors = TSet<TAnchorKind, 4>;
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 enum TControlStyleFlag : uint8_t {
-    csAcceptsControls,  // may parent other controls in the designer
-    csClickEvents,      // a press and release inside fires Click
-    csDoubleClicks,     // takes WM_xBUTTONDBLCLK; otherwise it arrives as a second press
+    csAcceptsControls,   // may parent other controls in the designer
+    csClickEvents,       // a press and release inside fires Click
+    csDoubleClicks,      // takes WM_xBUTTONDBLCLK; otherwise it arrives as a second press
 };
 
 using TControlStyle = TSet<TControlStyleFlag, 3>;
@@ -284,4 +284,4 @@ private:
     TMouseWheelEvent FOnMouseWheel;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -12,7 +12,7 @@ constexpr TKeyFlag KeyFlags[] = {
     {MK_SHIFT, ssShift}, {MK_CONTROL, ssCtrl}, {MK_LBUTTON, ssLeft}, {MK_RBUTTON, ssRight}, {MK_MBUTTON, ssMiddle},
 };
 
-} // namespace
+}   // namespace
 
 TShiftState KeysToShiftState(WPARAM Keys)
 {
@@ -34,4 +34,4 @@ WPARAM ShiftStateToKeys(TShiftState Shift)
     return keys;
 }
 
-} // namespace vcl
+}   // namespace vcl

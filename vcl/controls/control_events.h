@@ -38,4 +38,4 @@ using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shi
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
-} // namespace vcl
+}   // namespace vcl

@@ -55,19 +55,18 @@ const TTypeInfo* MethodInfo(const char* Name)
     return &info;
 }
 
-} // namespace
+}   // namespace
 
 const TTypeInfo* TTypeInfoOf<TAlign>::Get()
 {
-    static const TTypeInfo info =
-        TTypeInfo::Enumeration("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+    static const TTypeInfo info = TTypeInfo::Enumeration("TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight",
+                                                                    "alClient"});
     return &info;
 }
 
 const TTypeInfo* TTypeInfoOf<TAlignment>::Get()
 {
-    static const TTypeInfo info =
-        TTypeInfo::Enumeration("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+    static const TTypeInfo info = TTypeInfo::Enumeration("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
     return &info;
 }
 
@@ -83,12 +82,30 @@ const TTypeInfo* TTypeInfoOf<TAnchors>::Get()
     return &info;
 }
 
-const TTypeInfo* TTypeInfoOf<TMouseEvent>::Get() { return MethodInfo<TMouseEvent>("TMouseEvent"); }
-const TTypeInfo* TTypeInfoOf<TMouseMoveEvent>::Get() { return MethodInfo<TMouseMoveEvent>("TMouseMoveEvent"); }
-const TTypeInfo* TTypeInfoOf<TMouseWheelEvent>::Get() { return MethodInfo<TMouseWheelEvent>("TMouseWheelEvent"); }
-const TTypeInfo* TTypeInfoOf<TKeyEvent>::Get() { return MethodInfo<TKeyEvent>("TKeyEvent"); }
-const TTypeInfo* TTypeInfoOf<TKeyPressEvent>::Get() { return MethodInfo<TKeyPressEvent>("TKeyPressEvent"); }
-const TTypeInfo* TTypeInfoOf<TCloseEvent>::Get() { return MethodInfo<TCloseEvent>("TCloseEvent"); }
+const TTypeInfo* TTypeInfoOf<TMouseEvent>::Get()
+{
+    return MethodInfo<TMouseEvent>("TMouseEvent");
+}
+const TTypeInfo* TTypeInfoOf<TMouseMoveEvent>::Get()
+{
+    return MethodInfo<TMouseMoveEvent>("TMouseMoveEvent");
+}
+const TTypeInfo* TTypeInfoOf<TMouseWheelEvent>::Get()
+{
+    return MethodInfo<TMouseWheelEvent>("TMouseWheelEvent");
+}
+const TTypeInfo* TTypeInfoOf<TKeyEvent>::Get()
+{
+    return MethodInfo<TKeyEvent>("TKeyEvent");
+}
+const TTypeInfo* TTypeInfoOf<TKeyPressEvent>::Get()
+{
+    return MethodInfo<TKeyPressEvent>("TKeyPressEvent");
+}
+const TTypeInfo* TTypeInfoOf<TCloseEvent>::Get()
+{
+    return MethodInfo<TCloseEvent>("TCloseEvent");
+}
 
 void RegisterControlsClasses()
 {
@@ -96,4 +113,4 @@ void RegisterControlsClasses()
     (void)registered;
 }
 
-} // namespace vcl
+}   // namespace vcl

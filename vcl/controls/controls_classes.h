@@ -56,15 +56,36 @@ struct TTypeInfoOf<TCloseEvent> {
 
 // A control's font as a published sub-object (Font() is overloaded):
 //   .Property("Font", &PublishedFont, nullptr).Stored(&FontIsStored)
-inline TFont* PublishedFont(TControl& Control) { return Control.Font(); }
-inline bool FontIsStored(TControl& Control) { return !Control.ParentFont(); }
-inline bool ColorIsStored(TControl& Control) { return !Control.ParentColor(); }
-inline TSizeConstraints* PublishedConstraints(TControl& Control) { return Control.Constraints(); }
-inline bool ConstraintsAreStored(TControl& Control) { return !Control.Constraints()->Empty(); }
+inline TFont* PublishedFont(TControl& Control)
+{
+    return Control.Font();
+}
+inline bool FontIsStored(TControl& Control)
+{
+    return !Control.ParentFont();
+}
+inline bool ColorIsStored(TControl& Control)
+{
+    return !Control.ParentColor();
+}
+inline TSizeConstraints* PublishedConstraints(TControl& Control)
+{
+    return Control.Constraints();
+}
+inline bool ConstraintsAreStored(TControl& Control)
+{
+    return !Control.Constraints()->Empty();
+}
 // A control that follows its parent's ShowHint stores none of its own.
-inline bool ShowHintIsStored(TControl& Control) { return !Control.ParentShowHint(); }
+inline bool ShowHintIsStored(TControl& Control)
+{
+    return !Control.ParentShowHint();
+}
 // A tab order means something only among the children of a parent.
-inline bool TabOrderIsStored(TControl& Control) { return Control.Parent() != nullptr; }
+inline bool TabOrderIsStored(TControl& Control)
+{
+    return Control.Parent() != nullptr;
+}
 
 // The properties that every standard control publishes, in the order form
 // files write them: Align, Color, Constraints, Enabled, Font,
@@ -120,4 +141,4 @@ TClassBuilder<T>& PublishStandardEvents(TClassBuilder<T>& Builder, TKeyEvents Ke
 // (after the layers below); later calls do nothing.
 void RegisterControlsClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -43,4 +43,4 @@ void TCustomControl::PaintWindow(HDC DC)
     Paint();
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -29,4 +29,4 @@ private:
     bool FPainting = false;
 };
 
-} // namespace vcl
+}   // namespace vcl

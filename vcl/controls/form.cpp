@@ -313,4 +313,4 @@ void TForm::WMClose(TMessage&)
     Close();
 }
 
-} // namespace vcl
+}   // namespace vcl

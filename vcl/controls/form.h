@@ -27,7 +27,17 @@ enum TCloseAction : uint8_t { caNone, caHide };
 // What ended a modal form: the button a person chose.
 using TModalResult = int;
 enum : TModalResult {
-    mrNone = 0, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll, mrNoToAll, mrYesToAll,
+    mrNone = 0,
+    mrOk,
+    mrCancel,
+    mrAbort,
+    mrRetry,
+    mrIgnore,
+    mrYes,
+    mrNo,
+    mrAll,
+    mrNoToAll,
+    mrYesToAll,
 };
 // What kind of top-level window a form is: a form of its own, or a popup
 // (popup_window.h) that shows over another window without taking the keys.
@@ -116,7 +126,7 @@ private:
     void ControlRemoved(const TControl* Control);
 
     TWinControl* FFocused = nullptr;
-    unsigned FFocusMoves = 0;   // tells a focus chain that a handler moved the focus again
+    unsigned FFocusMoves = 0;    // tells a focus chain that a handler moved the focus again
     bool FFocusOnShow = false;   // FFocused was chosen while hidden: it gets WM_SETFOCUS on show
     bool FModal = false;
     TModalResult FModalResult = mrNone;
@@ -125,4 +135,4 @@ private:
     TCloseEvent FOnClose;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -18,7 +18,8 @@ bool THeadlessBackend::WaitEvent(uint64_t TimeoutMs)
         return true;
     }
     std::unique_lock lock(FWakeLock);
-    FWakeSignal.wait_for(lock, std::chrono::milliseconds(std::min(TimeoutMs, LongestSleepMs)), [this] { return FWoken; });
+    FWakeSignal.wait_for(lock, std::chrono::milliseconds(std::min(TimeoutMs, LongestSleepMs)),
+                         [this] { return FWoken; });
     FWoken = false;
     return false;
 }
@@ -32,4 +33,4 @@ void THeadlessBackend::Wake()
     FWakeSignal.notify_one();
 }
 
-} // namespace vcl
+}   // namespace vcl

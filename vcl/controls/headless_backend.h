@@ -38,4 +38,4 @@ private:
     bool FWoken = false;
 };
 
-} // namespace vcl
+}   // namespace vcl

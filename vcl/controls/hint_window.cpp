@@ -9,10 +9,10 @@ namespace vcl {
 namespace {
 
 enum : UINT { ShowTimer = 1, HideTimer = 2 };
-constexpr int Margin = 3;        // between the frame and the text
+constexpr int Margin = 3;           // between the frame and the text
 constexpr int PointerHeight = 20;   // the hint opens under the pointer's arrow
 
-} // namespace
+}   // namespace
 
 THintWindow::THintWindow(TComponent* AOwner) : TPopupWindow(AOwner, wkTooltip)
 {
@@ -111,4 +111,4 @@ void THintWindow::Paint()
     canvas.TextRect(r, r.Left + Margin, r.Top + Margin - 1, Text());
 }
 
-} // namespace vcl
+}   // namespace vcl

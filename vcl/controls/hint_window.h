@@ -18,7 +18,7 @@ namespace vcl {
 
 class THintWindow : public TPopupWindow {
 public:
-    static constexpr UINT HintPause = 500;        // milliseconds
+    static constexpr UINT HintPause = 500;   // milliseconds
     static constexpr UINT HintShortPause = 50;
     static constexpr UINT HintHidePause = 2500;
 
@@ -45,4 +45,4 @@ private:
     bool FCancelled = false;        // FControl's hint stays away until the pointer leaves it
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -64,7 +64,7 @@ size_t Utf8Length(unsigned char Lead)
     return 1;
 }
 
-} // namespace
+}   // namespace
 
 int CharOfKey(WORD Key, TShiftState Shift)
 {
@@ -258,4 +258,4 @@ LRESULT TInputRouter::SendKey(HWND Wnd, UINT Msg, WPARAM Key)
     return message.Result;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -24,8 +24,8 @@ class TApplication;
 // Routes raw mouse and key input to windows as messages, with capture and double clicks.
 class TInputRouter {
 public:
-    static constexpr UINT DoubleClickTime = 500;   // milliseconds
-    static constexpr int DoubleClickDistance = 4;  // pixels either way
+    static constexpr UINT DoubleClickTime = 500;    // milliseconds
+    static constexpr int DoubleClickDistance = 4;   // pixels either way
 
     explicit TInputRouter(TApplication& App) : FApp(App) {}
 
@@ -66,9 +66,9 @@ private:
     HWND FHover = 0;
     HWND FPointerRoot = 0;
     TPoint FPointerPos;
-    WPARAM FButtons = 0;             // MK_ flags of the buttons held
-    WPARAM FRefusedButtons = 0;      // held, their press not delivered
-    TShiftState FModifiers;          // ssShift, ssAlt, ssCtrl of the current input
+    WPARAM FButtons = 0;          // MK_ flags of the buttons held
+    WPARAM FRefusedButtons = 0;   // held, their press not delivered
+    TShiftState FModifiers;       // ssShift, ssAlt, ssCtrl of the current input
     struct TPress {
         HWND Wnd = 0;
         TMouseButton Button = mbLeft;
@@ -81,4 +81,4 @@ private:
 // letters, digits, Space ...), or -1 when it types none.
 int CharOfKey(WORD Key, TShiftState Shift);
 
-} // namespace vcl
+}   // namespace vcl

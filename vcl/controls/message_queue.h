@@ -44,4 +44,4 @@ private:
     std::deque<TPosted> FMessages;
 };
 
-} // namespace vcl
+}   // namespace vcl

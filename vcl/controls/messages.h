@@ -6,7 +6,7 @@
 
 namespace vcl {
 
-using HWND = uint32_t;       // 0 = no window
+using HWND = uint32_t;   // 0 = no window
 using UINT = uint32_t;
 using WORD = uint16_t;
 using WPARAM = uintptr_t;
@@ -113,16 +113,31 @@ enum : WORD {
     VK_PACKET = 0xE7,   // a typed character that no key of its own produces
 };
 
-constexpr WORD LoWord(uintptr_t Value) { return static_cast<WORD>(Value & 0xFFFF); }
-constexpr WORD HiWord(uintptr_t Value) { return static_cast<WORD>((Value >> 16) & 0xFFFF); }
+constexpr WORD LoWord(uintptr_t Value)
+{
+    return static_cast<WORD>(Value & 0xFFFF);
+}
+constexpr WORD HiWord(uintptr_t Value)
+{
+    return static_cast<WORD>((Value >> 16) & 0xFFFF);
+}
 // Two values cut to 16 bits each, low then high (negative values wrap).
 constexpr LPARAM MakeLParam(int Low, int High)
 {
     return static_cast<LPARAM>((static_cast<uint32_t>(High & 0xFFFF) << 16) | static_cast<uint32_t>(Low & 0xFFFF));
 }
-constexpr WPARAM MakeWParam(int Low, int High) { return static_cast<WPARAM>(MakeLParam(Low, High)); }
+constexpr WPARAM MakeWParam(int Low, int High)
+{
+    return static_cast<WPARAM>(MakeLParam(Low, High));
+}
 // The signed 16-bit coordinates of a mouse message.
-constexpr int GetXLParam(LPARAM Value) { return static_cast<int16_t>(LoWord(static_cast<uintptr_t>(Value))); }
-constexpr int GetYLParam(LPARAM Value) { return static_cast<int16_t>(HiWord(static_cast<uintptr_t>(Value))); }
+constexpr int GetXLParam(LPARAM Value)
+{
+    return static_cast<int16_t>(LoWord(static_cast<uintptr_t>(Value)));
+}
+constexpr int GetYLParam(LPARAM Value)
+{
+    return static_cast<int16_t>(HiWord(static_cast<uintptr_t>(Value)));
+}
 
-} // namespace vcl
+}   // namespace vcl

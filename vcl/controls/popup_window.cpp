@@ -15,7 +15,7 @@ TPoint Place(const TRect& Anchor, TSize Size, TPopupSide Side, const TRect& Scre
     TPoint p;
     if (Side == psBelow) {
         p.Y = Anchor.Bottom + Size.cy <= Screen.Bottom || Anchor.Top - Size.cy < Screen.Top ? Anchor.Bottom
-                                                                                             : Anchor.Top - Size.cy;
+                                                                                            : Anchor.Top - Size.cy;
         p.X = Anchor.Left + Size.cx <= Screen.Right ? Anchor.Left : Anchor.Right - Size.cx;
     } else {
         p.X = Anchor.Right + Size.cx <= Screen.Right || Anchor.Left - Size.cx < Screen.Left ? Anchor.Right
@@ -27,7 +27,7 @@ TPoint Place(const TRect& Anchor, TSize Size, TPopupSide Side, const TRect& Scre
     return p;
 }
 
-} // namespace
+}   // namespace
 
 TPoint TBackend::ScreenOrigin(const TForm& Form)
 {
@@ -96,4 +96,4 @@ void TPopupWindow::VisibleChanged()
         Application()->PopupHidden(this);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -60,4 +60,4 @@ private:
 // Where a point of Control's client area is on the screen.
 TPoint ScreenPoint(const TControl& Control, TPoint P);
 
-} // namespace vcl
+}   // namespace vcl

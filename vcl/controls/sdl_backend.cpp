@@ -255,7 +255,7 @@ void Notice(const SDL_SysWMmsg& Message)
         MarkLost(Message.msg.x11.event.xdestroywindow.window);
 }
 
-} // namespace x11
+}   // namespace x11
 #endif
 
 bool IsLostWindow([[maybe_unused]] SDL_Window* Window)
@@ -267,7 +267,7 @@ bool IsLostWindow([[maybe_unused]] SDL_Window* Window)
 #endif
 }
 
-} // namespace
+}   // namespace
 
 // A form's window. Frames go into the window's own surface (on X11 shared
 // memory the server reads) and only the changed rectangle is sent on: no
@@ -309,7 +309,7 @@ Uint32 WindowFlags(TWindowKind Kind)
     }
 }
 
-} // namespace
+}   // namespace
 
 // A form goes where the window manager puts it; a popup exactly where its bounds say.
 TSdlBackend::TFormWindow::TFormWindow(TForm& AForm)
@@ -392,7 +392,7 @@ TRect CopyFrame(const TPixelSurface& Pixels, SDL_Surface* Surface, const TRect& 
     return area;
 }
 
-} // namespace
+}   // namespace
 
 void TSdlBackend::TFormWindow::Show(const TRect& Changed)
 {
@@ -747,4 +747,4 @@ bool UseDesktopBackend(std::string* Reason)
     return true;
 }
 
-} // namespace vcl
+}   // namespace vcl

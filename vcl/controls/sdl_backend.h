@@ -94,4 +94,4 @@ private:
 // reason in *Reason, when there is no display to open.
 bool UseDesktopBackend(std::string* Reason = nullptr);
 
-} // namespace vcl
+}   // namespace vcl

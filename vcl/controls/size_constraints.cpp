@@ -38,4 +38,4 @@ void TSizeConstraints::Assign(const TPersistent* Source)
         FOnChange(this);
 }
 
-} // namespace vcl
+}   // namespace vcl

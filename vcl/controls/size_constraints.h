@@ -38,4 +38,4 @@ private:
     TNotifyEvent FOnChange;
 };
 
-} // namespace vcl
+}   // namespace vcl

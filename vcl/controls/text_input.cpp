@@ -49,4 +49,4 @@ void SetTextInputArea(TWinControl& Control, const TRect& Caret)
     Application()->Backend().SetTextInputArea(*form, Bounds(topLeft.X, topLeft.Y, Caret.Width(), Caret.Height()));
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -43,4 +43,4 @@ void InputComposition(const std::string& Text, int Cursor);
 // Where Control's caret is, in its client coordinates, for the input method's window.
 void SetTextInputArea(TWinControl& Control, const TRect& Caret);
 
-} // namespace vcl
+}   // namespace vcl

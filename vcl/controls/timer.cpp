@@ -59,4 +59,4 @@ void TTimer::Timer()
         FOnTimer(this);
 }
 
-} // namespace vcl
+}   // namespace vcl

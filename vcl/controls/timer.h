@@ -37,4 +37,4 @@ private:
     TNotifyEvent FOnTimer;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -73,4 +73,4 @@ TTimerList::TTimer* TTimerList::Find(HWND Wnd, UINT Id)
     return nullptr;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -47,4 +47,4 @@ private:
     std::vector<TTimer> FTimers;
 };
 
-} // namespace vcl
+}   // namespace vcl

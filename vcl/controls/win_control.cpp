@@ -38,7 +38,7 @@ bool IsDestroying(const TComponent* Component)
     return Component->ComponentState().Contains(csDestroying);
 }
 
-} // namespace
+}   // namespace
 
 TForm* GetParentForm(const TControl* Control)
 {
@@ -325,10 +325,22 @@ void TWinControl::Realign()
                 continue;
             const int w = c->Width(), h = c->Height();
             switch (align) {
-            case alTop: c->SetBounds(rest.Left, rest.Top, rest.Width(), h); rest.Top += h; break;
-            case alBottom: c->SetBounds(rest.Left, rest.Bottom - h, rest.Width(), h); rest.Bottom -= h; break;
-            case alLeft: c->SetBounds(rest.Left, rest.Top, w, rest.Height()); rest.Left += w; break;
-            case alRight: c->SetBounds(rest.Right - w, rest.Top, w, rest.Height()); rest.Right -= w; break;
+            case alTop:
+                c->SetBounds(rest.Left, rest.Top, rest.Width(), h);
+                rest.Top += h;
+                break;
+            case alBottom:
+                c->SetBounds(rest.Left, rest.Bottom - h, rest.Width(), h);
+                rest.Bottom -= h;
+                break;
+            case alLeft:
+                c->SetBounds(rest.Left, rest.Top, w, rest.Height());
+                rest.Left += w;
+                break;
+            case alRight:
+                c->SetBounds(rest.Right - w, rest.Top, w, rest.Height());
+                rest.Right -= w;
+                break;
             default: c->SetBounds(rest.Left, rest.Top, rest.Width(), rest.Height()); break;
             }
         }
@@ -479,8 +491,14 @@ void TWinControl::WMChar(TMessage& Message)
 void TWinControl::WMSetFocus(TMessage&) {}
 void TWinControl::WMKillFocus(TMessage&) {}
 void TWinControl::WMClose(TMessage&) {}
-void TWinControl::CMEnter(TMessage&) { DoEnter(); }
-void TWinControl::CMExit(TMessage&) { DoExit(); }
+void TWinControl::CMEnter(TMessage&)
+{
+    DoEnter();
+}
+void TWinControl::CMExit(TMessage&)
+{
+    DoExit();
+}
 
 void TWinControl::CMFontChanged(TMessage& Message)
 {
@@ -529,4 +547,4 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root)
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

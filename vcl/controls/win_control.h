@@ -150,4 +150,4 @@ private:
 class TForm;
 TForm* GetParentForm(const TControl* Control);
 
-} // namespace vcl
+}   // namespace vcl

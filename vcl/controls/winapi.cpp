@@ -117,4 +117,4 @@ void DeallocateHWnd(HWND Wnd)
     app->WindowTable().Destroy(Wnd, [app](HWND W) { app->Timers().KillAll(W); });
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -55,4 +55,4 @@ TShiftState KeyboardShiftState();
 HWND AllocateHWnd(TWndMethod Method, const TComponent* Component = nullptr);
 void DeallocateHWnd(HWND Wnd);
 
-} // namespace vcl
+}   // namespace vcl

@@ -17,7 +17,7 @@ void Erase(std::vector<HWND>& List, HWND Wnd)
         List.erase(std::next(it).base());
 }
 
-} // namespace
+}   // namespace
 
 TRect UnionRect(const TRect& A, const TRect& B)
 {
@@ -25,8 +25,7 @@ TRect UnionRect(const TRect& A, const TRect& B)
         return B.IsEmpty() ? TRect{} : B;
     if (B.IsEmpty())
         return A;
-    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
-            std::max(A.Bottom, B.Bottom)};
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
 }
 
 HWND TWindowTable::Create(TWinControl* Control, HWND Parent, const TRect& Bounds, bool Visible, bool Enabled)
@@ -289,4 +288,4 @@ bool TWindowTable::ReleaseDC(HDC DC)
     return true;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -22,17 +22,17 @@ using TWndMethod = std::function<void(TMessage& Message)>;
 
 // One window of the table: the control (or the handler) behind it, and its state.
 struct TWindowEntry {
-    TWinControl* Control = nullptr;    // null for a hidden helper window
-    TWndMethod Method;                 // handles a helper window's messages
+    TWinControl* Control = nullptr;          // null for a hidden helper window
+    TWndMethod Method;                       // handles a helper window's messages
     const TComponent* Component = nullptr;   // whom a helper window serves, when one does
     HWND Parent = 0;
-    std::vector<HWND> Children;        // bottom first
-    TRect Bounds;                      // in the parent's client coordinates
+    std::vector<HWND> Children;   // bottom first
+    TRect Bounds;                 // in the parent's client coordinates
     bool Visible = false;
     bool Enabled = true;
-    TRect Invalid;                     // client coordinates; empty when nothing waits
-    TRect Update;                      // while WM_PAINT runs: the part being painted
-    TPixelSurface* Surface = nullptr;  // a top-level window's back buffer
+    TRect Invalid;                      // client coordinates; empty when nothing waits
+    TRect Update;                       // while WM_PAINT runs: the part being painted
+    TPixelSurface* Surface = nullptr;   // a top-level window's back buffer
     // A top-level window's: what was drawn there outside paint passes (top-
     // level coordinates), to be shown with the next frame.
     TRect Unpresented;
@@ -136,4 +136,4 @@ private:
 // The smallest rectangle holding both (an empty one adds nothing).
 TRect UnionRect(const TRect& A, const TRect& B);
 
-} // namespace vcl
+}   // namespace vcl

@@ -30,4 +30,4 @@ void TBackgroundFetch::Cancel()
         FWorker->Cancel(std::exchange(FJob, 0));
 }
 
-} // namespace vcl
+}   // namespace vcl

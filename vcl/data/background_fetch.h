@@ -28,4 +28,4 @@ private:
     uint64_t FJob = 0;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -19,4 +19,4 @@ std::string QuoteName(std::string_view Name)
     return quoted + '"';
 }
 
-} // namespace vcl
+}   // namespace vcl

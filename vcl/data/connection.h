@@ -24,7 +24,7 @@ using enum TEngine;
 struct TColumnInfo {
     std::string Name;
     TFieldType DataType = ftString;
-    int KeyPosition = 0;   // tables: 1-based place in the primary key, 0 outside it
+    int KeyPosition = 0;      // tables: 1-based place in the primary key, 0 outside it
     bool Comparable = true;   // tables: the engine has "=" for its values (PostgreSQL's json has none)
 };
 
@@ -124,4 +124,4 @@ std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int
 constexpr int DefaultConnectTimeout = 10;
 std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address, int AnswerTimeout);
 
-} // namespace vcl
+}   // namespace vcl

@@ -15,8 +15,8 @@ const TTypeInfo* TTypeInfoOf<TDataChangeEvent>::Get()
 
 const TTypeInfo* TTypeInfoOf<TUpdateMode>::Get()
 {
-    static const TTypeInfo info =
-        TTypeInfo::Enumeration("TUpdateMode", {"upWhereAll", "upWhereChanged", "upWhereKeyOnly"});
+    static const TTypeInfo info = TTypeInfo::Enumeration("TUpdateMode",
+                                                         {"upWhereAll", "upWhereChanged", "upWhereKeyOnly"});
     return &info;
 }
 
@@ -54,7 +54,7 @@ void RegisterOnce()
         .Property("OnUpdateData", &TDataSource::OnUpdateData, &TDataSource::SetOnUpdateData);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDataClasses()
 {
@@ -62,4 +62,4 @@ void RegisterDataClasses()
     (void)done;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -21,4 +21,4 @@ struct TTypeInfoOf<TUpdateMode> {
 // the layers below); later calls do nothing.
 void RegisterDataClasses();
 
-} // namespace vcl
+}   // namespace vcl

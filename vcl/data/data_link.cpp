@@ -147,4 +147,4 @@ void ReleaseRemovedDataSource(TDataLink* Link, TComponent* AComponent, TOperatio
         Link->SetDataSource(nullptr);
 }
 
-} // namespace vcl
+}   // namespace vcl

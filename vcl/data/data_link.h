@@ -87,4 +87,4 @@ private:
 void SetControlDataSource(TDataLink& Link, TComponent& Control, TDataSource* Value);
 void ReleaseRemovedDataSource(TDataLink* Link, TComponent* AComponent, TOperation Operation);
 
-} // namespace vcl
+}   // namespace vcl

@@ -34,4 +34,4 @@ inline TDataLink* GetDataLink(TControl* Control)
     return reinterpret_cast<TDataLink*>(Control->Perform(CM_GETDATALINK));
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -104,4 +104,4 @@ void TDataSource::LinkBuffersChanged()
         FDataSet->UpdateBufferCount();
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -71,4 +71,4 @@ private:
     TNotifyEvent FOnUpdateData;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -47,7 +47,7 @@ void TDataSet::SetActive(bool Value)
         return;
     }
     FDesignOpenError.clear();   // a value given now replaces the one that could not be applied
-    CancelFetch();   // opened or closed here and now: a background open is given up
+    CancelFetch();              // opened or closed here and now: a background open is given up
     if (Value == Active())
         return;
     if (Value)
@@ -326,7 +326,8 @@ void TDataSet::SetFieldValue(TField* Field, TDbValue Value)
     if (FReadOnly || !InternalCanModify())
         DatabaseError("cannot modify a read-only data set");
     if (FState != dsEdit && FState != dsInsert)
-        DatabaseError("field '" + Field->FieldName() + "' cannot be written: the data set is not in edit or insert mode");
+        DatabaseError("field '" + Field->FieldName() +
+                      "' cannot be written: the data set is not in edit or insert mode");
     if (Field->ReadOnly())
         DatabaseError("field '" + Field->FieldName() + "' cannot be modified");
     const auto index = static_cast<size_t>(Field->Index());
@@ -640,4 +641,4 @@ void TDataSet::RemoveDataSource(TDataSource* Source)
     FDataSources.erase(std::remove(FDataSources.begin(), FDataSources.end(), Source), FDataSources.end());
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -233,18 +233,18 @@ private:
 
     TDataSetState FState = dsInactive;
     TFields FFields;
-    TRecord FRecord;                 // the current record (being edited in dsEdit, dsInsert)
-    TRecord FSaved;                  // the record as it was before Edit or Insert
-    TRecord FScratch;                // what a move fills in
+    TRecord FRecord;    // the current record (being edited in dsEdit, dsInsert)
+    TRecord FSaved;     // the record as it was before Edit or Insert
+    TRecord FScratch;   // what a move fills in
     bool FSavedEmpty = false;
-    std::vector<bool> FAssigned;     // fields written since Edit or Insert
+    std::vector<bool> FAssigned;   // fields written since Edit or Insert
     bool FModified = false;
-    bool FPostFailed = false;        // a post of this edit failed: Cancel reads the row again
+    bool FPostFailed = false;   // a post of this edit failed: Cancel reads the row again
     TUpdateMode FUpdateMode = upWhereAll;
     bool FBof = true;
     bool FEof = true;
     bool FEmpty = true;
-    mutable int FRecNo = 0;          // -1: not known from the moves
+    mutable int FRecNo = 0;   // -1: not known from the moves
     bool FReadOnly = false;
     bool FStreamedActive = false;
     std::string FDesignOpenError;
@@ -252,9 +252,9 @@ private:
     std::vector<TRecord> FBuffers;   // the window, in order; the current record's row stands for FRecord
     int FActiveRecord = 0;           // the current record's row in FBuffers
     int FBufferCount = 1;
-    int FDisplayRecord = -1;         // a row of FBuffers that the fields read instead; -1: the current record
+    int FDisplayRecord = -1;   // a row of FBuffers that the fields read instead; -1: the current record
     TBackgroundFetch FFetch;
     TFetchedEvent FOnFetched;
 };
 
-} // namespace vcl
+}   // namespace vcl

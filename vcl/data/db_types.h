@@ -17,7 +17,10 @@ using enum TFieldType;
 // "2001-12-01 14:30:00", "14:30:00"); booleans as 0 or 1.
 using TDbValue = std::variant<std::monostate, int64_t, double, std::string>;
 
-inline bool IsNullValue(const TDbValue& Value) { return std::holds_alternative<std::monostate>(Value); }
+inline bool IsNullValue(const TDbValue& Value)
+{
+    return std::holds_alternative<std::monostate>(Value);
+}
 
 // What a post of a changed record (or a delete) compares with the row as it
 // was read, so that another user's change since then is never overwritten
@@ -43,4 +46,4 @@ enum class TDataEvent : uint8_t {
 };
 using enum TDataEvent;
 
-} // namespace vcl
+}   // namespace vcl

@@ -82,8 +82,7 @@ bool ParseIso(const std::string& Text, TDateTime& Value)
     }
     int year = 0, month = 0, day = 0;
     if (!ReadDigits(Text, pos, 4, year) || pos >= Text.size() || Text[pos++] != '-' ||
-        !ReadDigits(Text, pos, 2, month) || pos >= Text.size() || Text[pos++] != '-' ||
-        !ReadDigits(Text, pos, 2, day))
+        !ReadDigits(Text, pos, 2, month) || pos >= Text.size() || Text[pos++] != '-' || !ReadDigits(Text, pos, 2, day))
         return false;
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInAMonth(year, month))
         return false;
@@ -140,7 +139,7 @@ bool TextToFloat(const std::string& Text, double& Value)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 TDateTime IsoToDateTime(const std::string& Text)
 {
@@ -231,11 +230,26 @@ TDateTime TField::AsDateTime() const
     return IsNull() ? 0.0 : GetAsDateTime(Value());
 }
 
-void TField::SetAsString(const std::string& Value) { SetValue(ValueOfString(Value)); }
-void TField::SetAsInteger(int64_t Value) { SetValue(ValueOfInteger(Value)); }
-void TField::SetAsFloat(double Value) { SetValue(ValueOfFloat(Value)); }
-void TField::SetAsBoolean(bool Value) { SetValue(ValueOfInteger(Value ? 1 : 0)); }
-void TField::SetAsDateTime(TDateTime Value) { SetValue(ValueOfDateTime(Value)); }
+void TField::SetAsString(const std::string& Value)
+{
+    SetValue(ValueOfString(Value));
+}
+void TField::SetAsInteger(int64_t Value)
+{
+    SetValue(ValueOfInteger(Value));
+}
+void TField::SetAsFloat(double Value)
+{
+    SetValue(ValueOfFloat(Value));
+}
+void TField::SetAsBoolean(bool Value)
+{
+    SetValue(ValueOfInteger(Value ? 1 : 0));
+}
+void TField::SetAsDateTime(TDateTime Value)
+{
+    SetValue(ValueOfDateTime(Value));
+}
 
 // The base holds text, or whatever an untyped column gave.
 std::string TField::GetAsString(const TDbValue& Value) const
@@ -287,10 +301,22 @@ TDateTime TField::GetAsDateTime(const TDbValue& Value) const
     RaiseConversion("a date");
 }
 
-TDbValue TField::ValueOfString(const std::string& Text) const { return Text; }
-TDbValue TField::ValueOfDateTime(TDateTime Value) const { return DateTimeToIso(Value, ftDateTime); }
-TDbValue TField::ValueOfFloat(double Value) const { return FloatToText(Value); }
-TDbValue TField::ValueOfInteger(int64_t Value) const { return IntToStr(Value); }
+TDbValue TField::ValueOfString(const std::string& Text) const
+{
+    return Text;
+}
+TDbValue TField::ValueOfDateTime(TDateTime Value) const
+{
+    return DateTimeToIso(Value, ftDateTime);
+}
+TDbValue TField::ValueOfFloat(double Value) const
+{
+    return FloatToText(Value);
+}
+TDbValue TField::ValueOfInteger(int64_t Value) const
+{
+    return IntToStr(Value);
+}
 
 // --- the kinds ------------------------------------------------------------
 
@@ -303,15 +329,24 @@ TIntegerField::TIntegerField(TDataSet* ADataSet, std::string AFieldName, int AIn
     : TField(ADataSet, std::move(AFieldName), ftInteger, AIndex)
 {
 }
-std::string TIntegerField::GetAsString(const TDbValue& Value) const { return IntToStr(GetAsInteger(Value)); }
+std::string TIntegerField::GetAsString(const TDbValue& Value) const
+{
+    return IntToStr(GetAsInteger(Value));
+}
 int64_t TIntegerField::GetAsInteger(const TDbValue& Value) const
 {
     if (const auto* real = std::get_if<double>(&Value))
         return static_cast<int64_t>(*real);
     return TField::GetAsInteger(Value);
 }
-double TIntegerField::GetAsFloat(const TDbValue& Value) const { return static_cast<double>(GetAsInteger(Value)); }
-bool TIntegerField::GetAsBoolean(const TDbValue& Value) const { return GetAsInteger(Value) != 0; }
+double TIntegerField::GetAsFloat(const TDbValue& Value) const
+{
+    return static_cast<double>(GetAsInteger(Value));
+}
+bool TIntegerField::GetAsBoolean(const TDbValue& Value) const
+{
+    return GetAsInteger(Value) != 0;
+}
 TDbValue TIntegerField::ValueOfString(const std::string& Text) const
 {
     int64_t value = 0;
@@ -326,18 +361,27 @@ TDbValue TIntegerField::ValueOfFloat(double Value) const
     return static_cast<int64_t>(Value);
 }
 
-TDbValue TIntegerField::ValueOfInteger(int64_t Value) const { return Value; }
+TDbValue TIntegerField::ValueOfInteger(int64_t Value) const
+{
+    return Value;
+}
 
 TFloatField::TFloatField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TField(ADataSet, std::move(AFieldName), ftFloat, AIndex)
 {
 }
-std::string TFloatField::GetAsString(const TDbValue& Value) const { return FloatToText(GetAsFloat(Value)); }
+std::string TFloatField::GetAsString(const TDbValue& Value) const
+{
+    return FloatToText(GetAsFloat(Value));
+}
 int64_t TFloatField::GetAsInteger(const TDbValue& Value) const
 {
     return static_cast<int64_t>(std::llround(GetAsFloat(Value)));
 }
-double TFloatField::GetAsFloat(const TDbValue& Value) const { return TField::GetAsFloat(Value); }
+double TFloatField::GetAsFloat(const TDbValue& Value) const
+{
+    return TField::GetAsFloat(Value);
+}
 TDbValue TFloatField::ValueOfString(const std::string& Text) const
 {
     double value = 0;
@@ -345,8 +389,14 @@ TDbValue TFloatField::ValueOfString(const std::string& Text) const
         throw EConvertError("'" + Text + "' is not a valid floating point value");
     return value;
 }
-TDbValue TFloatField::ValueOfInteger(int64_t Value) const { return static_cast<double>(Value); }
-TDbValue TFloatField::ValueOfFloat(double Value) const { return Value; }
+TDbValue TFloatField::ValueOfInteger(int64_t Value) const
+{
+    return static_cast<double>(Value);
+}
+TDbValue TFloatField::ValueOfFloat(double Value) const
+{
+    return Value;
+}
 
 TBooleanField::TBooleanField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TField(ADataSet, std::move(AFieldName), ftBoolean, AIndex)
@@ -356,7 +406,10 @@ std::string TBooleanField::GetAsString(const TDbValue& Value) const
 {
     return GetAsBoolean(Value) ? "True" : "False";
 }
-int64_t TBooleanField::GetAsInteger(const TDbValue& Value) const { return GetAsBoolean(Value) ? 1 : 0; }
+int64_t TBooleanField::GetAsInteger(const TDbValue& Value) const
+{
+    return GetAsBoolean(Value) ? 1 : 0;
+}
 bool TBooleanField::GetAsBoolean(const TDbValue& Value) const
 {
     if (const auto* integer = std::get_if<int64_t>(&Value))
@@ -373,7 +426,10 @@ TDbValue TBooleanField::ValueOfString(const std::string& Text) const
     throw EConvertError("'" + Text + "' is not a valid boolean value");
 }
 
-TDbValue TBooleanField::ValueOfInteger(int64_t Value) const { return int64_t{Value != 0 ? 1 : 0}; }
+TDbValue TBooleanField::ValueOfInteger(int64_t Value) const
+{
+    return int64_t{Value != 0 ? 1 : 0};
+}
 
 TDateTimeField::TDateTimeField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TDateTimeField(ADataSet, std::move(AFieldName), ftDateTime, AIndex)
@@ -407,7 +463,7 @@ TDateTime SerialOfInteger(int64_t Value)
     return static_cast<double>(Value) / SecondsPerDay + SerialOfUnixEpoch;
 }
 
-} // namespace
+}   // namespace
 
 TDateTime TDateTimeField::GetAsDateTime(const TDbValue& Value) const
 {
@@ -440,7 +496,10 @@ std::string TDateTimeField::GetAsString(const TDbValue& Value) const
         text += FormatDateTime(" hh:nn:ss", value);
     return text;
 }
-double TDateTimeField::GetAsFloat(const TDbValue& Value) const { return GetAsDateTime(Value); }
+double TDateTimeField::GetAsFloat(const TDbValue& Value) const
+{
+    return GetAsDateTime(Value);
+}
 TDbValue TDateTimeField::ValueOfString(const std::string& Text) const
 {
     TDateTime value = 0;
@@ -448,9 +507,18 @@ TDbValue TDateTimeField::ValueOfString(const std::string& Text) const
         return ValueOfDateTime(value);
     return ValueOfDateTime(StrToDate(Text));
 }
-TDbValue TDateTimeField::ValueOfDateTime(TDateTime Value) const { return DateTimeToIso(Value, DataType()); }
-TDbValue TDateTimeField::ValueOfFloat(double Value) const { return ValueOfDateTime(Value); }
-TDbValue TDateTimeField::ValueOfInteger(int64_t Value) const { return ValueOfDateTime(static_cast<double>(Value)); }
+TDbValue TDateTimeField::ValueOfDateTime(TDateTime Value) const
+{
+    return DateTimeToIso(Value, DataType());
+}
+TDbValue TDateTimeField::ValueOfFloat(double Value) const
+{
+    return ValueOfDateTime(Value);
+}
+TDbValue TDateTimeField::ValueOfInteger(int64_t Value) const
+{
+    return ValueOfDateTime(static_cast<double>(Value));
+}
 
 TDateField::TDateField(TDataSet* ADataSet, std::string AFieldName, int AIndex)
     : TDateTimeField(ADataSet, std::move(AFieldName), ftDate, AIndex)
@@ -493,4 +561,4 @@ std::unique_ptr<TField> CreateField(TDataSet* DataSet, const std::string& FieldN
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

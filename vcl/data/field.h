@@ -205,4 +205,4 @@ std::unique_ptr<TField> CreateField(TDataSet* DataSet, const std::string& FieldN
 TDateTime IsoToDateTime(const std::string& Text);
 std::string DateTimeToIso(TDateTime Value, TFieldType DataType);
 
-} // namespace vcl
+}   // namespace vcl

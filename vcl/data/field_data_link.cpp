@@ -70,4 +70,4 @@ void TFieldDataLink::UpdateData()
     FModified = false;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -65,4 +65,4 @@ private:
     TNotifyEvent FOnActiveChange;
 };
 
-} // namespace vcl
+}   // namespace vcl

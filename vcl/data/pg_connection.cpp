@@ -26,12 +26,19 @@ namespace {
 TFieldType FieldTypeOfOid(Oid Type)
 {
     switch (Type) {
-    case 16: return ftBoolean;                             // bool
-    case 20: case 21: case 23: case 26: return ftInteger;  // int8, int2, int4, oid
-    case 700: case 701: case 1700: return ftFloat;         // float4, float8, numeric
-    case 1082: return ftDate;                              // date
-    case 1083: case 1266: return ftTime;                   // time, timetz
-    case 1114: case 1184: return ftDateTime;               // timestamp, timestamptz
+    case 16: return ftBoolean;   // bool
+    case 20:
+    case 21:
+    case 23:
+    case 26: return ftInteger;   // int8, int2, int4, oid
+    case 700:
+    case 701:
+    case 1700: return ftFloat;   // float4, float8, numeric
+    case 1082: return ftDate;    // date
+    case 1083:
+    case 1266: return ftTime;   // time, timetz
+    case 1114:
+    case 1184: return ftDateTime;   // timestamp, timestamptz
     default: return ftString;
     }
 }
@@ -204,7 +211,8 @@ void TPgConnection::Connect()
     FCancel = PQgetCancel(FConn);
     // The server's notices ("drop cascades to ...") are no errors and are not
     // written to the program's standard error.
-    PQsetNoticeProcessor(FConn, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        FConn, [](void*, const char*) {}, nullptr);
     // ISO dates ("2001-12-01") whatever the server's own settings say.
     TResult dates(Run("SET DateStyle = ISO", {}));
     TResult encoding(Run("SET client_encoding = 'UTF8'", {}));
@@ -297,8 +305,8 @@ PGresult* TPgConnection::AwaitResult()
                 // statement's: the connection is given up, made again next time.
                 PQclear(result);
                 Disconnect();
-                throw EDatabaseError("the PostgreSQL server did not answer within " +
-                                     std::to_string(FAnswerTimeout) + " ms");
+                throw EDatabaseError("the PostgreSQL server did not answer within " + std::to_string(FAnswerTimeout) +
+                                     " ms");
             }
             if (!PQconsumeInput(FConn))
                 break;
@@ -330,7 +338,8 @@ std::optional<TTableInfo> TPgConnection::DescribeTable(const std::string& Table)
     // name differs only in case, so that TableName "orders" finds a table
     // made as orders whichever way it was spelt.
     static const char* const lookup =
-        "select c.oid, c.relname from pg_class c where c.relkind in ('r', 'v', 'm', 'p', 'f') and pg_table_is_visible(c.oid) "
+        "select c.oid, c.relname from pg_class c where c.relkind in ('r', 'v', 'm', 'p', 'f') and "
+        "pg_table_is_visible(c.oid) "
         "and (c.relname = $1 or (lower(c.relname) = lower($1) and not exists (select 1 from pg_class e where "
         "e.relname = $1 and pg_table_is_visible(e.oid)))) order by c.relname = $1 desc";
     TResult table(Run(lookup, {Table}));
@@ -352,11 +361,11 @@ std::optional<TTableInfo> TPgConnection::DescribeTable(const std::string& Table)
     return info;
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<TDbConnection> OpenPostgreSQLConnection(const std::string& Address, int AnswerTimeout)
 {
     return std::make_shared<TPgConnection>(Address, AnswerTimeout);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -184,7 +184,7 @@ std::vector<TColumnInfo> TQuery::InternalOpen()
             if (FColumns[i].DataType != ftUnknown)
                 continue;
             const TDbValue& value = FRows[0].Values[i];
-            FColumns[i].DataType = std::holds_alternative<int64_t>(value) ? ftInteger
+            FColumns[i].DataType = std::holds_alternative<int64_t>(value)  ? ftInteger
                                    : std::holds_alternative<double>(value) ? ftFloat
                                                                            : ftString;
         }
@@ -265,4 +265,4 @@ int TQuery::InternalRecordCount()
     return static_cast<int>(FRows.size());
 }
 
-} // namespace vcl
+}   // namespace vcl

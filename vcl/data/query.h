@@ -142,4 +142,4 @@ private:
     std::unique_ptr<TDbCursor> FFetchedRows;   // what the open being done reads
 };
 
-} // namespace vcl
+}   // namespace vcl

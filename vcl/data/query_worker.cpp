@@ -29,7 +29,7 @@ private:
     size_t FRow = static_cast<size_t>(-1);
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TDbCursor> MakeResultCursor(TQueryResult Result)
 {
@@ -53,7 +53,7 @@ struct TQueryWorker::TShared {
     std::condition_variable Work;
     std::deque<TJob> Pending;
     std::deque<TFinished> Finished;
-    uint64_t Running = 0;            // the statement the thread runs, 0 for none
+    uint64_t Running = 0;   // the statement the thread runs, 0 for none
     bool RunningCancelled = false;
     bool Stopping = false;
     // Made and used on the thread; the loop only interrupts it.
@@ -155,7 +155,7 @@ private:
     std::vector<std::shared_ptr<TShared>> FThreads;
 };
 
-} // namespace
+}   // namespace
 
 TQueryWorker::TQueryWorker(TSession::TConnectionMaker Maker) : FShared(std::make_shared<TShared>())
 {
@@ -248,4 +248,4 @@ void TQueryWorker::Delivered(TMessage& Message)
     done(finished.Result);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -62,7 +62,7 @@ private:
     void Delivered(TMessage& Message);
 
     std::shared_ptr<TShared> FShared;
-    HWND FWnd = 0;                      // where the thread's messages come in
+    HWND FWnd = 0;                        // where the thread's messages come in
     std::map<uint64_t, TDone> FWaiting;   // statements whose result is still wanted
     uint64_t FLastJob = 0;
 };
@@ -70,4 +70,4 @@ private:
 // The work of a statement: every row it gives, read into the result.
 TQueryWorker::TWork ReadRowsWork(std::string Sql, std::vector<TDbValue> Params);
 
-} // namespace vcl
+}   // namespace vcl

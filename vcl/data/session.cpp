@@ -79,7 +79,7 @@ std::string MaskUserPassword(const std::string& DatabaseName)
     return DatabaseName.substr(0, colon + 1) + "***" + DatabaseName.substr(at);
 }
 
-} // namespace
+}   // namespace
 
 bool IsPostgreSQLAddress(const std::string& DatabaseName)
 {
@@ -167,7 +167,8 @@ TSession::TConnectionMaker TSession::ConnectionMaker(const std::string& Database
     const std::string target = ResolveDatabaseName(DatabaseName);
     if (IsPostgreSQLAddress(target))
         return [target, timeout = FStatementTimeout] { return OpenPostgreSQLConnection(target, timeout); };
-    return [target, busy = FBusyTimeout, missing = FMissingFile] { return OpenSQLiteConnection(target, busy, missing); };
+    return
+        [target, busy = FBusyTimeout, missing = FMissingFile] { return OpenSQLiteConnection(target, busy, missing); };
 }
 
 TEngine TSession::EngineOf(const std::string& DatabaseName) const
@@ -208,5 +209,4 @@ TSession& SessionByName(const std::string& SessionName)
     throw EDatabaseError("there is no session named '" + SessionName + "'");
 }
 
-} // namespace vcl
-
+}   // namespace vcl

@@ -80,7 +80,7 @@ private:
     friend TSession& Session();
 
     std::string FSessionName;
-    std::map<std::string, std::string> FAliases;   // upper-case name -> target
+    std::map<std::string, std::string> FAliases;                          // upper-case name -> target
     std::map<std::string, std::shared_ptr<TDbConnection>> FConnections;   // by resolved target
     int FBusyTimeout = 5000;
     int FStatementTimeout = 30000;
@@ -104,4 +104,4 @@ bool IsPostgreSQLAddress(const std::string& DatabaseName);
 // stores: libpq also reads them from ~/.pgpass (or the file PGPASSFILE names).
 std::string DatabaseNameForDisplay(const std::string& DatabaseName);
 
-} // namespace vcl
+}   // namespace vcl

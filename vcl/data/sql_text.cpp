@@ -8,9 +8,18 @@ namespace vcl {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsIdentStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+bool IsIdentChar(char c)
+{
+    return IsIdentStart(c) || IsDigit(c);
+}
 
 // Reads 1..MaxDigits digits at Pos; false when there are none or too many.
 bool ReadNumber(std::string_view Text, size_t& Pos, size_t MinDigits, size_t MaxDigits, int& Value)
@@ -100,7 +109,7 @@ TSqlText Scan(std::string_view Sql, TEngine Engine, bool Params)
     return result;
 }
 
-} // namespace
+}   // namespace
 
 std::string SqlPlaceholder(TEngine Engine, int Index)
 {
@@ -127,4 +136,4 @@ TSqlText PrepareSqlText(std::string_view Sql, TEngine Engine)
     return Scan(Sql, Engine, true);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -36,4 +36,4 @@ struct TSqlText {
 // Sql with its dates rewritten and its :name parameters made markers.
 TSqlText PrepareSqlText(std::string_view Sql, TEngine Engine);
 
-} // namespace vcl
+}   // namespace vcl

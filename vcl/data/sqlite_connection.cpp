@@ -127,7 +127,8 @@ public:
         const int count = sqlite3_column_count(FStatement.Handle());
         for (int i = 0; i < count; ++i) {
             const char* name = sqlite3_column_name(FStatement.Handle(), i);
-            FColumns.push_back({name ? name : "", FieldTypeOfDeclared(sqlite3_column_decltype(FStatement.Handle(), i))});
+            FColumns.push_back(
+                {name ? name : "", FieldTypeOfDeclared(sqlite3_column_decltype(FStatement.Handle(), i))});
         }
         FDone = count == 0;   // no result set: not run here (Execute runs such statements)
     }
@@ -333,11 +334,11 @@ TSQLiteConnection::TSQLiteConnection(const std::string& Path, int BusyTimeout, T
     }
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<TDbConnection> OpenSQLiteConnection(const std::string& Path, int BusyTimeout, TMissingFile Missing)
 {
     return std::make_shared<TSQLiteConnection>(Path, BusyTimeout, Missing);
 }
 
-} // namespace vcl
+}   // namespace vcl

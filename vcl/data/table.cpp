@@ -18,7 +18,7 @@ std::string Join(const std::vector<std::string>& Items, const std::string& Separ
     return text;
 }
 
-} // namespace
+}   // namespace
 
 TTable::TTable(TComponent* AOwner) : TDataSet(AOwner) {}
 
@@ -196,7 +196,8 @@ TDataSet::TRecord TTable::ReadRow(const TLayout& Layout, const TDbCursor& Cursor
     for (size_t i = 0; i < columns; ++i)
         record.Values.push_back(Cursor.Value(static_cast<int>(i)));
     for (int column : Layout.KeyColumns)
-        record.Key.push_back(column < 0 ? Cursor.Value(static_cast<int>(columns)) : record.Values[static_cast<size_t>(column)]);
+        record.Key.push_back(column < 0 ? Cursor.Value(static_cast<int>(columns))
+                                        : record.Values[static_cast<size_t>(column)]);
     return record;
 }
 
@@ -263,8 +264,9 @@ std::vector<TDataSet::TRecord> TTable::ReadRows(const std::string& Sql, const st
 
 std::optional<TDataSet::TRecord> TTable::ReadByKey(const std::vector<TDbValue>& Key) const
 {
-    std::vector<TRecord> rows =
-        ReadRows("select " + FLayout.SelectList + " from " + FLayout.QuotedTable + " where " + KeyCondition("=", 1), Key, 1);
+    std::vector<TRecord> rows = ReadRows("select " + FLayout.SelectList + " from " + FLayout.QuotedTable + " where " +
+                                             KeyCondition("=", 1),
+                                         Key, 1);
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
@@ -319,7 +321,8 @@ bool TTable::FetchByPlace(TSeek Seek)
             return false;
     }
     std::vector<TRecord> rows = ReadRows("select " + FLayout.SelectList + " from " + FLayout.QuotedTable + " limit " +
-                                         std::to_string(count) + " offset " + std::to_string(offset), {}, count);
+                                             std::to_string(count) + " offset " + std::to_string(offset),
+                                         {}, count);
     if (rows.empty())
         return false;
     const bool backward = Seek == TSeek::Last || Seek == TSeek::Before;
@@ -393,8 +396,9 @@ int TTable::InternalRecNo()
         return 0;
     if (FLayout.KeyNames.empty())
         return static_cast<int>(FWindowOffset + FPos) + 1;
-    std::unique_ptr<TDbCursor> cursor =
-        FConnection->Open("select count(*) from " + FLayout.QuotedTable + " where " + KeyCondition("<=", 1), FWindow[FPos].Key);
+    std::unique_ptr<TDbCursor> cursor = FConnection->Open("select count(*) from " + FLayout.QuotedTable + " where " +
+                                                              KeyCondition("<=", 1),
+                                                          FWindow[FPos].Key);
     const int number = cursor->Next() ? static_cast<int>(std::get<int64_t>(cursor->Value(0))) : 0;
     while (cursor->Next()) {
     }
@@ -406,8 +410,7 @@ bool TTable::InternalCanModify() const
     return FConnection && FLayout.StableKey;
 }
 
-void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::vector<bool>& Assigned,
-                          bool Inserting)
+void TTable::InternalPost(TRecord& Record, const TRecord& Original, const std::vector<bool>& Assigned, bool Inserting)
 {
     const TEngine engine = FConnection->Engine();
     std::vector<TDbValue> params;
@@ -515,9 +518,11 @@ bool TTable::InternalDelete(TRecord& Record)
     const std::vector<TDbValue> key = FWindow[FPos].Key;
     // A delete writes no column: under upWhereAll it finds the row only as it was read.
     std::vector<TDbValue> params = key;
-    const std::string unchanged = UnchangedCondition(FWindow[FPos], std::vector<bool>(FLayout.ColumnNames.size()), params);
-    const int64_t deleted = FConnection->Execute(
-        "delete from " + FLayout.QuotedTable + " where " + KeyCondition("=", 1) + unchanged, params);
+    const std::string unchanged = UnchangedCondition(FWindow[FPos], std::vector<bool>(FLayout.ColumnNames.size()),
+                                                     params);
+    const int64_t deleted = FConnection->Execute("delete from " + FLayout.QuotedTable + " where " +
+                                                     KeyCondition("=", 1) + unchanged,
+                                                 params);
     if (deleted == 0)
         RaiseNotWritten(key);
     FRecordCount = -1;
@@ -538,4 +543,4 @@ bool TTable::InternalDelete(TRecord& Record)
     return Current(Record);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -70,20 +70,20 @@ private:
     // description of it.
     struct TLayout {
         std::string QuotedTable;
-        std::string SelectList;              // the columns, then the implicit key if used
-        std::string KeyList;                 // the key's columns, quoted, for ORDER BY
+        std::string SelectList;   // the columns, then the implicit key if used
+        std::string KeyList;      // the key's columns, quoted, for ORDER BY
         std::string KeyListDesc;
         std::vector<std::string> ColumnNames;
         std::vector<bool> Comparable;        // by column: compared by a post (UpdateMode)
         std::vector<std::string> KeyNames;   // quoted
         std::vector<int> KeyColumns;         // place of each key column in the row; -1: the implicit key
         bool StableKey = true;
-        bool NullableKey = false;            // a key column may hold null: compared null-safely
+        bool NullableKey = false;   // a key column may hold null: compared null-safely
     };
     // What opening reads, on the loop or on a worker's thread.
     struct TOpening {
         std::shared_ptr<TDbConnection> Connection;
-        bool Found = false;                  // the table is there
+        bool Found = false;   // the table is there
         std::vector<TColumnInfo> Columns;
         TLayout Layout;
         std::vector<TRecord> FirstWindow;
@@ -122,12 +122,12 @@ private:
     std::shared_ptr<TDbConnection> FConnection;
     std::unique_ptr<TOpening> FOpening;   // what the open being done takes, read before it
     TLayout FLayout;
-    std::vector<TRecord> FWindow;         // ascending by key
+    std::vector<TRecord> FWindow;   // ascending by key
     size_t FPos = 0;
-    size_t FWindowOffset = 0;             // tables read by place: the window's first row
-    bool FWindowReachesEnd = false;       // no row after the window's last
-    bool FWindowReachesStart = false;     // no row before the window's first
-    mutable int FRecordCount = -1;        // -1: count again
+    size_t FWindowOffset = 0;           // tables read by place: the window's first row
+    bool FWindowReachesEnd = false;     // no row after the window's last
+    bool FWindowReachesStart = false;   // no row before the window's first
+    mutable int FRecordCount = -1;      // -1: count again
 };
 
-} // namespace vcl
+}   // namespace vcl

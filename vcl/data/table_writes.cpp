@@ -34,7 +34,7 @@ std::string DatabaseOf(const TTable& Table)
     return failed ? target : full.string();
 }
 
-} // namespace
+}   // namespace
 
 bool TTableWrite::Reaches(const TTable& Table) const
 {
@@ -83,4 +83,4 @@ void AnnounceTableWrite(const TDataSet& DataSet, const std::vector<TDbValue>* Be
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -63,4 +63,4 @@ private:
 void AnnounceTableWrite(const TDataSet& DataSet, const std::vector<TDbValue>* Before,
                         const std::vector<TDbValue>* After);
 
-} // namespace vcl
+}   // namespace vcl

@@ -26,7 +26,7 @@ void RegisterAll()
     PublishStandardEvents(box, TKeyEvents::With);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDBCheckBoxClasses()
 {
@@ -133,4 +133,4 @@ void TDBCheckBox::Toggle()
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -54,4 +54,4 @@ private:
 // Registers TDBCheckBox with its published properties once.
 void RegisterDBCheckBoxClasses();
 
-} // namespace vcl
+}   // namespace vcl

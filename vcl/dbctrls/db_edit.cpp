@@ -27,7 +27,7 @@ void RegisterAll()
         .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDBEditClasses()
 {
@@ -176,4 +176,4 @@ void TDBEdit::CMExit(TMessage& Message)
         ShowField();   // Focused() is already false: the display text
 }
 
-} // namespace vcl
+}   // namespace vcl

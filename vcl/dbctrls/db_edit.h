@@ -68,4 +68,4 @@ private:
 // Registers TDBEdit with its published properties once.
 void RegisterDBEditClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -51,7 +51,7 @@ std::string CellText(const TField* Field)
     }
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDBGridClasses()
 {
@@ -112,9 +112,7 @@ protected:
         case VK_UP:
         case VK_DOWN:
         case VK_PRIOR:
-        case VK_NEXT:
-            FGrid->KeyDown(Key, Shift);
-            return;
+        case VK_NEXT: FGrid->KeyDown(Key, Shift); return;
         default: TCustomEdit::KeyDown(Key, Shift);
         }
     }
@@ -129,7 +127,7 @@ TDBGrid::TDBGrid(TComponent* AOwner) : TCustomControl(AOwner)
     SetColor(clWindow);
     SetParentColor(false);
     SetTabStop(true);
-    FDataLink = new TGridLink(this);   // owned: freed by the destructor
+    FDataLink = new TGridLink(this);      // owned: freed by the destructor
     FEditor = new TInplaceEditor(this);   // owned and parented: freed with the grid
     FEditor->SetParent(this);
     FColumns.SetOnChange([this] {
@@ -655,4 +653,4 @@ bool TDBGrid::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos)
     return true;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -46,7 +46,7 @@ namespace vcl {
 
 class TDBGrid : public TCustomControl {
 public:
-    static constexpr int BorderWidth = 1;      // a frame in clBtnShadow round the cells
+    static constexpr int BorderWidth = 1;   // a frame in clBtnShadow round the cells
     static constexpr int IndicatorWidth = 12;
     static constexpr int WheelRecords = 3;
 
@@ -142,7 +142,7 @@ private:
     void LinkActiveChanged();
     void LinkDataChanged();
 
-    TGridLink* FDataLink = nullptr;   // owned
+    TGridLink* FDataLink = nullptr;      // owned
     TInplaceEditor* FEditor = nullptr;   // owned (a child control)
     TDBGridColumns FColumns;
     std::vector<TShownColumn> FShown;
@@ -150,13 +150,13 @@ private:
     int FRowHeight = 18;
     int FVisibleRows = 1;
     int FCol = 0;
-    int FLeftCol = 0;              // the first column shown
-    int FThumbGrab = -1;           // where the scroll bar's thumb is held, -1 while it is not
-    bool FWritingField = false;    // Commit is writing: the echo leaves the editor alone
+    int FLeftCol = 0;             // the first column shown
+    int FThumbGrab = -1;          // where the scroll bar's thumb is held, -1 while it is not
+    bool FWritingField = false;   // Commit is writing: the echo leaves the editor alone
 };
 
 // Registers TDBGrid with its published properties once (after the widgets
 // and the data layer).
 void RegisterDBGridClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -81,4 +81,4 @@ TFilerValue TDBGridColumns::WriteItems() const
     return TFilerValue::List(std::move(items));
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -46,4 +46,4 @@ private:
     std::function<void()> FOnChange;
 };
 
-} // namespace vcl
+}   // namespace vcl

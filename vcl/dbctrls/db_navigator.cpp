@@ -26,13 +26,13 @@ void RegisterAll()
         .Property("OnClick", &C::OnNavClick, &C::SetOnNavClick);
 }
 
-} // namespace
+}   // namespace
 
 const TTypeInfo* TTypeInfoOf<TNavigateBtn>::Get()
 {
-    static const TTypeInfo info = TTypeInfo::Enumeration(
-        "TNavigateBtn",
-        {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete", "nbEdit", "nbPost", "nbCancel", "nbRefresh"});
+    static const TTypeInfo info = TTypeInfo::Enumeration("TNavigateBtn",
+                                                         {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert",
+                                                          "nbDelete", "nbEdit", "nbPost", "nbCancel", "nbRefresh"});
     return &info;
 }
 
@@ -71,11 +71,12 @@ private:
 // One button: a face with the glyph of its action, grey while disabled.
 class TDBNavigator::TNavButton : public TButtonControl {
 public:
-    TNavButton(TDBNavigator* Navigator, TNavigateBtn Kind) : TButtonControl(Navigator), FNavigator(Navigator), FKind(Kind)
+    TNavButton(TDBNavigator* Navigator, TNavigateBtn Kind)
+        : TButtonControl(Navigator), FNavigator(Navigator), FKind(Kind)
     {
-        static const char* const hints[] = {"First record", "Prior record", "Next record", "Last record",
+        static const char* const hints[] = {"First record",  "Prior record",  "Next record", "Last record",
                                             "Insert record", "Delete record", "Edit record", "Post edit",
-                                            "Cancel edit", "Refresh data"};
+                                            "Cancel edit",   "Refresh data"};
         SetTabStop(false);
         SetHint(hints[Kind]);   // shown while the navigator's ShowHint holds
     }
@@ -285,4 +286,4 @@ void TDBNavigator::DoAction(TNavigateBtn Button)
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

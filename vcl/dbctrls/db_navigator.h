@@ -30,10 +30,21 @@
 
 namespace vcl {
 
-enum TNavigateBtn : uint8_t { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
+enum TNavigateBtn : uint8_t {
+    nbFirst,
+    nbPrior,
+    nbNext,
+    nbLast,
+    nbInsert,
+    nbDelete,
+    nbEdit,
+    nbPost,
+    nbCancel,
+    nbRefresh
+};
 using TNavButtonSet = TSet<TNavigateBtn, 10>;
-inline constexpr TNavButtonSet AllNavButtons{nbFirst, nbPrior, nbNext, nbLast,  nbInsert,
-                                             nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
+inline constexpr TNavButtonSet AllNavButtons{nbFirst,  nbPrior, nbNext, nbLast,   nbInsert,
+                                             nbDelete, nbEdit,  nbPost, nbCancel, nbRefresh};
 using TNavClick = std::function<void(TObject* Sender, TNavigateBtn Button)>;
 
 class TDBNavigator : public TCustomControl {
@@ -78,7 +89,7 @@ private:
     void DoAction(TNavigateBtn Button);
 
     TNavLink* FDataLink = nullptr;   // owned
-    TNavButton* FButtons[10] = {};  // owned children, by TNavigateBtn
+    TNavButton* FButtons[10] = {};   // owned children, by TNavigateBtn
     TNavButtonSet FVisibleButtons = AllNavButtons;
     bool FConfirmDelete = true;
     TNavClick FOnNavClick;
@@ -101,4 +112,4 @@ struct TTypeInfoOf<TNavClick> {
 // Registers TDBNavigator with its published properties once.
 void RegisterDBNavigatorClasses();
 
-} // namespace vcl
+}   // namespace vcl

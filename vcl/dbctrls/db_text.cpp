@@ -25,7 +25,7 @@ void RegisterAll()
     PublishStandardEvents(text, TKeyEvents::Without);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterDBTextClasses()
 {
@@ -79,4 +79,4 @@ void TDBText::DataChange()
     SetCaption(field ? FormatFieldText(*field, FDisplayFormat) : std::string());
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -39,4 +39,4 @@ private:
 // Registers TDBText with its published properties once.
 void RegisterDBTextClasses();
 
-} // namespace vcl
+}   // namespace vcl

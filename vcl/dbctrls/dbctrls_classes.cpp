@@ -24,4 +24,4 @@ std::vector<const TClassInfo*> DBControlsPaletteClasses()
             FindClassInfo(typeid(TDBEdit)), FindClassInfo(typeid(TDBCheckBox))};
 }
 
-} // namespace vcl
+}   // namespace vcl

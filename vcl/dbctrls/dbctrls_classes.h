@@ -15,4 +15,4 @@ void RegisterDBControlsClasses();
 inline constexpr const char* DataControlsPage = "Data Controls";
 std::vector<const TClassInfo*> DBControlsPaletteClasses();
 
-} // namespace vcl
+}   // namespace vcl

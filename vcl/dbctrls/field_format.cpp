@@ -27,7 +27,7 @@ std::string GroupThousands(const std::string& Digits)
     return grouped;
 }
 
-} // namespace
+}   // namespace
 
 std::string FormatNumber(double Value, const std::string& Pattern)
 {
@@ -101,4 +101,4 @@ std::string FormatFieldText(const TField& Field, const std::string& Format)
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

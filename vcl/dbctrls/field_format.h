@@ -22,4 +22,4 @@ std::string FormatFieldText(const TField& Field, const std::string& Format);
 // Value by a number pattern as above.
 std::string FormatNumber(double Value, const std::string& Pattern);
 
-} // namespace vcl
+}   // namespace vcl

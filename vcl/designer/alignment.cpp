@@ -63,7 +63,7 @@ TNearest NearestLine(const int (&Own)[3], const std::vector<int>& Lines, int Dis
     return best;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<TRect> AlignRects(TAlignCommand Command, std::vector<TRect> Rects)
 {
@@ -76,12 +76,8 @@ std::vector<TRect> AlignRects(TAlignCommand Command, std::vector<TRect> Rects)
         case TAlignCommand::Rights: r = MovedTo(r, first.Right - r.Width(), r.Top); break;
         case TAlignCommand::Tops: r = MovedTo(r, r.Left, first.Top); break;
         case TAlignCommand::Bottoms: r = MovedTo(r, r.Left, first.Bottom - r.Height()); break;
-        case TAlignCommand::HorzCentres:
-            r = MovedTo(r, first.Left + (first.Width() - r.Width()) / 2, r.Top);
-            break;
-        case TAlignCommand::VertCentres:
-            r = MovedTo(r, r.Left, first.Top + (first.Height() - r.Height()) / 2);
-            break;
+        case TAlignCommand::HorzCentres: r = MovedTo(r, first.Left + (first.Width() - r.Width()) / 2, r.Top); break;
+        case TAlignCommand::VertCentres: r = MovedTo(r, r.Left, first.Top + (first.Height() - r.Height()) / 2); break;
         case TAlignCommand::SameWidth: r = Bounds(r.Left, r.Top, first.Width(), r.Height()); break;
         case TAlignCommand::SameHeight: r = Bounds(r.Left, r.Top, r.Width(), first.Height()); break;
         case TAlignCommand::SpaceHorz:
@@ -158,4 +154,4 @@ TGuideSnap SnapToGuides(const TRect& Moving, const std::vector<TRect>& Siblings,
     return snap;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -15,8 +15,18 @@ namespace vcl {
 //   SameWidth, SameHeight              -> the first one's width or height
 //   SpaceHorz, SpaceVert               -> the outermost two stay; the gaps between
 //                                         neighbours become equal, in their order across
-enum class TAlignCommand { Lefts, Rights, Tops, Bottoms, HorzCentres, VertCentres, SameWidth, SameHeight,
-                           SpaceHorz, SpaceVert };
+enum class TAlignCommand {
+    Lefts,
+    Rights,
+    Tops,
+    Bottoms,
+    HorzCentres,
+    VertCentres,
+    SameWidth,
+    SameHeight,
+    SpaceHorz,
+    SpaceVert
+};
 std::vector<TRect> AlignRects(TAlignCommand Command, std::vector<TRect> Rects);
 
 // The grid line nearest to Value (Grid 0 or 1: Value itself).
@@ -32,12 +42,12 @@ struct TGuide {
     bool operator==(const TGuide&) const = default;
 };
 struct TGuideSnap {
-    TRect Bounds;                 // the dragged rectangle, moved onto the guides
-    std::optional<int> X, Y;      // set when it lines up with a sibling across or down
+    TRect Bounds;              // the dragged rectangle, moved onto the guides
+    std::optional<int> X, Y;   // set when it lines up with a sibling across or down
     std::vector<TGuide> Guides;
 };
 // Snaps the dragged rectangle's edges and centre to those of Siblings that
 // lie within Distance, across and down separately (the nearest wins).
 TGuideSnap SnapToGuides(const TRect& Moving, const std::vector<TRect>& Siblings, int Distance);
 
-} // namespace vcl
+}   // namespace vcl

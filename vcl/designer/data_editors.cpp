@@ -34,7 +34,7 @@ std::vector<std::string> TablesOf(TDbConnection& Connection)
     return names;
 }
 
-} // namespace
+}   // namespace
 
 const std::vector<std::string>& RecentDatabaseFiles()
 {
@@ -108,4 +108,4 @@ void RegisterDataEditors()
     (void)registered;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -37,4 +37,4 @@ void AddRecentDatabaseFile(const std::string& Path);
 // Registers the two editors once.
 void RegisterDataEditors();
 
-} // namespace vcl
+}   // namespace vcl

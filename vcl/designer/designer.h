@@ -21,4 +21,4 @@ public:
     virtual void Warned(const std::string& /*Message*/) {}
 };
 
-} // namespace vcl
+}   // namespace vcl

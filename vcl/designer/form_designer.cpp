@@ -41,7 +41,7 @@ std::vector<std::string> SplitPath(const std::string& Path)
     return parts;
 }
 
-} // namespace
+}   // namespace
 
 // Forms hold the toolkit's controls and its data sets.
 TFormDesigner::TFormDesigner()
@@ -313,7 +313,8 @@ std::string TFormDesigner::UniqueName(const std::string& ClassName, const std::v
         base.erase(0, 1);
     for (int n = 1;; ++n) {
         std::string name = base + std::to_string(n);
-        const bool taken = std::any_of(Taken.begin(), Taken.end(), [&](const std::string& T) { return SameIdent(T, name); });
+        const bool taken = std::any_of(Taken.begin(), Taken.end(),
+                                       [&](const std::string& T) { return SameIdent(T, name); });
         if (!taken && (!FForm || (!FForm->FindComponent(name) && !SameIdent(FForm->Name(), name))))
             return name;
     }
@@ -406,7 +407,7 @@ std::string TFormDesigner::PropertyText(const std::string& ComponentName, const 
     return EditorFor(ComponentNamed(ComponentName), PropertyPath)->GetValue();
 }
 
-} // namespace vcl
+}   // namespace vcl
 
 namespace vcl {
 
@@ -421,7 +422,7 @@ std::optional<std::vector<std::string>> TFormDesigner::PropertyValues(const std:
     return values;
 }
 
-} // namespace vcl
+}   // namespace vcl
 
 namespace vcl {
 
@@ -463,11 +464,11 @@ void TFormDesigner::PasteFromClipboard()
 {
     if (!FForm)
         return;
-    const TPastedText pasted = PasteObjectBlocks(
-        FormText(), ClipboardText(), FForm.get(),
-        [this](const std::string& ClassName, const std::vector<std::string>& Taken) {
-            return UniqueName(ClassName, Taken);
-        });
+    const TPastedText pasted = PasteObjectBlocks(FormText(), ClipboardText(), FForm.get(),
+                                                 [this](const std::string& ClassName,
+                                                        const std::vector<std::string>& Taken) {
+                                                     return UniqueName(ClassName, Taken);
+                                                 });
     std::unique_ptr<TForm> form;
     try {
         form = ReadForm(pasted.FormText, "the pasted text");
@@ -570,7 +571,7 @@ void TFormDesigner::SelectParent()
     const auto* control = dynamic_cast<TControl*>(selected.front());
     TWinControl* parent = control ? control->Parent() : nullptr;
     Select(parent && parent != FForm.get() && FForm->ContainsControl(parent) ? static_cast<TPersistent*>(parent)
-                                                                               : FForm.get());
+                                                                             : FForm.get());
 }
 
 void TFormDesigner::AlignSelection(TAlignCommand Command)
@@ -603,4 +604,4 @@ void TFormDesigner::SendSelectionToBack()
     Modified();
 }
 
-} // namespace vcl
+}   // namespace vcl

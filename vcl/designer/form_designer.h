@@ -118,7 +118,7 @@ public:
     std::string UniqueName(const std::string& ClassName, const std::vector<std::string>& Taken = {}) const;
 
     const TSelection& Selection() const { return FSelection; }
-    void Select(TPersistent* Object);           // nullptr: nothing
+    void Select(TPersistent* Object);   // nullptr: nothing
     void SetSelection(TSelection Objects);
 
     // The editors of the selection's properties (registry.h).
@@ -184,4 +184,4 @@ private:
     std::optional<std::string> FRefusal;   // the last quiet refusal of an editor
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -115,8 +115,7 @@ std::vector<TBlock> ReadBlocks(const std::vector<std::string>& Lines)
         }
     }
     if (!open.empty())
-        throw EReadError(static_cast<int>(open.back().First + 1),
-                         "object " + open.back().Name + " has no end");
+        throw EReadError(static_cast<int>(open.back().First + 1), "object " + open.back().Name + " has no end");
     return top;
 }
 
@@ -153,8 +152,8 @@ class TPaste {
 public:
     TPaste(const std::vector<std::string>& Lines, TComponent* Root) : FLines(Lines), FRoot(Root) {}
 
-    void Rename(const TBlock& Block, const std::function<std::string(const std::string&,
-                                                                     const std::vector<std::string>&)>& UniqueName)
+    void Rename(const TBlock& Block,
+                const std::function<std::string(const std::string&, const std::vector<std::string>&)>& UniqueName)
     {
         if (!Block.Name.empty()) {
             const bool taken = HasName(FTaken, Block.Name) || FRoot->FindComponent(Block.Name) ||
@@ -246,7 +245,7 @@ std::vector<TBlock> PastedBlocks(std::vector<TBlock> Blocks)
     return Blocks;
 }
 
-} // namespace
+}   // namespace
 
 std::string ObjectBlocksOf(const std::string& FormText, const std::vector<std::string>& Names)
 {
@@ -260,9 +259,9 @@ std::string ObjectBlocksOf(const std::string& FormText, const std::vector<std::s
     return text;
 }
 
-TPastedText PasteObjectBlocks(const std::string& FormText, const std::string& Clipboard, TComponent* Root,
-                              const std::function<std::string(const std::string& ClassName,
-                                                              const std::vector<std::string>& Taken)>& UniqueName)
+TPastedText PasteObjectBlocks(
+    const std::string& FormText, const std::string& Clipboard, TComponent* Root,
+    const std::function<std::string(const std::string& ClassName, const std::vector<std::string>& Taken)>& UniqueName)
 {
     const std::vector<std::string> lines = SplitLines(Clipboard);
     const std::vector<TBlock> blocks = PastedBlocks(ReadBlocks(lines));
@@ -290,4 +289,4 @@ TPastedText PasteObjectBlocks(const std::string& FormText, const std::string& Cl
     return result;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -23,8 +23,8 @@ class TComponent;
 std::string ObjectBlocksOf(const std::string& FormText, const std::vector<std::string>& Names);
 
 struct TPastedText {
-    std::string FormText;              // the form's text with the pasted blocks added at its end
-    std::vector<std::string> Names;    // the top-level pasted components, as named in FormText
+    std::string FormText;             // the form's text with the pasted blocks added at its end
+    std::vector<std::string> Names;   // the top-level pasted components, as named in FormText
     // For line N of FormText, ClipboardLines[N - 1] is the clipboard's line it
     // came from (1-based), 0 for a line of the form's own (or past the end).
     std::vector<int> ClipboardLines;
@@ -32,8 +32,8 @@ struct TPastedText {
 // Adds the blocks of Clipboard to the top level of Root's form text.
 // UniqueName gives a name that neither the form nor the names given before
 // it hold, for a class name. EReadError when Clipboard holds no object block.
-TPastedText PasteObjectBlocks(const std::string& FormText, const std::string& Clipboard, TComponent* Root,
-                              const std::function<std::string(const std::string& ClassName,
-                                                              const std::vector<std::string>& Taken)>& UniqueName);
+TPastedText PasteObjectBlocks(
+    const std::string& FormText, const std::string& Clipboard, TComponent* Root,
+    const std::function<std::string(const std::string& ClassName, const std::vector<std::string>& Taken)>& UniqueName);
 
-} // namespace vcl
+}   // namespace vcl

@@ -33,7 +33,7 @@ struct THandleGuard {
     }
 };
 
-} // namespace
+}   // namespace
 
 const TPackageResource* TPackageModule::FindResource(const std::string& Type, const std::string& Name) const
 {
@@ -84,8 +84,8 @@ TPackageModule* LoadPackage(const std::string& FileName)
     auto resources = Lookup<const TResourceTable* (*)()>(handle.Handle, PackageResourcesName);
     if (!doRegister || !infoTable || !initialize || !finalize)
         throw EPackageError(FileName + " is no package: it lacks " +
-                            std::string(!doRegister ? PackageRegisterName
-                                        : !infoTable ? PackageInfoTableName
+                            std::string(!doRegister   ? PackageRegisterName
+                                        : !infoTable  ? PackageInfoTableName
                                         : !initialize ? PackageInitializeName
                                                       : PackageFinalizeName));
 
@@ -129,7 +129,8 @@ TPackageModule* LoadPackage(const std::string& FileName)
 void UnloadPackage(TPackageModule* Package)
 {
     auto& modules = Modules();
-    const auto it = std::find_if(modules.begin(), modules.end(), [Package](const auto& m) { return m.get() == Package; });
+    const auto it = std::find_if(modules.begin(), modules.end(),
+                                 [Package](const auto& m) { return m.get() == Package; });
     if (it == modules.end())
         return;
     if (--Package->FLoadCount > 0)
@@ -153,4 +154,4 @@ std::vector<TPackageModule*> LoadedPackages()
     return list;
 }
 
-} // namespace vcl
+}   // namespace vcl

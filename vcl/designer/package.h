@@ -23,7 +23,9 @@
 namespace vcl {
 
 // A file that is no package module, or one whose Initialize or Register raised.
-class EPackageError : public Exception { using Exception::Exception; };
+class EPackageError : public Exception {
+    using Exception::Exception;
+};
 
 // A resource a package module carries: its type, name and bytes.
 struct TPackageResource {
@@ -74,4 +76,4 @@ TPackageModule* LoadPackage(const std::string& FileName);
 void UnloadPackage(TPackageModule* Package);
 std::vector<TPackageModule*> LoadedPackages();
 
-} // namespace vcl
+}   // namespace vcl

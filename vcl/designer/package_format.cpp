@@ -82,9 +82,8 @@ private:
 };
 
 // One node of a VS_VERSIONINFO tree: length, value length, type, key, value, children.
-void PutVersionNode(std::vector<uint8_t>& Out, const std::string& Key, uint32_t Type,
-                    const std::vector<uint8_t>& Value, uint32_t ValueLength,
-                    const std::vector<std::vector<uint8_t>>& Children)
+void PutVersionNode(std::vector<uint8_t>& Out, const std::string& Key, uint32_t Type, const std::vector<uint8_t>& Value,
+                    uint32_t ValueLength, const std::vector<std::vector<uint8_t>>& Children)
 {
     Pad4(Out);
     const size_t start = Out.size();
@@ -149,8 +148,14 @@ TVersionNode ReadVersionNode(std::span<const uint8_t> Data, size_t At, size_t& N
     return node;
 }
 
-uint32_t High(const std::array<uint16_t, 4>& V) { return static_cast<uint32_t>(V[0]) << 16 | V[1]; }
-uint32_t Low(const std::array<uint16_t, 4>& V) { return static_cast<uint32_t>(V[2]) << 16 | V[3]; }
+uint32_t High(const std::array<uint16_t, 4>& V)
+{
+    return static_cast<uint32_t>(V[0]) << 16 | V[1];
+}
+uint32_t Low(const std::array<uint16_t, 4>& V)
+{
+    return static_cast<uint32_t>(V[2]) << 16 | V[3];
+}
 
 std::array<uint16_t, 4> Split(uint32_t HighPart, uint32_t LowPart)
 {
@@ -158,7 +163,7 @@ std::array<uint16_t, 4> Split(uint32_t HighPart, uint32_t LowPart)
             static_cast<uint16_t>(LowPart >> 16), static_cast<uint16_t>(LowPart)};
 }
 
-} // namespace
+}   // namespace
 
 std::vector<uint8_t> Utf8ToUtf16(const std::string& Text)
 {
@@ -268,9 +273,9 @@ TPackageInfo DecodePackageInfo(std::span<const uint8_t> Data)
 std::vector<uint8_t> EncodeVersionInfo(const TVersionInfo& Info)
 {
     std::vector<uint8_t> fixed;
-    for (uint32_t v : {0xFEEF04BDu, 0x00010000u, High(Info.FileVersion), Low(Info.FileVersion),
-                       High(Info.ProductVersion), Low(Info.ProductVersion), 0x3Fu, 0u, 0x00040004u, Info.FileType,
-                       0u, 0u, 0u})
+    for (uint32_t v :
+         {0xFEEF04BDu, 0x00010000u, High(Info.FileVersion), Low(Info.FileVersion), High(Info.ProductVersion),
+          Low(Info.ProductVersion), 0x3Fu, 0u, 0x00040004u, Info.FileType, 0u, 0u, 0u})
         Put32(fixed, v);
 
     std::vector<std::vector<uint8_t>> tables;
@@ -289,9 +294,9 @@ std::vector<uint8_t> EncodeVersionInfo(const TVersionInfo& Info)
         Put16(translations, codePage);
     }
     std::vector<std::vector<uint8_t>> children = {VersionNode("StringFileInfo", 1, {}, 0, tables)};
-    children.push_back(VersionNode("VarFileInfo", 1, {}, 0,
-                                   {VersionNode("Translation", 0, translations,
-                                                static_cast<uint32_t>(translations.size()))}));
+    children.push_back(
+        VersionNode("VarFileInfo", 1, {}, 0,
+                    {VersionNode("Translation", 0, translations, static_cast<uint32_t>(translations.size()))}));
     return VersionNode("VS_VERSION_INFO", 0, fixed, static_cast<uint32_t>(fixed.size()), children);
 }
 
@@ -345,4 +350,4 @@ std::string VersionToString(const std::array<uint16_t, 4>& Version)
            std::to_string(Version[3]);
 }
 
-} // namespace vcl
+}   // namespace vcl

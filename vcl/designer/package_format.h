@@ -95,4 +95,4 @@ TVersionInfo DecodeVersionInfo(std::span<const uint8_t> Data);
 // "1.0.0.0"
 std::string VersionToString(const std::array<uint16_t, 4>& Version);
 
-} // namespace vcl
+}   // namespace vcl

@@ -156,4 +156,4 @@ bool TPropertyEditor::AllValuesEqual() const
     return true;
 }
 
-} // namespace vcl
+}   // namespace vcl

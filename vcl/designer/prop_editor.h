@@ -24,18 +24,18 @@ namespace vcl {
 class TDesigner;
 
 enum TPropertyAttribute : uint8_t {
-    paValueList,              // offers a drop-down of GetValues
-    paSubProperties,          // expands into GetProperties
-    paDialog,                 // Edit opens a dialog of its own
-    paMultiSelect,            // shown when several components are selected
-    paAutoUpdate,             // SetValue after every keystroke
-    paSortList,               // the drop-down is shown sorted
-    paReadOnly,               // the text cannot be typed
-    paRevertable,             // can be set back to the inherited value
-    paFullWidthName,          // the name takes the whole row
-    paVolatileSubProperties,  // the nested rows change with the value
-    paNotNestable,            // not shown below another property
-    paReference,              // names another component
+    paValueList,               // offers a drop-down of GetValues
+    paSubProperties,           // expands into GetProperties
+    paDialog,                  // Edit opens a dialog of its own
+    paMultiSelect,             // shown when several components are selected
+    paAutoUpdate,              // SetValue after every keystroke
+    paSortList,                // the drop-down is shown sorted
+    paReadOnly,                // the text cannot be typed
+    paRevertable,              // can be set back to the inherited value
+    paFullWidthName,           // the name takes the whole row
+    paVolatileSubProperties,   // the nested rows change with the value
+    paNotNestable,             // not shown below another property
+    paReference,               // names another component
 };
 using TPropertyAttributes = TSet<TPropertyAttribute, 12>;
 
@@ -114,12 +114,11 @@ struct TPropertyEditorClass {
 };
 
 template <class E>
-    requires std::derived_from<E, TPropertyEditor>
-TPropertyEditorClass EditorClass(std::string Name)
+requires std::derived_from<E, TPropertyEditor> TPropertyEditorClass EditorClass(std::string Name)
 {
     return {std::move(Name), [](TDesigner* Designer, TSelection Selection, const TPropInfo* Property) {
                 return std::unique_ptr<TPropertyEditor>(new E(Designer, std::move(Selection), Property));
             }};
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -51,15 +51,15 @@ TComponent* RootOf(const TDesigner* Designer)
 // The colours offered by name: the 16 standard ones, then the system colours.
 std::vector<TColor> NamedColors()
 {
-    std::vector<TColor> colors = {clBlack, clMaroon, clGreen,  clOlive,   clNavy, clPurple, clTeal,  clGray,
-                                  clSilver, clRed,   clLime,   clYellow,  clBlue, clFuchsia, clAqua, clWhite,
-                                  clNone,  clDefault};
+    std::vector<TColor> colors = {clBlack, clMaroon,  clGreen,  clOlive, clNavy, clPurple,
+                                  clTeal,  clGray,    clSilver, clRed,   clLime, clYellow,
+                                  clBlue,  clFuchsia, clAqua,   clWhite, clNone, clDefault};
     for (int index = 0; index <= 30; ++index)
         colors.push_back(SystemColor(index));
     return colors;
 }
 
-} // namespace
+}   // namespace
 
 // --- ordinals --------------------------------------------------------------
 
@@ -181,7 +181,8 @@ void TSetProperty::SetValue(const std::string& Value)
     size_t start = 0;
     while (element && start <= text.size()) {
         const size_t comma = text.find(',', start);
-        const std::string name = Trim(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        const std::string name = Trim(
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!name.empty()) {
             const int ordinal = element->EnumValue(name);
             if (ordinal < 0)
@@ -486,4 +487,4 @@ void TMethodProperty::SetValue(const std::string& Value)
     Modified();
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -151,4 +151,4 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
-} // namespace vcl
+}   // namespace vcl

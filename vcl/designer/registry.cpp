@@ -26,7 +26,7 @@ struct TOpenGroup {
     TRegistrationGroup Id;
     std::set<const TClassInfo*> KnownClasses;   // registered when the group began or recorded since
     bool Open = true;
-    const void* ModuleBase = nullptr;           // records only classes of this module, when set
+    const void* ModuleBase = nullptr;   // records only classes of this module, when set
     std::vector<TRegistrationRecord> Records;
 };
 
@@ -155,7 +155,7 @@ TPropertyEditorClass DefaultEditorClass(const TTypeInfo* Type)
     return EditorClass<TPropertyEditor>("TPropertyEditor");
 }
 
-} // namespace
+}   // namespace
 
 void RegisterComponents(const std::string& Page, const std::vector<const TClassInfo*>& Classes)
 {
@@ -347,8 +347,8 @@ void UnregisterGroup(TRegistrationGroup Group)
         // The other groups must not take it back a second time.
         for (TOpenGroup& other : registry.Groups) {
             std::erase_if(other.Records, [&](const TRegistrationRecord& r) {
-                return r.Kind == it->Kind && (r.Kind == TRegistrationRecord::TKind::Class ? r.Class == it->Class
-                                                                                           : r.Serial == it->Serial);
+                return r.Kind == it->Kind &&
+                       (r.Kind == TRegistrationRecord::TKind::Class ? r.Class == it->Class : r.Serial == it->Serial);
             });
             if (it->Kind == TRegistrationRecord::TKind::Class)
                 other.KnownClasses.erase(it->Class);
@@ -361,4 +361,4 @@ void UnregisterGroup(TRegistrationGroup Group)
     });
 }
 
-} // namespace vcl
+}   // namespace vcl

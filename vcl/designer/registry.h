@@ -67,8 +67,9 @@ TPropertyEditorClass GetEditorClass(const TPropInfo* Property, const TClassInfo*
 // object only editors with paMultiSelect are given. Nested leaves out the
 // events (a sub-object's events are not bound by name).
 enum class TPropertyFilter { Components, Nested };
-std::vector<std::unique_ptr<TPropertyEditor>> GetComponentProperties(
-    TDesigner* Designer, const TSelection& Selection, TPropertyFilter Filter = TPropertyFilter::Components);
+std::vector<std::unique_ptr<TPropertyEditor>>
+GetComponentProperties(TDesigner* Designer, const TSelection& Selection,
+                       TPropertyFilter Filter = TPropertyFilter::Components);
 
 // --- registration groups ---------------------------------------------------
 
@@ -76,10 +77,10 @@ std::vector<std::unique_ptr<TPropertyEditor>> GetComponentProperties(
 struct TRegistrationRecord {
     enum class TKind { Class, Component, PropertyEditor };
     TKind Kind = TKind::Class;
-    const TClassInfo* Class = nullptr;         // Class: the class; Component: the palette's class
-    std::string Page;                          // Component
-    TPropertyEditorEntry Editor;               // PropertyEditor
-    unsigned long long Serial = 0;             // identifies the palette entry or editor registration
+    const TClassInfo* Class = nullptr;   // Class: the class; Component: the palette's class
+    std::string Page;                    // Component
+    TPropertyEditorEntry Editor;         // PropertyEditor
+    unsigned long long Serial = 0;       // identifies the palette entry or editor registration
 };
 
 using TRegistrationGroup = unsigned;
@@ -99,4 +100,4 @@ std::vector<TRegistrationRecord> RegistrationRecords(TRegistrationGroup Group);
 // gone first.
 void UnregisterGroup(TRegistrationGroup Group);
 
-} // namespace vcl
+}   // namespace vcl

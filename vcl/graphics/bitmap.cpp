@@ -23,7 +23,7 @@ std::string LowerExtension(const std::string& Path)
     return ext;
 }
 
-} // namespace
+}   // namespace
 
 TBitmap::TBitmap()
 {
@@ -114,4 +114,4 @@ void TBitmap::Changed()
         FOnChange(this);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -86,4 +86,4 @@ private:
     TNotifyEvent FOnChange;
 };
 
-} // namespace vcl
+}   // namespace vcl

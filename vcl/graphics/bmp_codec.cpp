@@ -86,8 +86,8 @@ struct TBmpLayout {
     long long Width = 0, Height = 0;   // Height > 0: bottom-up rows
     int BitCount = 0;
     uint32_t Compression = BI_RGB;
-    uint32_t Masks[4] = {};            // red, green, blue, alpha
-    std::vector<uint32_t> Palette;     // 0xFFRRGGBB
+    uint32_t Masks[4] = {};          // red, green, blue, alpha
+    std::vector<uint32_t> Palette;   // 0xFFRRGGBB
     size_t PixelOffset = 0;
 };
 
@@ -97,10 +97,7 @@ public:
     TPixelSurface Read();
 
 private:
-    [[noreturn]] void Fail(const std::string& What) const
-    {
-        throw EInvalidGraphic(FName + ": " + What);
-    }
+    [[noreturn]] void Fail(const std::string& What) const { throw EInvalidGraphic(FName + ": " + What); }
     void Need(size_t End) const
     {
         if (End > FData.size())
@@ -237,7 +234,7 @@ TPixelSurface TBmpReader::Read()
     return pixels;
 }
 
-} // namespace
+}   // namespace
 
 bool IsBmpData(std::span<const uint8_t> Data)
 {
@@ -278,7 +275,7 @@ std::vector<uint8_t> BmpHeaders(int Width, int Height, uint16_t BitCount, size_t
     return out;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<uint8_t> EncodeBmp(const TPixelSurface& Pixels)
 {
@@ -334,4 +331,4 @@ std::vector<uint8_t> EncodeBmp4(const TPixelSurface& Pixels, const std::array<ui
     return out;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -24,4 +24,4 @@ const std::array<uint32_t, 16>& VgaPalette();
 // pixel must be one of the palette's colours (EInvalidGraphic otherwise).
 std::vector<uint8_t> EncodeBmp4(const TPixelSurface& Pixels, const std::array<uint32_t, 16>& Palette);
 
-} // namespace vcl
+}   // namespace vcl

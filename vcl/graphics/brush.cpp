@@ -33,5 +33,4 @@ void TBrush::Assign(const TPersistent* Source)
     Changed();
 }
 
-
-} // namespace vcl
+}   // namespace vcl

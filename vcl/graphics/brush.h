@@ -38,4 +38,4 @@ private:
     TBrushStyle FStyle = bsSolid;
 };
 
-} // namespace vcl
+}   // namespace vcl

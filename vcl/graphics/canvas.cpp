@@ -42,8 +42,8 @@ TWideRect Widen(const TRect& R)
 
 int ClampToInt(long long Value)
 {
-    return static_cast<int>(std::clamp<long long>(Value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The part of an ink placed for a line box at Origin that lies in Box (not
@@ -65,7 +65,8 @@ TInkInBox InkInBox(const TRect& Box, TWidePoint Origin, const TTextInk& Ink)
         left = right = Box.Left;
         top = bottom = Box.Bottom;
     } else {
-        from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) + static_cast<size_t>(left - inkLeft);
+        from += static_cast<size_t>(top - inkTop) * static_cast<size_t>(Ink.Width) +
+                static_cast<size_t>(left - inkLeft);
     }
     // Inside the box from here on, so in int's range.
     return {{static_cast<int>(left - Box.Left), static_cast<int>(top - Box.Top), static_cast<int>(right - Box.Left),
@@ -94,7 +95,8 @@ struct TTarget {
     TRect Visible(const TWideRect& R) const
     {
         const long long left = std::max<long long>(R.Left, Clip.Left), top = std::max<long long>(R.Top, Clip.Top);
-        const long long right = std::min<long long>(R.Right, Clip.Right), bottom = std::min<long long>(R.Bottom, Clip.Bottom);
+        const long long right = std::min<long long>(R.Right, Clip.Right),
+                        bottom = std::min<long long>(R.Bottom, Clip.Bottom);
         if (right <= left || bottom <= top)
             return {};
         return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)};
@@ -193,11 +195,11 @@ struct TDashPattern {
 };
 
 constexpr TDashPattern DashPatterns[] = {
-    {{1}, 1, 1},                    // psSolid
-    {{6, 2}, 2, 8},                 // psDash
-    {{1, 1}, 2, 2},                 // psDot
-    {{6, 2, 1, 2}, 4, 11},          // psDashDot
-    {{6, 2, 1, 2, 1, 2}, 6, 14},    // psDashDotDot
+    {{1}, 1, 1},                   // psSolid
+    {{6, 2}, 2, 8},                // psDash
+    {{1, 1}, 2, 2},                // psDot
+    {{6, 2, 1, 2}, 4, 11},         // psDashDot
+    {{6, 2, 1, 2, 1, 2}, 6, 14},   // psDashDotDot
 };
 
 // A pen resolved for drawing: its pixel, its square footprint, its dashes,
@@ -209,7 +211,8 @@ struct TPenTip {
     long long Phase = 0;
 
     explicit TPenTip(const TPen& Pen)
-        : Pixel(ColorToPixel(Pen.Color())), Width(std::max(1, Pen.Width())),
+        : Pixel(ColorToPixel(Pen.Color())),
+          Width(std::max(1, Pen.Width())),
           Dashes(DashPatterns[Width > 1 || Pen.Style() >= psClear ? psSolid : Pen.Style()])
     {
     }
@@ -231,7 +234,7 @@ struct TPenTip {
 // i along the major axis meets the minor axis at i * slope, rounded half up.
 struct TLineSteps {
     bool XMajor;
-    long long Major, Minor;             // lengths along each axis
+    long long Major, Minor;   // lengths along each axis
     int MajorSign, MinorSign;
     long long MajorStart, MinorStart;
 
@@ -318,8 +321,8 @@ void DrawLine(const TTarget& Target, TWidePoint A, TWidePoint B, TPenTip& Tip)
 // Fills the pixels whose centres lie inside the polygon, by the winding rule.
 void FillPolygon(const TTarget& Target, const std::vector<TWidePoint>& Points, uint32_t Pixel)
 {
-    const auto [low, high] =
-        std::minmax_element(Points.begin(), Points.end(), [](TWidePoint a, TWidePoint b) { return a.Y < b.Y; });
+    const auto [low, high] = std::minmax_element(Points.begin(), Points.end(),
+                                                 [](TWidePoint a, TWidePoint b) { return a.Y < b.Y; });
     const long long top = std::max<long long>(low->Y, Target.Clip.Top);
     const long long bottom = std::min<long long>(high->Y, Target.Clip.Bottom);
     struct TCrossing {
@@ -517,7 +520,7 @@ void EachTarget(HDC DC, const TDraw& Draw)
     ForEachClipPiece(*DC, [&](const TRect& Piece) { Draw(TTarget(DC, Piece)); });
 }
 
-} // namespace
+}   // namespace
 
 void TCanvas::Changed()
 {
@@ -569,7 +572,8 @@ void TCanvas::DrawGridRow(std::span<const TGridCell> Cells, const TGridLines& Li
                     target.Fill({r.Right, r.Top, r.Right + width, r.Bottom}, linePixel);
                 }
             }
-            const TWideRect below = target.ToSurface(TWideRect{first.Left, last.Bottom, last.Right + width, last.Bottom + width});
+            const TWideRect below = target.ToSurface(
+                TWideRect{first.Left, last.Bottom, last.Right + width, last.Bottom + width});
             target.Fill(below, linePixel);
         });
     }
@@ -587,7 +591,8 @@ void TCanvas::DrawGridCell(const TGridCell& Cell, std::optional<uint32_t> RightL
         DrawTextBox(r, at.X, at.Y, Cell.Text, ink, RightLine);
     } else if (RightLine) {
         const uint32_t pixel = FBrush.Pixel();
-        EachTarget(FHandle, [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(r), pixel, *RightLine); });
+        EachTarget(FHandle,
+                   [&](const TTarget& target) { target.FillWithEdge(target.ToSurface(r), pixel, *RightLine); });
     } else {
         const uint32_t pixel = FBrush.Pixel();
         EachTarget(FHandle, [&](const TTarget& target) { target.Fill(target.ToSurface(r), pixel); });
@@ -621,7 +626,9 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2)
             if (FPen.Style() == psSolid || tip.Width > 1 || r.Width() < 2 || r.Height() < 2) {
                 FillFrame(target, r, tip.Width, tip.Pixel);
             } else {
-                const TWidePoint corners[] = {{r.Left, r.Top}, {r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - 1},
+                const TWidePoint corners[] = {{r.Left, r.Top},
+                                              {r.Right - 1, r.Top},
+                                              {r.Right - 1, r.Bottom - 1},
                                               {r.Left, r.Bottom - 1}};
                 for (int i = 0; i < 4; ++i)
                     DrawLine(target, corners[i], corners[(i + 1) % 4], tip);
@@ -782,7 +789,9 @@ void TCanvas::DrawBitmap(long long Left, long long Top, long long Right, long lo
         return;
     // A bitmap drawn onto its own canvas reads from a copy.
     const TPixelSurface copy = &Bitmap.Surface() == FHandle->Surface ? Bitmap.Surface() : TPixelSurface();
-    EachTarget(FHandle, [&](const TTarget& target) { BlendBitmap(target, target.ToSurface(bounds), copy.Width() ? copy : Bitmap.Surface()); });
+    EachTarget(FHandle, [&](const TTarget& target) {
+        BlendBitmap(target, target.ToSurface(bounds), copy.Width() ? copy : Bitmap.Surface());
+    });
     Changed();
 }
 
@@ -837,7 +846,8 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
         Canvas->Changed();
     }
     if (Width > 0) {
-        Rect = {ClampToInt(static_cast<long long>(Rect.Left) + Width), ClampToInt(static_cast<long long>(Rect.Top) + Width),
+        Rect = {ClampToInt(static_cast<long long>(Rect.Left) + Width),
+                ClampToInt(static_cast<long long>(Rect.Top) + Width),
                 ClampToInt(static_cast<long long>(Rect.Right) - Width),
                 ClampToInt(static_cast<long long>(Rect.Bottom) - Width)};
     }
@@ -856,4 +866,4 @@ void FillAround(TCanvas* Canvas, const TRect& Outer, const TRect& Hole)
     Canvas->FillRect({Outer.Left, hole.Bottom, Outer.Right, Outer.Bottom});
 }
 
-} // namespace vcl
+}   // namespace vcl

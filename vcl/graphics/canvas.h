@@ -146,4 +146,4 @@ void Frame3D(TCanvas* Canvas, TRect& Rect, TColor TopColor, TColor BottomColor, 
 // right of Hole, for a face whose middle is painted by something else.
 void FillAround(TCanvas* Canvas, const TRect& Outer, const TRect& Hole);
 
-} // namespace vcl
+}   // namespace vcl

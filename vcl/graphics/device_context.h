@@ -24,7 +24,8 @@ public:
     TPixelSurface(int AWidth, int AHeight, std::vector<uint32_t>&& Pixels)
         : FWidth(AWidth), FHeight(AHeight), FPixels(std::move(Pixels))
     {
-        assert(AWidth >= 0 && AHeight >= 0 && FPixels.size() == static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight));
+        assert(AWidth >= 0 && AHeight >= 0 &&
+               FPixels.size() == static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight));
     }
 
     int Width() const { return FWidth; }
@@ -83,4 +84,4 @@ using HDC = TDeviceContext*;
 // GDI raster operation for BitBlt; only the plain copy is drawn.
 enum : uint32_t { SRCCOPY = 0x00CC0020 };
 
-} // namespace vcl
+}   // namespace vcl

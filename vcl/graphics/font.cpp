@@ -18,7 +18,7 @@ int MulDiv(int Number, int Numerator, int Denominator)
     return static_cast<int>(negative ? -quotient : quotient);
 }
 
-} // namespace
+}   // namespace
 
 const std::string* TFont::InternedName(const std::string& Name)
 {
@@ -96,5 +96,4 @@ void TFont::Assign(const TFont& Source)
     Changed();
 }
 
-
-} // namespace vcl
+}   // namespace vcl

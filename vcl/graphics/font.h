@@ -77,4 +77,4 @@ private:
     TFontStyles FStyle;
 };
 
-} // namespace vcl
+}   // namespace vcl

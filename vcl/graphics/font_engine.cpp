@@ -34,9 +34,9 @@ namespace vcl {
 
 namespace {
 
-constexpr int DefaultEmPixels = 11;   // 8 points at 96 pixels per inch
-constexpr int MaxPixels = 1000;       // keeps a stray huge Height from exhausting memory
-constexpr size_t FastGlyphs = 512;    // glyph indexes looked up without hashing
+constexpr int DefaultEmPixels = 11;           // 8 points at 96 pixels per inch
+constexpr int MaxPixels = 1000;               // keeps a stray huge Height from exhausting memory
+constexpr size_t FastGlyphs = 512;            // glyph indexes looked up without hashing
 constexpr size_t MaxCachedTextBytes = 2048;   // longer texts are shaped on every use
 constexpr size_t MaxFallbackEntries = 1 << 16;
 
@@ -58,8 +58,8 @@ struct TShapedGlyph {
     TSizedFace* Face = nullptr;
     uint32_t Index = 0;
     int X = 0, Y = 0;
-    int Pen = 0, Advance = 0;      // the pen before the glyph and what the glyph moves it
-    uint32_t Cluster = 0;          // the byte of the text where its characters begin
+    int Pen = 0, Advance = 0;   // the pen before the glyph and what the glyph moves it
+    uint32_t Cluster = 0;       // the byte of the text where its characters begin
     bool RightToLeft = false;
 };
 
@@ -136,7 +136,8 @@ uint64_t MixBits(uint64_t H)
 uint64_t HashInk(const TInkId& Id, std::string_view Text, uint64_t Head)
 {
     constexpr uint64_t Odd = 0x9E3779B97F4A7C15ULL;
-    uint64_t h = reinterpret_cast<uintptr_t>(Id.NameKey) ^ (uint64_t{static_cast<uint32_t>(Id.Height)} << 32 | Id.Style);
+    uint64_t h = reinterpret_cast<uintptr_t>(Id.NameKey) ^
+                 (uint64_t{static_cast<uint32_t>(Id.Height)} << 32 | Id.Style);
     h = h * Odd ^ (uint64_t{Id.Rgb} << 32 | Id.Background);
     h = h * Odd ^ Head;
     // The bytes after the head, eight a round.
@@ -181,7 +182,7 @@ public:
     bool SeenBefore(uint64_t Hash)
     {
         TSlot& slot = FSlots[Hash % FSlots.size()];
-        const uint32_t tag = static_cast<uint32_t>(Hash >> 32) | 1;   // 0 is an empty slot
+        const uint32_t tag = static_cast<uint32_t>(Hash >> 32) | 1;       // 0 is an empty slot
         const bool seen = slot.Tag == tag && FNow - slot.When <= Reach;   // unsigned: right across a wrap
         slot = {tag, FNow++};
         return seen;
@@ -210,10 +211,10 @@ struct TSizedFace {
     bool SynthBold = false, SynthItalic = false;
     uint64_t LastUse = 0;
     TFontMetrics Metrics;
-    int UnderlineOffset = 0;     // top of the underline below the baseline
+    int UnderlineOffset = 0;   // top of the underline below the baseline
     int UnderlineThickness = 1;
-    int StrikeOffset = 0;        // top of the strike-out bar above the baseline
-    FT_Pos BoldExtra = 0;        // what synthetic bold adds to each advance (26.6)
+    int StrikeOffset = 0;   // top of the strike-out bar above the baseline
+    FT_Pos BoldExtra = 0;   // what synthetic bold adds to each advance (26.6)
     size_t GlyphBytes = 0;
     std::array<TGlyph*, FastGlyphs> Fast{};   // into Glyphs
     std::unordered_map<uint32_t, TGlyph> Glyphs;
@@ -284,8 +285,8 @@ int ClampHeight(int Height)
 
 int ClampToInt(int64_t Value)
 {
-    return static_cast<int>(std::clamp<int64_t>(Value, std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The glyph's coverage over Box, blended in Rgb where Box meets Visible.
@@ -296,7 +297,8 @@ int ClampToInt(int64_t Value)
     const TSpanBlend blend(Rgb);
     for (int y = Visible.Top; y < Visible.Bottom; ++y) {
         const uint8_t* coverage = Coverage + static_cast<size_t>(y - Box.Top) * static_cast<size_t>(Box.Width());
-        blend(Surface.Row(y) + Visible.Left, coverage + (Visible.Left - Box.Left), static_cast<size_t>(Visible.Width()));
+        blend(Surface.Row(y) + Visible.Left, coverage + (Visible.Left - Box.Left),
+              static_cast<size_t>(Visible.Width()));
     }
 }
 
@@ -317,8 +319,7 @@ TFcPattern MatchFont(FcConfig& Config, FcPattern* Pattern)
     return TFcPattern(FcFontMatch(&Config, Pattern, &result), &FcPatternDestroy);
 }
 
-} // namespace
-
+}   // namespace
 
 struct TFontEngine::TImpl {
     TImpl();
@@ -355,8 +356,7 @@ struct TFontEngine::TImpl {
     const TGlyph& Glyph(TSizedFace& Sized, uint32_t Index);
     void Render(TSizedFace& Sized, uint32_t Index, TGlyph& Glyph);
     void EvictGlyphs(const TGlyph& Keep);
-    void DrawGlyph(TPixelSurface& Surface, const TRect& Clip, int X, int Baseline, const TGlyph& Glyph,
-                   uint32_t Rgb);
+    void DrawGlyph(TPixelSurface& Surface, const TRect& Clip, int X, int Baseline, const TGlyph& Glyph, uint32_t Rgb);
     void UpdateCacheStats();
     void TrimInks();
     TRect InkBox(TSizedFace& Sized, const TShapedLine& Line, TFontStyles Style);
@@ -364,7 +364,7 @@ struct TFontEngine::TImpl {
                                  uint64_t Head, uint64_t Hash);
 
     FT_Library Library = nullptr;
-    FcConfig* Config = nullptr;   // created on the first system lookup
+    FcConfig* Config = nullptr;          // created on the first system lookup
     static inline int LiveConfigs = 0;   // of every engine in the process
     TFaceFile* FixedFace = nullptr;
     std::map<std::pair<std::string, int>, std::unique_ptr<TFaceFile>> Faces;
@@ -374,21 +374,21 @@ struct TFontEngine::TImpl {
     // Character -> the file fontconfig proposes for it (nullptr: none has it).
     std::unordered_map<char32_t, TFaceFile*> Fallbacks;
     hb_buffer_t* Buffer = nullptr;
-    TShapedLine Scratch;          // the last line not cached
-    std::string ScratchText;      // and the text and size it holds
+    TShapedLine Scratch;       // the last line not cached
+    std::string ScratchText;   // and the text and size it holds
     const TSizedFace* ScratchFace = nullptr;
     TSeenTexts SeenLines;   // texts shaped
     TFontCacheLimits Limits;
-    uint64_t Clock = 0;           // use counter behind every LastUse
-    uint64_t CallStart = 0;       // Clock when the current call began: sizes used since stay
-    size_t GlyphBytes = 0;        // coverage over every size
-    size_t LineBytes = 0;         // shaped lines over every size
+    uint64_t Clock = 0;       // use counter behind every LastUse
+    uint64_t CallStart = 0;   // Clock when the current call began: sizes used since stay
+    size_t GlyphBytes = 0;    // coverage over every size
+    size_t LineBytes = 0;     // shaped lines over every size
     TFontEngineStats Stats;
     // Font, colours and text (InkKey) -> the text's ink over the background.
     std::unordered_map<std::string, TInk, TTextHash, std::equal_to<>> Inks;
-    std::string InkKey;          // reused, so a look-up does not allocate
+    std::string InkKey;                            // reused, so a look-up does not allocate
     std::array<TRecentInk, RecentInks> Recent{};   // by HashInk; emptied with the inks they point at
-    TSeenTexts SeenInks;   // texts asked for an ink
+    TSeenTexts SeenInks;                           // texts asked for an ink
     size_t InkBytes = 0;
 
     // The last font resolved, since a canvas measures and draws with one font many times over.
@@ -733,7 +733,7 @@ hb_script_t PlainScript(int Script)
     return Script == 1 ? HB_SCRIPT_LATIN : HB_SCRIPT_COMMON;
 }
 
-} // namespace
+}   // namespace
 
 // A plain text laid out from its glyphs' advances and its pairs' kerning,
 // as ShapeRun lays out the run of it HarfBuzz would shape; false, with Line
@@ -802,8 +802,7 @@ TPlainMetrics& TFontEngine::TImpl::PlainMetrics(TSizedFace& Sized)
     return *Sized.Plain;
 }
 
-int TFontEngine::TImpl::PairKerning(TSizedFace& Sized, TPlainMetrics& Metrics, int Script, size_t First,
-                                    size_t Second)
+int TFontEngine::TImpl::PairKerning(TSizedFace& Sized, TPlainMetrics& Metrics, int Script, size_t First, size_t Second)
 {
     std::vector<int16_t>& pairs = Metrics.Kerning[static_cast<size_t>(Script)];
     if (pairs.empty())
@@ -1011,13 +1010,12 @@ void TFontEngine::TImpl::Render(TSizedFace& Sized, uint32_t Index, TGlyph& Glyph
         const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
         uint8_t* out = Glyph.Coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(Glyph.Width);
         for (int x = 0; x < Glyph.Width; ++x)
-            out[x] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255
-                                                             : row[x];
+            out[x] = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
     }
 }
 
-void TFontEngine::TImpl::DrawGlyph(TPixelSurface& Surface, const TRect& Clip, int X, int Baseline,
-                                   const TGlyph& Glyph, uint32_t Rgb)
+void TFontEngine::TImpl::DrawGlyph(TPixelSurface& Surface, const TRect& Clip, int X, int Baseline, const TGlyph& Glyph,
+                                   uint32_t Rgb)
 {
     const int64_t left = int64_t{X} + Glyph.Left, top = int64_t{Baseline} - Glyph.Top;
     if (left >= Clip.Right || left + Glyph.Width <= Clip.Left || top >= Clip.Bottom || top + Glyph.Height <= Clip.Top)
@@ -1108,7 +1106,8 @@ std::vector<int> LineCarets(const TShapedLine& Line, std::string_view Text)
     for (size_t c = 0; c < clusters.size(); ++c) {
         const TSpan& span = clusters[c];
         const size_t begin = std::min<size_t>(span.Cluster, Text.size());
-        const size_t end = c + 1 == clusters.size() ? Text.size() : std::min<size_t>(clusters[c + 1].Cluster, Text.size());
+        const size_t end = c + 1 == clusters.size() ? Text.size()
+                                                    : std::min<size_t>(clusters[c + 1].Cluster, Text.size());
         // The cluster's characters share its width evenly.
         int count = 0;
         for (size_t pos = begin; pos < end; ++count)
@@ -1131,7 +1130,7 @@ std::vector<int> LineCarets(const TShapedLine& Line, std::string_view Text)
     return positions;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<int> TFontEngine::CaretPositions(const TFont& Font, std::string_view Text)
 {
@@ -1206,8 +1205,8 @@ const TTextInk* TFontEngine::TextInk(const TFont& Font, std::string_view Text, u
     if (Text.empty() || Text.size() > MaxInkTextBytes || (Background >> 24) != 0xFF)
         return nullptr;
     const TFontStyles style = Font.Style();
-    const TInkId id{Font.NameKey(), Font.Height(), static_cast<uint32_t>(style.Bits()),
-                    Font.Pixel() & 0x00FFFFFFu, Background};
+    const TInkId id{Font.NameKey(), Font.Height(), static_cast<uint32_t>(style.Bits()), Font.Pixel() & 0x00FFFFFFu,
+                    Background};
     const uint64_t head = TextHead(Text), hash = HashInk(id, Text, head);
     TRecentInk& recent = FImpl->Recent[hash % RecentInks];
     if (recent.Ink && recent.Hash == hash && recent.Ink->Holds(id, Text, head)) {
@@ -1314,4 +1313,4 @@ void UseSystemFonts()
     FontEngine().UseSystemFonts();
 }
 
-} // namespace vcl
+}   // namespace vcl

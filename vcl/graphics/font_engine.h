@@ -42,11 +42,11 @@ struct TFontEngineStats {
     int FacesOpened = 0;
     int SizesCreated = 0;
     int GlyphsRendered = 0;
-    int FallbackLookups = 0;    // fontconfig asked for a character's face
-    int LinesShaped = 0;        // texts laid out, by HarfBuzz or as plain text (cache misses)
+    int FallbackLookups = 0;   // fontconfig asked for a character's face
+    int LinesShaped = 0;       // texts laid out, by HarfBuzz or as plain text (cache misses)
     int SizesEvicted = 0;
     int GlyphsEvicted = 0;
-    int CachedSizes = 0;        // now
+    int CachedSizes = 0;           // now
     size_t CachedGlyphBytes = 0;   // coverage held now
     size_t CachedLineBytes = 0;    // shaped texts held now
 };
@@ -54,10 +54,10 @@ struct TFontEngineStats {
 // How much the caches keep; the defaults hold a desktop's fonts and text
 // with room to spare, and bound what a stray huge font can cost.
 struct TFontCacheLimits {
-    int Sizes = 64;                       // sized faces, over every file
-    size_t GlyphBytes = size_t{48} << 20; // coverage bitmaps
-    int LinesPerSize = 1024;              // shaped texts of each size
-    size_t LineBytes = size_t{8} << 20;   // shaped texts, over every size
+    int Sizes = 64;                         // sized faces, over every file
+    size_t GlyphBytes = size_t{48} << 20;   // coverage bitmaps
+    int LinesPerSize = 1024;                // shaped texts of each size
+    size_t LineBytes = size_t{8} << 20;     // shaped texts, over every size
 };
 
 // A line of text blended over an opaque background colour (TextInk).
@@ -101,8 +101,7 @@ public:
     // (surface coordinates), blending the glyphs in the font colour over the
     // surface; only pixels inside Clip change. Underline and strike-out are
     // drawn as bars across the text's width.
-    void DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Origin, const TFont& Font,
-                  std::string_view Text);
+    void DrawText(TPixelSurface& Surface, const TRect& Clip, TPoint Origin, const TFont& Font, std::string_view Text);
     // The ink of Text over Background (an opaque pixel): the text as
     // DrawText draws it over a surface of that colour, blended once and
     // kept, so that drawing the same text in the same colours again copies
@@ -126,4 +125,4 @@ TFontEngine& FontEngine();
 void UseFixedFontFile(const std::string& Path);
 void UseSystemFonts();
 
-} // namespace vcl
+}   // namespace vcl

@@ -52,7 +52,8 @@ void FillRect(HDC DC, const TRect& R, TColor Color)
     if (!DC || !DC->Surface)
         return;
     // Surface coordinates in 64 bits: a logical coordinate plus the origin may leave int's range.
-    const long long left = static_cast<long long>(R.Left) + DC->Origin.X, top = static_cast<long long>(R.Top) + DC->Origin.Y;
+    const long long left = static_cast<long long>(R.Left) + DC->Origin.X,
+                    top = static_cast<long long>(R.Top) + DC->Origin.Y;
     const long long right = static_cast<long long>(R.Right) + DC->Origin.X;
     const long long bottom = static_cast<long long>(R.Bottom) + DC->Origin.Y;
     const uint32_t pixel = ColorToPixel(Color);
@@ -94,7 +95,8 @@ void BlitPiece(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Hei
     const long long left = std::max({fromLeft, 0LL, clip.Left - shiftX});
     const long long top = std::max({fromTop, 0LL, clip.Top - shiftY});
     const long long right = std::min({fromLeft + Width, static_cast<long long>(source.Width()), clip.Right - shiftX});
-    const long long bottom = std::min({fromTop + Height, static_cast<long long>(source.Height()), clip.Bottom - shiftY});
+    const long long bottom = std::min(
+        {fromTop + Height, static_cast<long long>(source.Height()), clip.Bottom - shiftY});
     if (left >= right || top >= bottom)
         return;
     const TRect to{static_cast<int>(left + shiftX), static_cast<int>(top + shiftY), static_cast<int>(right + shiftX),
@@ -114,7 +116,7 @@ void BlitPiece(HDC Dest, const TRect& DestClip, int X, int Y, int Width, int Hei
         CopyBlock(BlockOf(target, to), rows.data(), static_cast<size_t>(rowLength));
 }
 
-} // namespace
+}   // namespace
 
 bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, uint32_t Rop)
 {
@@ -133,8 +135,9 @@ bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, in
         snapshot = *Src->Surface;
         from.Surface = &snapshot;
     }
-    ForEachClipPiece(*Dest, [&](const TRect& Piece) { BlitPiece(Dest, Piece, X, Y, Width, Height, &from, XSrc, YSrc); });
+    ForEachClipPiece(*Dest,
+                     [&](const TRect& Piece) { BlitPiece(Dest, Piece, X, Y, Width, Height, &from, XSrc, YSrc); });
     return true;
 }
 
-} // namespace vcl
+}   // namespace vcl

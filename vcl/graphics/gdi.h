@@ -44,4 +44,4 @@ void FillClip(HDC DC, TColor Color);
 // drawn; any other operation, or a missing context, returns false.
 bool BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Src, int XSrc, int YSrc, uint32_t Rop);
 
-} // namespace vcl
+}   // namespace vcl

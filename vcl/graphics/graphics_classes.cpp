@@ -27,7 +27,7 @@ void RegisterAll()
     RegisterClass<TBitmap, TPersistent>("TBitmap");   // its pixels travel through DefineProperties
 }
 
-} // namespace
+}   // namespace
 
 const TTypeInfo* TypeInfoColor()
 {
@@ -48,8 +48,8 @@ const TTypeInfo* TypeInfoColor()
 
 const TTypeInfo* TTypeInfoOf<TFontStyle>::Get()
 {
-    static const TTypeInfo info =
-        TTypeInfo::Enumeration("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+    static const TTypeInfo info = TTypeInfo::Enumeration("TFontStyle",
+                                                         {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
     return &info;
 }
 
@@ -61,8 +61,8 @@ const TTypeInfo* TTypeInfoOf<TFontStyles>::Get()
 
 const TTypeInfo* TTypeInfoOf<TPenStyle>::Get()
 {
-    static const TTypeInfo info = TTypeInfo::Enumeration(
-        "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear"});
+    static const TTypeInfo info = TTypeInfo::Enumeration("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot",
+                                                                       "psDashDotDot", "psClear"});
     return &info;
 }
 
@@ -78,4 +78,4 @@ void RegisterGraphicsClasses()
     (void)registered;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -35,4 +35,4 @@ struct TTypeInfoOf<TBrushStyle> {
 // (or the function of a layer above) before reading a form file.
 void RegisterGraphicsClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -23,4 +23,4 @@ private:
     TNotifyEvent FOnChange;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -41,5 +41,4 @@ void TPen::Assign(const TPersistent* Source)
     Changed();
 }
 
-
-} // namespace vcl
+}   // namespace vcl

@@ -31,4 +31,4 @@ private:
     TPenStyle FStyle = psSolid;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -30,7 +30,7 @@ constexpr uint32_t Blended(uint32_t Pixel, uint32_t Rgb, unsigned Alpha)
     return a << 24 | r << 16 | g << 8 | b;
 }
 
-} // namespace detail
+}   // namespace detail
 
 // Rgb is 0x00RRGGBB, Alpha its opacity 0..255.
 inline void BlendPixel(uint32_t& Pixel, uint32_t Rgb, unsigned Alpha)
@@ -60,7 +60,7 @@ inline void BlendTwo(uint32_t* Pixels, const uint8_t* Coverage, const TWords8& S
     std::memcpy(Pixels, &bytes, sizeof bytes);
 }
 
-} // namespace detail
+}   // namespace detail
 
 // Blends one colour over spans of pixels, each pixel with its own coverage
 // (0..255): two pixels at a time in vector lanes, a pair of no coverage
@@ -114,4 +114,4 @@ inline void BlendSpan(uint32_t* Pixels, const uint8_t* Coverage, size_t Count, u
     blend(Pixels, Coverage, Count);
 }
 
-} // namespace vcl
+}   // namespace vcl

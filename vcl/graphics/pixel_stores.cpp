@@ -102,7 +102,8 @@ template <size_t Bytes, size_t... Leading>
                                                      const uint32_t* From, size_t FromStride,
                                                      std::index_sequence<Leading...>)
 {
-    (void)((Stores.Leading == Leading && (CopyVectorRows<Bytes, Leading>(Block, Stores.Last, From, FromStride), true)) ||
+    (void)((Stores.Leading == Leading &&
+            (CopyVectorRows<Bytes, Leading>(Block, Stores.Last, From, FromStride), true)) ||
            ...);
 }
 
@@ -161,9 +162,7 @@ template <size_t Bytes>
 {
     const detail::TRowStores<Bytes> stores(Block.Width);
     switch (stores.Kind) {
-    case stores.Vectors:
-        FillVectorRowsFor(Block, stores, Pixel, Pixel, TLeadingStores<Bytes>{});
-        break;
+    case stores.Vectors: FillVectorRowsFor(Block, stores, Pixel, Pixel, TLeadingStores<Bytes>{}); break;
     case stores.Singles:
         switch (Block.Width) {
         case 1: detail::StoreDown(Block.First, Block.Stride, Block.Rows, Pixel); break;
@@ -172,9 +171,7 @@ template <size_t Bytes>
         default: break;   // empty
         }
         break;
-    case stores.Halves:
-        FillHalvesRows(Block, stores, Pixel);
-        break;
+    case stores.Halves: FillHalvesRows(Block, stores, Pixel); break;
     case stores.Long:
         for (size_t y = 0; y < Block.Rows; ++y)
             stores.Fill(Block.First + y * Block.Stride, Pixel);
@@ -187,9 +184,7 @@ template <size_t Bytes>
 {
     const detail::TRowStores<Bytes> stores(Block.Width);
     switch (stores.Kind) {
-    case stores.Vectors:
-        CopyVectorRowsFor(Block, stores, From, FromStride, TLeadingStores<Bytes>{});
-        break;
+    case stores.Vectors: CopyVectorRowsFor(Block, stores, From, FromStride, TLeadingStores<Bytes>{}); break;
     case stores.Singles:
         switch (Block.Width) {
         case 1: CopyNarrowRows<1>(Block, From, FromStride); break;
@@ -198,9 +193,7 @@ template <size_t Bytes>
         default: break;   // empty
         }
         break;
-    case stores.Halves:
-        CopyHalvesRows(Block, stores, From, FromStride);
-        break;
+    case stores.Halves: CopyHalvesRows(Block, stores, From, FromStride); break;
     case stores.Long:
         for (size_t y = 0; y < Block.Rows; ++y)
             stores.Copy(Block.First + y * Block.Stride, From + y * FromStride);
@@ -319,7 +312,7 @@ void CopyBlockInFillEndedNarrow(const TPixelBlock& Block, const TRect& Inner, co
     CopyBlockInFillWith<16, true>(Block, Inner, From, FromStride, Pixel, LastColumn);
 }
 
-} // namespace
+}   // namespace
 
 namespace detail {
 const TBlockKernels NarrowBlockKernels{FillBlockNarrow, FillBlockEndedNarrow, CopyBlockNarrow, CopyBlockInFillNarrow,
@@ -331,7 +324,7 @@ bool WideStores()
 {
     return HasWideStores;
 }
-} // namespace detail
+}   // namespace detail
 
 void FillBlock(const TPixelBlock& Block, uint32_t Pixel)
 {
@@ -380,4 +373,4 @@ void CopyBlockInFill(const TPixelBlock& Block, const TRect& Inner, const uint32_
         CopyBlockInFillEndedNarrow(Block, Inner, From, FromStride, Pixel, LastColumn);
 }
 
-} // namespace vcl
+}   // namespace vcl

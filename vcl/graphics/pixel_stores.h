@@ -99,17 +99,13 @@ struct TRowStores {
         static_assert(sizeof(wchar_t) == sizeof(uint32_t));
         const TVector pixels = TVector{} + Pixel;
         switch (Kind) {
-        case Long:
-            std::wmemset(reinterpret_cast<wchar_t*>(To), static_cast<wchar_t>(Pixel), Count);
-            break;
+        case Long: std::wmemset(reinterpret_cast<wchar_t*>(To), static_cast<wchar_t>(Pixel), Count); break;
         case Vectors:
             for (size_t i = 0; i < Leading; ++i)
                 std::memcpy(To + i * Lanes, &pixels, Bytes);
             std::memcpy(To + Last, &pixels, Bytes);
             break;
-        case Halves:
-            FillHalves(To, TPixelVector<16>{} + Pixel);
-            break;
+        case Halves: FillHalves(To, TPixelVector<16>{} + Pixel); break;
         case Singles:
             for (size_t i = 0; i < Count; ++i)
                 To[i] = Pixel;
@@ -121,9 +117,7 @@ struct TRowStores {
     [[gnu::always_inline]] void Copy(uint32_t* To, const uint32_t* From) const
     {
         switch (Kind) {
-        case Long:
-            std::memcpy(To, From, Count * sizeof(uint32_t));
-            break;
+        case Long: std::memcpy(To, From, Count * sizeof(uint32_t)); break;
         case Vectors: {
             TVector pixels;
             for (size_t i = 0; i < Leading; ++i) {
@@ -134,9 +128,7 @@ struct TRowStores {
             std::memcpy(To + Last, &pixels, Bytes);
             break;
         }
-        case Halves:
-            CopyHalves(To, From);
-            break;
+        case Halves: CopyHalves(To, From); break;
         case Singles:
             for (size_t i = 0; i < Count; ++i)
                 To[i] = From[i];
@@ -159,7 +151,7 @@ struct TRowStores {
         std::memcpy(To + (Count - 4), &last, 16);
     }
 };
-} // namespace detail
+}   // namespace detail
 
 namespace detail {
 // Pixel stored at First and at Rows - 1 places below it, Stride pixels
@@ -177,7 +169,7 @@ namespace detail {
     for (size_t rest = Rows % 4; rest > 0; --rest, pixel += Stride)
         *pixel = Pixel;
 }
-} // namespace detail
+}   // namespace detail
 
 // Stores Pixel Count times from Pixels on.
 inline void FillPixels(uint32_t* Pixels, size_t Count, uint32_t Pixel)
@@ -253,6 +245,6 @@ struct TBlockKernels {
 };
 extern const TBlockKernels NarrowBlockKernels, WideBlockKernels;
 bool WideStores();
-} // namespace detail
+}   // namespace detail
 
-} // namespace vcl
+}   // namespace vcl

@@ -98,7 +98,7 @@ bool KernsOnlyPairs(hb_face_t* Face)
     return !kern.Failed();
 }
 
-} // namespace
+}   // namespace
 
 TPlainSet FindPlainCharacters(hb_font_t* Font, hb_script_t Script, const uint32_t (&Nominal)[PlainCharacters])
 {
@@ -145,4 +145,4 @@ TPlainSet FindPlainCharacters(hb_font_t* Font, hb_script_t Script, const uint32_
     return plain;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -32,4 +32,4 @@ using TPlainSet = std::bitset<PlainCharacters>;
 // or HB_SCRIPT_COMMON); Nominal gives a character's glyph (0: none).
 TPlainSet FindPlainCharacters(hb_font_t* Font, hb_script_t Script, const uint32_t (&Nominal)[PlainCharacters]);
 
-} // namespace vcl
+}   // namespace vcl

@@ -113,7 +113,8 @@ uint64_t CompressedDataLength(std::span<const uint8_t> Data, const std::string& 
         const uint32_t length = static_cast<uint32_t>(Data[at]) << 24 | static_cast<uint32_t>(Data[at + 1]) << 16 |
                                 static_cast<uint32_t>(Data[at + 2]) << 8 | Data[at + 3];
         if (length > Data.size() - at - 12)
-            throw EInvalidGraphic(Name + ": a chunk claims " + std::to_string(length) + " bytes, more than the file holds");
+            throw EInvalidGraphic(Name + ": a chunk claims " + std::to_string(length) +
+                                  " bytes, more than the file holds");
         if (std::memcmp(Data.data() + at + 4, "IDAT", 4) == 0)
             total += length;
         at += 12 + static_cast<size_t>(length);
@@ -132,8 +133,8 @@ void TPngDecoder::CheckSize(png_uint_32 Width, png_uint_32 Height, int Channels,
                               " is beyond the limit of " + std::to_string(MaxImagePixels) + " pixels");
     const uint64_t rawBytes = pixels * static_cast<uint64_t>(Channels * Depth) / 8;
     if (rawBytes > CompressedDataLength(FSource.Data, FName) * 1032 + 1024)
-        throw EInvalidGraphic(FName + ": the image data is too short for an image of " + std::to_string(Width) +
-                              " x " + std::to_string(Height));
+        throw EInvalidGraphic(FName + ": the image data is too short for an image of " + std::to_string(Width) + " x " +
+                              std::to_string(Height));
 }
 
 // Every kind of PNG becomes 8-bit blue, green, red, alpha bytes: a 32-bit
@@ -187,7 +188,7 @@ TPixelSurface TPngDecoder::Decode()
     return TPixelSurface(static_cast<int>(width), static_cast<int>(height), std::move(pixels));
 }
 
-} // namespace
+}   // namespace
 
 bool IsPngData(std::span<const uint8_t> Data)
 {
@@ -228,4 +229,4 @@ std::vector<uint8_t> EncodePng(const TPixelSurface& Pixels)
     return out;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -16,4 +16,4 @@ TPixelSurface DecodePng(std::span<const uint8_t> Data, const std::string& Name);
 // Raises EOutOfResources when libpng fails.
 std::vector<uint8_t> EncodePng(const TPixelSurface& Pixels);
 
-} // namespace vcl
+}   // namespace vcl

@@ -91,7 +91,7 @@ std::vector<TDirectionalRun> DirectionalRuns(const std::vector<TCodePoint>& Code
     return runs;
 }
 
-} // namespace
+}   // namespace
 
 char32_t NextCodePoint(std::string_view Text, size_t& Pos)
 {
@@ -140,7 +140,8 @@ std::vector<TTextRun> SplitTextRuns(std::string_view Text, const std::function<i
             const bool follows = current && FollowsPreviousFace(funcs, code);
             const int face = follows ? current->Face
                                      : FaceOf(code, current && IsNeutralScript(script) ? current->Face : -1);
-            const bool sameScript = current && (IsNeutralScript(script) || IsNeutralScript(static_cast<hb_script_t>(current->Script)) ||
+            const bool sameScript = current && (IsNeutralScript(script) ||
+                                                IsNeutralScript(static_cast<hb_script_t>(current->Script)) ||
                                                 current->Script == script);
             if (current && face == current->Face && sameScript) {
                 current->End = byteOf(i + 1);
@@ -156,4 +157,4 @@ std::vector<TTextRun> SplitTextRuns(std::string_view Text, const std::function<i
     return runs;
 }
 
-} // namespace vcl
+}   // namespace vcl

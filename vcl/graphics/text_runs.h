@@ -17,17 +17,18 @@ namespace vcl {
 struct TTextRun {
     size_t Begin = 0, End = 0;   // bytes of the text
     bool RightToLeft = false;
-    uint32_t Script = 0;         // an ISO 15924 tag as HarfBuzz spells it (hb_script_t)
-    int Face = 0;                // what FaceOf answered for the run's characters
+    uint32_t Script = 0;   // an ISO 15924 tag as HarfBuzz spells it (hb_script_t)
+    int Face = 0;          // what FaceOf answered for the run's characters
 };
 
 // FaceOf tells for a character which face draws it (0: the font's own).
 // For a character common to all scripts (a space, a digit, a sign) it is
 // also told the face of the run it would join (-1 for none, and for every
 // other character), so a space, say, may stay in a fallback run.
-std::vector<TTextRun> SplitTextRuns(std::string_view Text, const std::function<int(char32_t Code, int Current)>& FaceOf);
+std::vector<TTextRun> SplitTextRuns(std::string_view Text,
+                                    const std::function<int(char32_t Code, int Current)>& FaceOf);
 
 // The next code point of UTF-8 text; a malformed sequence yields U+FFFD for its first byte.
 char32_t NextCodePoint(std::string_view Text, size_t& Pos);
 
-} // namespace vcl
+}   // namespace vcl

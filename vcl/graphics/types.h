@@ -22,9 +22,10 @@ namespace detail {
 // A sum or difference of coordinates, held at int's ends instead of wrapping.
 inline int Saturated(long long Value)
 {
-    return static_cast<int>(std::clamp<long long>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
-} // namespace detail
+}   // namespace detail
 
 // Sizes and moved rectangles saturate at int's ends: a rectangle may span
 // more than INT_MAX, and drawing code clips in 64 bits anyway.
@@ -37,13 +38,15 @@ struct TRect {
     bool Contains(TPoint P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
     TRect Offset(int DX, int DY) const
     {
-        return {detail::Saturated(static_cast<long long>(Left) + DX), detail::Saturated(static_cast<long long>(Top) + DY),
+        return {detail::Saturated(static_cast<long long>(Left) + DX),
+                detail::Saturated(static_cast<long long>(Top) + DY),
                 detail::Saturated(static_cast<long long>(Right) + DX),
                 detail::Saturated(static_cast<long long>(Bottom) + DY)};
     }
     TRect Inflate(int DX, int DY) const
     {
-        return {detail::Saturated(static_cast<long long>(Left) - DX), detail::Saturated(static_cast<long long>(Top) - DY),
+        return {detail::Saturated(static_cast<long long>(Left) - DX),
+                detail::Saturated(static_cast<long long>(Top) - DY),
                 detail::Saturated(static_cast<long long>(Right) + DX),
                 detail::Saturated(static_cast<long long>(Bottom) + DY)};
     }
@@ -55,11 +58,14 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
-inline TRect Rect(int Left, int Top, int Right, int Bottom) { return {Left, Top, Right, Bottom}; }
+inline TRect Rect(int Left, int Top, int Right, int Bottom)
+{
+    return {Left, Top, Right, Bottom};
+}
 inline TRect Bounds(int Left, int Top, int Width, int Height)
 {
     return {Left, Top, detail::Saturated(static_cast<long long>(Left) + Width),
             detail::Saturated(static_cast<long long>(Top) + Height)};
 }
 
-} // namespace vcl
+}   // namespace vcl

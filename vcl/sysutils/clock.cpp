@@ -13,7 +13,7 @@ constexpr double MsPerDay = 86400000.0;
 TSystemClock SystemClock;
 TClock* Installed = &SystemClock;
 
-} // namespace
+}   // namespace
 
 TDateTime TSystemClock::Now() const
 {
@@ -33,8 +33,7 @@ uint64_t TSystemClock::TickCount() const
     return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-TManualClock::TManualClock(TDateTime Now, uint64_t TickCount)
-    : FWallMs(0), FTickCount(TickCount)
+TManualClock::TManualClock(TDateTime Now, uint64_t TickCount) : FWallMs(0), FTickCount(TickCount)
 {
     SetNow(Now);
 }
@@ -75,4 +74,4 @@ TClockScope::~TClockScope()
     Installed = FPrevious;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -12,8 +12,8 @@ namespace vcl {
 class TClock {
 public:
     virtual ~TClock() = default;
-    virtual TDateTime Now() const = 0;         // local date and time
-    virtual uint64_t TickCount() const = 0;    // milliseconds, never goes back
+    virtual TDateTime Now() const = 0;        // local date and time
+    virtual uint64_t TickCount() const = 0;   // milliseconds, never goes back
 };
 
 // The system's clock, which programs use; tests install a manual one.
@@ -34,7 +34,7 @@ public:
     void Advance(uint64_t Milliseconds);
 
 private:
-    int64_t FWallMs;                // wall time in milliseconds since 30 Dec 1899
+    int64_t FWallMs;   // wall time in milliseconds since 30 Dec 1899
     uint64_t FTickCount;
 };
 
@@ -55,4 +55,4 @@ private:
     TClock* FPrevious;
 };
 
-} // namespace vcl
+}   // namespace vcl

@@ -46,12 +46,9 @@ std::string FormatField(char Letter, size_t Run, const TDateAndTime& Value)
         if (Run == 3)
             return settings.ShortMonthNames[Value.Date.Month];
         return Padded(Value.Date.Month, Run);
-    case 'Y':
-        return Run <= 2 ? Padded(Value.Date.Year % 100, 2) : Padded(Value.Date.Year, 4);
-    case 'H':
-        return Padded(Value.Time.Hour, std::min<size_t>(Run, 2));
-    case 'N':
-        return Padded(Value.Time.Minute, std::min<size_t>(Run, 2));
+    case 'Y': return Run <= 2 ? Padded(Value.Date.Year % 100, 2) : Padded(Value.Date.Year, 4);
+    case 'H': return Padded(Value.Time.Hour, std::min<size_t>(Run, 2));
+    case 'N': return Padded(Value.Time.Minute, std::min<size_t>(Run, 2));
     default:   // 'S'
         return Padded(Value.Time.Second, std::min<size_t>(Run, 2));
     }
@@ -74,10 +71,9 @@ std::array<TDateField, 3> FieldOrder(const std::string& Pattern)
                 return i;
         return Pattern.size();
     };
-    std::array<std::pair<size_t, TDateField>, 3> places = {{
-        {firstOf('M'), TDateField::Month}, {firstOf('D'), TDateField::Day}, {firstOf('Y'), TDateField::Year}}};
-    std::stable_sort(places.begin(), places.end(),
-                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    std::array<std::pair<size_t, TDateField>, 3> places = {
+        {{firstOf('M'), TDateField::Month}, {firstOf('D'), TDateField::Day}, {firstOf('Y'), TDateField::Year}}};
+    std::stable_sort(places.begin(), places.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
     return {places[0].second, places[1].second, places[2].second};
 }
 
@@ -120,7 +116,7 @@ bool DateOfFields(const std::vector<std::string>& Fields, TDateTime& Result)
     if (Fields.size() != 2 && Fields.size() != 3)
         return false;
     const TFormatSettings& settings = FormatSettings();
-    std::vector<TDateField> order;            // two fields: day and month only
+    std::vector<TDateField> order;   // two fields: day and month only
     for (TDateField field : FieldOrder(settings.ShortDateFormat))
         if (Fields.size() == 3 || field != TDateField::Year)
             order.push_back(field);
@@ -144,7 +140,7 @@ bool DateOfFields(const std::vector<std::string>& Fields, TDateTime& Result)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 std::string FormatDateTime(const std::string& Format, TDateTime Value)
 {
@@ -187,4 +183,4 @@ TDateTime StrToDate(const std::string& Text)
     return result;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -32,4 +32,4 @@ std::string DateToStr(TDateTime Value);
 // month lacks included, raises EConvertError "'31.4.1999' is not a valid date".
 TDateTime StrToDate(const std::string& Text);
 
-} // namespace vcl
+}   // namespace vcl

@@ -78,7 +78,7 @@ int CheckedInteger(double Whole, double X)
     return static_cast<int>(Whole);
 }
 
-} // namespace
+}   // namespace
 
 bool IsLeapYear(int Year)
 {
@@ -95,17 +95,17 @@ int DaysInAMonth(int Year, int Month)
 TDateTime EncodeDate(int Year, int Month, int Day)
 {
     if (Year < 1 || Year > 9999 || Month < 1 || Month > 12 || Day < 1 || Day > DaysInAMonth(Year, Month))
-        throw EConvertError("year " + IntToStr(Year) + ", month " + IntToStr(Month) + ", day " +
-                            IntToStr(Day) + " is not a date");
+        throw EConvertError("year " + IntToStr(Year) + ", month " + IntToStr(Month) + ", day " + IntToStr(Day) +
+                            " is not a date");
     return static_cast<double>(DaysFromCivil(Year, Month, Day) - EpochDays);
 }
 
 TDateTime EncodeTime(int Hour, int Minute, int Second, int MilliSecond)
 {
-    if (Hour < 0 || Hour > 23 || Minute < 0 || Minute > 59 || Second < 0 || Second > 59 ||
-        MilliSecond < 0 || MilliSecond > 999)
-        throw EConvertError("hour " + IntToStr(Hour) + ", minute " + IntToStr(Minute) + ", second " +
-                            IntToStr(Second) + ", millisecond " + IntToStr(MilliSecond) + " is not a time");
+    if (Hour < 0 || Hour > 23 || Minute < 0 || Minute > 59 || Second < 0 || Second > 59 || MilliSecond < 0 ||
+        MilliSecond > 999)
+        throw EConvertError("hour " + IntToStr(Hour) + ", minute " + IntToStr(Minute) + ", second " + IntToStr(Second) +
+                            ", millisecond " + IntToStr(MilliSecond) + " is not a time");
     return (((Hour * 60 + Minute) * 60 + Second) * 1000 + MilliSecond) / MsPerDay;
 }
 
@@ -166,4 +166,4 @@ int Ceil(double X)
     return CheckedInteger(std::ceil(X), X);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -56,4 +56,4 @@ TDateTime Date();
 int Floor(double X);
 int Ceil(double X);
 
-} // namespace vcl
+}   // namespace vcl

@@ -17,28 +17,42 @@ private:
 };
 
 // A text or value that cannot be converted (dates, numbers, assignments).
-class EConvertError : public Exception { using Exception::Exception; };
+class EConvertError : public Exception {
+    using Exception::Exception;
+};
 // An index outside a list, or another misuse of a list.
-class EListError : public Exception { using Exception::Exception; };
+class EListError : public Exception {
+    using Exception::Exception;
+};
 // A cast to a class the object does not belong to.
-class EInvalidCast : public Exception { using Exception::Exception; };
+class EInvalidCast : public Exception {
+    using Exception::Exception;
+};
 // A data set or field used against its state or its rules.
-class EDatabaseError : public Exception { using Exception::Exception; };
+class EDatabaseError : public Exception {
+    using Exception::Exception;
+};
 // A malformed form file, or one naming what does not exist. Line() is the
 // line of the form text at fault ("line N: ..." leads the message), or 0
 // where the error has no line (a stream or image that cannot be read).
 class EReadError : public Exception {
 public:
     explicit EReadError(std::string Msg) : Exception(std::move(Msg)) {}
-    EReadError(int Line, const std::string& Msg) : Exception("line " + std::to_string(Line) + ": " + Msg), FLine(Line) {}
+    EReadError(int Line, const std::string& Msg) : Exception("line " + std::to_string(Line) + ": " + Msg), FLine(Line)
+    {
+    }
     int Line() const noexcept { return FLine; }
 
 private:
     int FLine = 0;
 };
 // A window, timer, font or file the system could not give.
-class EOutOfResources : public Exception { using Exception::Exception; };
+class EOutOfResources : public Exception {
+    using Exception::Exception;
+};
 // A component name that is not a valid identifier or is already taken.
-class EComponentError : public Exception { using Exception::Exception; };
+class EComponentError : public Exception {
+    using Exception::Exception;
+};
 
-} // namespace vcl
+}   // namespace vcl

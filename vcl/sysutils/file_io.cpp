@@ -30,7 +30,7 @@ void WriteWhole(const std::string& Path, const char* Data, size_t Size)
         throw EOutOfResources("cannot write the file " + Path);
 }
 
-} // namespace
+}   // namespace
 
 std::vector<uint8_t> ReadFileBytes(const std::string& Path)
 {
@@ -52,4 +52,4 @@ void WriteFileText(const std::string& Path, const std::string& Text)
     WriteWhole(Path, Text.data(), Text.size());
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -15,4 +15,4 @@ std::string ReadFileText(const std::string& Path);
 void WriteFileBytes(const std::string& Path, std::span<const uint8_t> Data);
 void WriteFileText(const std::string& Path, const std::string& Text);
 
-} // namespace vcl
+}   // namespace vcl

@@ -12,7 +12,7 @@ namespace {
     throw EConvertError("Format '" + Fmt + "' invalid or incompatible with argument");
 }
 
-} // namespace
+}   // namespace
 
 std::string Format(const std::string& Fmt, std::initializer_list<TVarRec> Args)
 {
@@ -52,4 +52,4 @@ std::string Format(const std::string& Fmt, std::initializer_list<TVarRec> Args)
     return result;
 }
 
-} // namespace vcl
+}   // namespace vcl

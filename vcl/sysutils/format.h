@@ -13,8 +13,10 @@ namespace vcl {
 class TVarRec {
 public:
     template <class I>
-        requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>)
-    TVarRec(I Value) : FValue(static_cast<int64_t>(Value)) {}
+    requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && !std::is_same_v<I, char>) TVarRec(I Value)
+        : FValue(static_cast<int64_t>(Value))
+    {
+    }
     TVarRec(std::string Value) : FValue(std::move(Value)) {}
     TVarRec(const char* Value) : FValue(std::string(Value ? Value : "")) {}
 
@@ -36,4 +38,4 @@ private:
 // few arguments, or arguments left over.
 std::string Format(const std::string& Fmt, std::initializer_list<TVarRec> Args);
 
-} // namespace vcl
+}   // namespace vcl

@@ -11,16 +11,46 @@ TFormatSettings& FormatSettings()
     return current;
 }
 
-const std::string& ShortDateFormat() { return FormatSettings().ShortDateFormat; }
-char DateSeparator() { return FormatSettings().DateSeparator; }
-char TimeSeparator() { return FormatSettings().TimeSeparator; }
-const std::string& ShortMonthNames(int Month) { return FormatSettings().ShortMonthNames[Month]; }
-const std::string& LongMonthNames(int Month) { return FormatSettings().LongMonthNames[Month]; }
-const std::string& ShortDayNames(int Day) { return FormatSettings().ShortDayNames[Day]; }
-const std::string& LongDayNames(int Day) { return FormatSettings().LongDayNames[Day]; }
-const std::string& MinDayNames(int Day) { return FormatSettings().MinDayNames[Day]; }
-const std::string& NarrowDayNames(int Day) { return FormatSettings().NarrowDayNames[Day]; }
-int TwoDigitYearCenturyWindow() { return FormatSettings().TwoDigitYearCenturyWindow; }
+const std::string& ShortDateFormat()
+{
+    return FormatSettings().ShortDateFormat;
+}
+char DateSeparator()
+{
+    return FormatSettings().DateSeparator;
+}
+char TimeSeparator()
+{
+    return FormatSettings().TimeSeparator;
+}
+const std::string& ShortMonthNames(int Month)
+{
+    return FormatSettings().ShortMonthNames[Month];
+}
+const std::string& LongMonthNames(int Month)
+{
+    return FormatSettings().LongMonthNames[Month];
+}
+const std::string& ShortDayNames(int Day)
+{
+    return FormatSettings().ShortDayNames[Day];
+}
+const std::string& LongDayNames(int Day)
+{
+    return FormatSettings().LongDayNames[Day];
+}
+const std::string& MinDayNames(int Day)
+{
+    return FormatSettings().MinDayNames[Day];
+}
+const std::string& NarrowDayNames(int Day)
+{
+    return FormatSettings().NarrowDayNames[Day];
+}
+int TwoDigitYearCenturyWindow()
+{
+    return FormatSettings().TwoDigitYearCenturyWindow;
+}
 
 std::string LocaleNameFromEnvironment()
 {
@@ -42,4 +72,4 @@ TFormatSettingsScope::~TFormatSettingsScope()
     FormatSettings() = std::move(FSaved);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -30,10 +30,9 @@ struct TFormatSettings {
     std::string ShortDateFormat = "M/d/yy";
     char DateSeparator = '/';
     char TimeSeparator = ':';
-    TMonthNames ShortMonthNames{{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}};
-    TMonthNames LongMonthNames{{"January", "February", "March", "April", "May", "June",
-                                "July", "August", "September", "October", "November", "December"}};
+    TMonthNames ShortMonthNames{{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"}};
+    TMonthNames LongMonthNames{{"January", "February", "March", "April", "May", "June", "July", "August", "September",
+                                "October", "November", "December"}};
     TDayNames ShortDayNames{{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}};
     TDayNames LongDayNames{{"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"}};
     // Shorter day names for a place too narrow for ShortDayNames: ICU's
@@ -88,4 +87,4 @@ private:
     TFormatSettings FSaved;
 };
 
-} // namespace vcl
+}   // namespace vcl

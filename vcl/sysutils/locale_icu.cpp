@@ -56,9 +56,9 @@ std::string Utf8(const icu::UnicodeString& Text)
 
 // One run of a date field letter in an ICU pattern.
 struct TPatternField {
-    char Kind;        // 'd', 'M' or 'y'
+    char Kind;   // 'd', 'M' or 'y'
     int Length;
-    int32_t Begin;    // UTF-16 offsets in the pattern
+    int32_t Begin;   // UTF-16 offsets in the pattern
     int32_t End;
 };
 
@@ -127,7 +127,7 @@ void ReadShortDatePattern(const icu::Locale& Locale, TFormatSettings& Settings)
     simple->toPattern(pattern);
     const std::vector<TPatternField> fields = DateFields(pattern);
     if (fields.size() != 3)
-        return;                     // not a day-month-year pattern: keep en-US
+        return;   // not a day-month-year pattern: keep en-US
     const char separator = FieldSeparator(pattern, fields[0], fields[1]);
     Settings.ShortDateFormat = FieldLetters(fields[0]) + separator + FieldLetters(fields[1]) + separator +
                                FieldLetters(fields[2]);
@@ -174,7 +174,7 @@ void ReadDateNames(const icu::Locale& Locale, TFormatSettings& Settings)
     ReadNames(names, count, 1, Locale, Settings.NarrowDayNames);
 }
 
-} // namespace
+}   // namespace
 
 TFormatSettings LoadLocaleSettings(const std::string& LocaleName)
 {
@@ -185,4 +185,4 @@ TFormatSettings LoadLocaleSettings(const std::string& LocaleName)
     return settings;
 }
 
-} // namespace vcl
+}   // namespace vcl

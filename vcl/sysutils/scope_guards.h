@@ -36,4 +36,4 @@ void RollBackOnFailure(TAction&& Action, TUndo&& Undo)
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -20,7 +20,7 @@ void Val(const std::string& S, int& Value, int& Code)
         negative = S[pos] == '-';
         ++pos;
     }
-    if (pos == S.size()) {                    // no digit at all
+    if (pos == S.size()) {   // no digit at all
         Code = static_cast<int>(pos) + 1;
         return;
     }
@@ -68,4 +68,4 @@ std::string UpperCase(const std::string& S)
     return result;
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -27,4 +27,4 @@ std::string Trim(const std::string& S);
 // sequences included, stay as they are.
 std::string UpperCase(const std::string& S);
 
-} // namespace vcl
+}   // namespace vcl

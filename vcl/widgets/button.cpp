@@ -22,7 +22,7 @@ void RegisterAll()
     PublishStandardEvents(button, TKeyEvents::With);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterButtonClasses()
 {
@@ -119,4 +119,4 @@ void TButton::Paint()
         canvas.DrawFocusRect(face.Inflate(-2, -2));
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -45,4 +45,4 @@ private:
 // Registers TButton (after the layers below) once; later calls do nothing.
 void RegisterButtonClasses();
 
-} // namespace vcl
+}   // namespace vcl

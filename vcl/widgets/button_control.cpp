@@ -150,4 +150,4 @@ void TButtonControl::CMEnabledChanged(TMessage& Message)
 
 void TButtonControl::EraseBackground(HDC) {}
 
-} // namespace vcl
+}   // namespace vcl

@@ -52,4 +52,4 @@ void DrawButtonFace(TCanvas& Canvas, TRect& Rect, bool Down);
 // Corner, as a polygon for TCanvas::Polygon.
 std::vector<TPoint> DiscPolygon(TPoint Corner, int Diameter);
 
-} // namespace vcl
+}   // namespace vcl

@@ -40,7 +40,7 @@ void RegisterAll()
         .Property("OnChange", &TCalendar::OnChange, &TCalendar::SetOnChange);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterCalendarClasses()
 {
@@ -132,7 +132,8 @@ std::string_view TCalendar::CellText(int ACol, int ARow) const
         std::array<std::array<char, 2>, 32> numbers{};
         for (int day = 1; day < 32; ++day)
             numbers[day] = day < 10 ? std::array<char, 2>{static_cast<char>('0' + day), 0}
-                                    : std::array<char, 2>{static_cast<char>('0' + day / 10), static_cast<char>('0' + day % 10)};
+                                    : std::array<char, 2>{static_cast<char>('0' + day / 10),
+                                                          static_cast<char>('0' + day % 10)};
         return numbers;
     }();
     if (ACol < 0 || ACol >= ColCount || ARow < 0 || ARow >= RowCount)
@@ -234,8 +235,8 @@ TRect TCalendar::CellRect(int ACol, int ARow) const
     }
     // Wide: a column or row index far outside the grid may be asked for.
     auto clamp = [](long long Value) {
-        return static_cast<int>(std::clamp<long long>(Value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+        return static_cast<int>(
+            std::clamp<long long>(Value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     };
     const long long left = ACol * colPitch, top = ARow * rowPitch;
     return {clamp(left), clamp(top), clamp(left + FDefaultColWidth), clamp(top + FDefaultRowHeight)};
@@ -401,4 +402,4 @@ void TCalendar::DrawSelectionFocus(int SelectedDay)
     Canvas()->DrawFocusRect(CellRect(index % ColCount, index / ColCount + 1).Inflate(-1, -1));
 }
 
-} // namespace vcl
+}   // namespace vcl

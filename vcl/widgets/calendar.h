@@ -154,7 +154,7 @@ private:
     int FStartOfWeek = 0;
     bool FDaySelected = true;
     TDateTime FMonthStart = 0;   // the first day of the shown month
-    int FMonthOffset = 0;   // the day number shown in column 0 of row 1 (1 or less)
+    int FMonthOffset = 0;        // the day number shown in column 0 of row 1 (1 or less)
     int FDaysInMonth = 31;
     int FDefaultColWidth = 0;
     int FDefaultRowHeight = 0;
@@ -168,4 +168,4 @@ private:
 // below) once; later calls do nothing.
 void RegisterCalendarClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -64,7 +64,7 @@ void DrawSunkenBox(TCanvas& Canvas, TRect Box, TColor Inside)
     Canvas.FillRect(Box);
 }
 
-} // namespace
+}   // namespace
 
 const TTypeInfo* TTypeInfoOf<TCheckBoxState>::Get()
 {
@@ -247,4 +247,4 @@ void TRadioButton::PaintMark(TCanvas& Canvas, const TRect& Box)
     Canvas.Polygon(DiscPolygon({Box.Left + 4, Box.Top + 4}, 4));
 }
 
-} // namespace vcl
+}   // namespace vcl

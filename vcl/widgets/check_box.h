@@ -89,4 +89,4 @@ struct TTypeInfoOf<TCheckBoxState> {
 // Registers TCheckBox and TRadioButton (after the layers below) once; later calls do nothing.
 void RegisterCheckBoxClasses();
 
-} // namespace vcl
+}   // namespace vcl

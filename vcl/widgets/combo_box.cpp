@@ -46,7 +46,7 @@ void RegisterAll()
         .Property("OnDropDown", &TCustomComboBox::OnDropDown, &TCustomComboBox::SetOnDropDown);
 }
 
-} // namespace
+}   // namespace
 
 const TTypeInfo* TTypeInfoOf<TComboBoxStyle>::Get()
 {
@@ -656,12 +656,28 @@ bool TCustomComboBox::ClosedKey(WORD Key, TShiftState Shift)
     switch (Key) {
     case VK_UP: index = std::max(FItemIndex - 1, 0); break;
     case VK_DOWN: index = std::min(FItemIndex + 1, last); break;
-    case VK_LEFT: if (!list) return false; index = std::max(FItemIndex - 1, 0); break;
-    case VK_RIGHT: if (!list) return false; index = std::min(FItemIndex + 1, last); break;
+    case VK_LEFT:
+        if (!list)
+            return false;
+        index = std::max(FItemIndex - 1, 0);
+        break;
+    case VK_RIGHT:
+        if (!list)
+            return false;
+        index = std::min(FItemIndex + 1, last);
+        break;
     case VK_PRIOR: index = std::max(FItemIndex - page, 0); break;
     case VK_NEXT: index = std::min(FItemIndex + page, last); break;
-    case VK_HOME: if (!list) return false; index = 0; break;
-    case VK_END: if (!list) return false; index = last; break;
+    case VK_HOME:
+        if (!list)
+            return false;
+        index = 0;
+        break;
+    case VK_END:
+        if (!list)
+            return false;
+        index = last;
+        break;
     default: return false;
     }
     ChooseItem(index);
@@ -730,7 +746,7 @@ std::string FittedText(TCanvas& Canvas, const std::string& Text, int Width)
     return ellipsis;
 }
 
-} // namespace
+}   // namespace
 
 // sunken frame | text (highlighted while focused, csDropDownList) | button
 void TCustomComboBox::EraseBackground(HDC) {}
@@ -772,4 +788,4 @@ void TCustomComboBox::PaintButton(TCanvas& Canvas)
     DrawArrow(Canvas, button, 4, false, Enabled() ? clBtnText : clGrayText);
 }
 
-} // namespace vcl
+}   // namespace vcl

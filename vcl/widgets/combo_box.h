@@ -7,8 +7,8 @@
 //
 // The list opens by a press on the button (anywhere for csDropDownList),
 // by F4 or Alt+Down, and shows up to DropDownCount items (fewer where the
-// screen has no room for them), with a scroll bar when there are more. It is a popup window of its own (popup_window.h),
-// under the combo, or above it when the screen has no room below.
+// screen has no room for them), with a scroll bar when there are more. It is a popup window of its own
+// (popup_window.h), under the combo, or above it when the screen has no room below.
 //   open:   Up / Down / Page Up / Page Down / Home / End move the highlight
 //           (kept in view), the pointer highlights what it is on, the wheel
 //           scrolls;
@@ -122,7 +122,7 @@ private:
     TComboBoxStyle FStyle = csDropDown;
     int FDropDownCount = 8;
     bool FDroppedDown = false;
-    bool FQuietText = false;   // the text is being set by the combo itself
+    bool FQuietText = false;          // the text is being set by the combo itself
     TEditPart* FEditPart = nullptr;   // hidden for csDropDownList
     TDropList* FList = nullptr;
     TNotifyEvent FOnChange, FOnDropDown, FOnCloseUp;
@@ -137,4 +137,4 @@ public:
 // Registers TCustomComboBox and TComboBox with their published properties once.
 void RegisterComboBoxClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -12,14 +12,14 @@ namespace vcl {
 
 namespace {
 
-constexpr int Margin = 12;           // around the dialog's contents
+constexpr int Margin = 12;   // around the dialog's contents
 constexpr int IconSize = 32;
-constexpr int IconGap = 12;          // between the icon and the text
-constexpr int TextButtonGap = 16;    // between the text and the buttons
+constexpr int IconGap = 12;         // between the icon and the text
+constexpr int TextButtonGap = 16;   // between the text and the buttons
 constexpr int ButtonGap = 6;
 constexpr int ButtonWidth = 75, ButtonHeight = 25;
-constexpr int ButtonPadding = 16;    // at least this much room beside a button's caption
-constexpr int MaxTextWidth = 480;    // a longer message wraps
+constexpr int ButtonPadding = 16;   // at least this much room beside a button's caption
+constexpr int MaxTextWidth = 480;   // a longer message wraps
 
 struct TButtonKind {
     TMsgDlgBtn Button;
@@ -30,11 +30,16 @@ struct TButtonKind {
 
 // In the order the buttons stand.
 constexpr TButtonKind ButtonKinds[] = {
-    {mbYes, "Yes", "&Yes", mrYes},          {mbNo, "No", "&No", mrNo},
-    {mbOK, "OK", "OK", mrOk},               {mbCancel, "Cancel", "Cancel", mrCancel},
-    {mbAbort, "Abort", "&Abort", mrAbort},  {mbRetry, "Retry", "&Retry", mrRetry},
-    {mbIgnore, "Ignore", "&Ignore", mrIgnore}, {mbAll, "All", "&All", mrAll},
-    {mbNoToAll, "NoToAll", "N&o to All", mrNoToAll}, {mbYesToAll, "YesToAll", "Yes to &All", mrYesToAll},
+    {mbYes, "Yes", "&Yes", mrYes},
+    {mbNo, "No", "&No", mrNo},
+    {mbOK, "OK", "OK", mrOk},
+    {mbCancel, "Cancel", "Cancel", mrCancel},
+    {mbAbort, "Abort", "&Abort", mrAbort},
+    {mbRetry, "Retry", "&Retry", mrRetry},
+    {mbIgnore, "Ignore", "&Ignore", mrIgnore},
+    {mbAll, "All", "&All", mrAll},
+    {mbNoToAll, "NoToAll", "N&o to All", mrNoToAll},
+    {mbYesToAll, "YesToAll", "Yes to &All", mrYesToAll},
 };
 
 const char* CaptionOf(TMsgDlgType DlgType)
@@ -97,7 +102,10 @@ protected:
     }
 
 private:
-    static std::vector<TPoint> Triangle() { return {{IconSize / 2, 1}, {IconSize - 1, IconSize - 2}, {0, IconSize - 2}}; }
+    static std::vector<TPoint> Triangle()
+    {
+        return {{IconSize / 2, 1}, {IconSize - 1, IconSize - 2}, {0, IconSize - 2}};
+    }
 
     TMsgDlgType FKind;
 };
@@ -179,7 +187,7 @@ void Centre(TForm& Dialog)
                      area.Top + std::max(0, (area.Height() - Dialog.Height()) / 2), Dialog.Width(), Dialog.Height());
 }
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<TForm> CreateMessageDialog(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons)
 {
@@ -223,4 +231,4 @@ void UseMessageDialogForErrors()
     Application()->SetErrorDialog([](const std::string& Message) { MessageDlg(Message, mtError, {mbOK}); });
 }
 
-} // namespace vcl
+}   // namespace vcl

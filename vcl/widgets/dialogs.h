@@ -44,4 +44,4 @@ void ShowMessage(const std::string& Msg);
 // does it.
 void UseMessageDialogForErrors();
 
-} // namespace vcl
+}   // namespace vcl

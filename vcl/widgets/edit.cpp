@@ -13,11 +13,14 @@ namespace vcl {
 namespace {
 
 constexpr UINT CaretTimerId = 1;
-constexpr int TextMargin = 1;   // pixels between the frame and the text
-constexpr size_t UndoDepth = 100;   // edits kept for undo
+constexpr int TextMargin = 1;                    // pixels between the frame and the text
+constexpr size_t UndoDepth = 100;                // edits kept for undo
 constexpr size_t UndoBytes = size_t{16} << 20;   // removed and inserted bytes kept for undo
 
-bool IsContinuationByte(unsigned char C) { return (C & 0xC0) == 0x80; }
+bool IsContinuationByte(unsigned char C)
+{
+    return (C & 0xC0) == 0x80;
+}
 
 size_t SequenceLength(unsigned char Lead)
 {
@@ -107,7 +110,7 @@ void RegisterAll()
         .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterEditClasses()
 {
@@ -434,17 +437,10 @@ void TCustomEdit::EditKey(WORD& Key, TShiftState Shift)
     case VK_RIGHT:
         MoveCaret(collapse ? SelectionEnd() : word ? WordEnd(text, FCaret) : NextChar(text, FCaret), extend);
         break;
-    case VK_HOME:
-        MoveCaret(0, extend);
-        break;
-    case VK_END:
-        MoveCaret(text.size(), extend);
-        break;
-    case VK_DELETE:
-        DeleteForward();
-        break;
-    default:
-        return;
+    case VK_HOME: MoveCaret(0, extend); break;
+    case VK_END: MoveCaret(text.size(), extend); break;
+    case VK_DELETE: DeleteForward(); break;
+    default: return;
     }
     Key = 0;
 }
@@ -452,7 +448,7 @@ void TCustomEdit::EditKey(WORD& Key, TShiftState Shift)
 void TCustomEdit::WMChar(TMessage& Message)
 {
     if (!FComposition.empty())
-        SetComposition({}, 0);   // the input method committed: its text arrives as typed
+        SetComposition({}, 0);         // the input method committed: its text arrives as typed
     TCustomControl::WMChar(Message);   // KeyPress and OnKeyPress first
     const char key = static_cast<char>(Message.WParam);
     if (key != 0)
@@ -471,9 +467,7 @@ void TCustomEdit::EditChar(char Key)
     case 1:   // Ctrl+A
         SelectAll();
         return;
-    case '\b':
-        DeleteBackward();
-        return;
+    case '\b': DeleteBackward(); return;
     default:
         if (byte >= 32 && byte != 127)
             TypeText(std::string_view(&Key, 1), ekTyping);
@@ -835,4 +829,4 @@ void TCustomEdit::PaintComposition(TCanvas& Canvas, const TRect& Area, int X, in
     Canvas.FillRect(TRect{left, underline, right, underline + 1}.Intersect(Area));
 }
 
-} // namespace vcl
+}   // namespace vcl

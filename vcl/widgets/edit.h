@@ -231,17 +231,17 @@ private:
     size_t FAnchor = 0;
     int FScrollX = 0;
     bool FCaretOn = false;
-    bool FSelecting = false;      // the left button went down here and is held
-    bool FEditingText = false;    // the text is being changed by ReplaceSelection
+    bool FSelecting = false;     // the left button went down here and is held
+    bool FEditingText = false;   // the text is being changed by ReplaceSelection
     bool FAutoSize = true;
     bool FAutoSelect = true;
     bool FReadOnly = false;
     int FMaxLength = 0;
-    std::string FPending;         // the first bytes of a typed character
-    size_t FPendingLength = 0;    // how many bytes that character has
+    std::string FPending;                 // the first bytes of a typed character
+    size_t FPendingLength = 0;            // how many bytes that character has
     std::deque<TUndoStep> FUndo, FRedo;   // the edits made / the edits undone, newest last
-    size_t FUndoBytes = 0;        // removed and inserted bytes kept in both
-    bool FTypingRun = false;      // the last edit was typing, the caret still after it
+    size_t FUndoBytes = 0;                // removed and inserted bytes kept in both
+    bool FTypingRun = false;              // the last edit was typing, the caret still after it
     std::optional<TTextChange> FChange;   // the edit being announced
     std::string FComposition;
     int FCompositionCursor = 0;   // characters into FComposition
@@ -257,4 +257,4 @@ public:
 // Registers TCustomEdit and TEdit with their published properties once.
 void RegisterEditClasses();
 
-} // namespace vcl
+}   // namespace vcl

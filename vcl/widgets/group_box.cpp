@@ -11,16 +11,15 @@ namespace vcl {
 
 namespace {
 
-constexpr int CaptionLeft = 8;   // where the caption starts in the top edge
-constexpr int FramePadding = 2;  // between the frame and the aligned children
+constexpr int CaptionLeft = 8;    // where the caption starts in the top edge
+constexpr int FramePadding = 2;   // between the frame and the aligned children
 
 void RegisterAll()
 {
     auto group = RegisterClass<TGroupBox, TCustomControl>("TGroupBox");
     PublishStandardProperties(group, clBtnFace, false)
         .Property("Caption", &TControl::Caption, &TControl::SetCaption, std::string());
-    PublishStandardEvents(group, TKeyEvents::Without)
-        .Property("OnResize", &TControl::OnResize, &TControl::SetOnResize);
+    PublishStandardEvents(group, TKeyEvents::Without).Property("OnResize", &TControl::OnResize, &TControl::SetOnResize);
 }
 
 // The first control inside Parent, depth first in tab order, that takes the focus.
@@ -39,7 +38,7 @@ TWinControl* FirstFocusable(TWinControl& Parent)
     return found;
 }
 
-} // namespace
+}   // namespace
 
 void RegisterGroupBoxClasses()
 {
@@ -124,4 +123,4 @@ void TGroupBox::CMFontChanged(TMessage& Message)
     Realign();
 }
 
-} // namespace vcl
+}   // namespace vcl

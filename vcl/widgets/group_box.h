@@ -27,4 +27,4 @@ private:
 // Registers TGroupBox (after the layers below) once; later calls do nothing.
 void RegisterGroupBoxClasses();
 
-} // namespace vcl
+}   // namespace vcl

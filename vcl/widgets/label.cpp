@@ -24,7 +24,7 @@ void RegisterAll()
     PublishStandardEvents(label, TKeyEvents::Without);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterLabelClasses()
 {
@@ -146,8 +146,9 @@ void TLabel::Paint()
         if (caption.Mark < start || caption.MarkEnd > start + row.size())
             line.Mark = line.MarkEnd = 0;   // the accelerator is on another row
         const int width = canvas.TextWidth(line.Text);
-        const int x = FAlignment == taLeftJustify ? 0 : FAlignment == taRightJustify ? client.Right - width
-                                                                                       : (client.Width() - width) / 2;
+        const int x = FAlignment == taLeftJustify    ? 0
+                      : FAlignment == taRightJustify ? client.Right - width
+                                                     : (client.Width() - width) / 2;
         DrawCaption(canvas, TRect{0, y, client.Right, y + lineHeight}.Intersect(client), x, y, line);
         y += lineHeight;
     }
@@ -185,4 +186,4 @@ void TLabel::CMEnabledChanged(TMessage& Message)
     Invalidate();
 }
 
-} // namespace vcl
+}   // namespace vcl

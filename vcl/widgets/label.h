@@ -57,4 +57,4 @@ private:
 // Registers TLabel (after the layers below) once; later calls do nothing.
 void RegisterLabelClasses();
 
-} // namespace vcl
+}   // namespace vcl

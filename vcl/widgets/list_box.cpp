@@ -10,8 +10,8 @@ namespace vcl {
 
 namespace {
 
-constexpr int WheelRows = 3;   // rows one notch of the wheel scrolls
-constexpr int FrameWidth = 2;  // the sunken frame
+constexpr int WheelRows = 3;    // rows one notch of the wheel scrolls
+constexpr int FrameWidth = 2;   // the sunken frame
 
 TStrings* PublishedItems(TCustomListBox& List)
 {
@@ -40,7 +40,7 @@ char LowerAscii(char C)
     return C >= 'A' && C <= 'Z' ? static_cast<char>(C - 'A' + 'a') : C;
 }
 
-} // namespace
+}   // namespace
 
 // The items, keeping each item's selection with it as others come and go.
 // The list hears of a change only once the selection follows it.
@@ -546,4 +546,4 @@ void TCustomListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState Stat
     Canvas()->TextRect(Rect, Rect.Left + 2, Rect.Top + 1, FItems->Strings(Index));
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -36,8 +36,7 @@ namespace vcl {
 enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed };
 enum TOwnerDrawStateFlag : uint8_t { odSelected, odFocused, odDisabled };
 using TOwnerDrawState = TSet<TOwnerDrawStateFlag, 3>;
-using TDrawItemEvent =
-    std::function<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
+using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
 // The list box: Items one a row, with the selection and a scroll bar.
 class TCustomListBox : public TCustomControl {
@@ -149,4 +148,4 @@ struct TTypeInfoOf<TDrawItemEvent> {
 // Registers TCustomListBox and TListBox (after the layers below) once; later calls do nothing.
 void RegisterListBoxClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -14,12 +14,15 @@ namespace vcl {
 
 namespace {
 
-constexpr int WheelLines = 3;       // rows one notch of the wheel scrolls
-constexpr size_t PieceBytes = 1024;   // the bytes of a line laid out at once, about
+constexpr int WheelLines = 3;              // rows one notch of the wheel scrolls
+constexpr size_t PieceBytes = 1024;        // the bytes of a line laid out at once, about
 constexpr size_t PieceBreakSearch = 128;   // how far back a piece looks for a space to end after
-constexpr size_t KeptLayouts = 256;   // lines whose layout is kept across changes of the text
+constexpr size_t KeptLayouts = 256;        // lines whose layout is kept across changes of the text
 
-bool IsContinuationByte(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
+bool IsContinuationByte(char C)
+{
+    return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
+}
 
 size_t PrevCharBoundary(std::string_view Text, size_t Pos)
 {
@@ -59,7 +62,7 @@ size_t PieceEnd(std::string_view Line, size_t Begin)
     return space == std::string_view::npos ? end : from + space + 1;
 }
 
-} // namespace
+}   // namespace
 
 // ---- Lines: a view on the memo's text ---------------------------------------
 
@@ -199,7 +202,7 @@ void RegisterAll()
         .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterMemoClasses()
 {
@@ -216,9 +219,18 @@ TCustomMemo::TCustomMemo(TComponent* AOwner) : TCustomEdit(AOwner), FLines(std::
 
 TCustomMemo::~TCustomMemo() = default;
 
-TStrings* TCustomMemo::Lines() { return FLines.get(); }
-const TStrings* TCustomMemo::Lines() const { return FLines.get(); }
-void TCustomMemo::SetLines(const TStrings* Value) { FLines->Assign(Value); }
+TStrings* TCustomMemo::Lines()
+{
+    return FLines.get();
+}
+const TStrings* TCustomMemo::Lines() const
+{
+    return FLines.get();
+}
+void TCustomMemo::SetLines(const TStrings* Value)
+{
+    FLines->Assign(Value);
+}
 
 void TCustomMemo::SetWordWrap(bool Value)
 {
@@ -275,8 +287,8 @@ void TCustomMemo::CMTextChanged(TMessage& Message)
         MoveLineStarts(*change);
     else
         FindLineStarts();
-    const std::string_view inserted =
-        change ? std::string_view(Text()).substr(change->Pos, change->Inserted) : std::string_view(Text());
+    const std::string_view inserted = change ? std::string_view(Text()).substr(change->Pos, change->Inserted)
+                                             : std::string_view(Text());
     if (inserted.find('\r') != std::string_view::npos) {
         SetText(NormalizeBreaks(Text()));   // that change is the one announced
         return;
@@ -727,7 +739,8 @@ TCustomMemo::TThumb TCustomMemo::Thumb() const
     const int range = std::max(ScrollRange(), shown);
     const int length = std::min(track, std::max(track * shown / range, 8));
     const int travel = track - length;
-    thumb.Left = thumb.TrackLeft + (range > shown ? static_cast<int>(static_cast<long long>(travel) * ScrollX() / (range - shown)) : 0);
+    thumb.Left = thumb.TrackLeft +
+                 (range > shown ? static_cast<int>(static_cast<long long>(travel) * ScrollX() / (range - shown)) : 0);
     thumb.Right = thumb.Left + length;
     return thumb;
 }
@@ -859,4 +872,4 @@ void TCustomMemo::PaintRow(TCanvas& Canvas, const TRect& Area, TRowPos Row, int 
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

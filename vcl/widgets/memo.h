@@ -124,7 +124,8 @@ private:
     // Appends the rows of Line that follow the row at Rows.back().
     void WrapFrom(std::string_view Line, std::vector<size_t>& Rows) const;
     void UpdateLayout(TLineLayout& Layout, std::string_view Line, size_t Pos, size_t Removed, size_t Inserted) const;
-    void UpdateRows(std::vector<size_t>& Rows, std::string_view Line, size_t Pos, size_t Removed, size_t Inserted) const;
+    void UpdateRows(std::vector<size_t>& Rows, std::string_view Line, size_t Pos, size_t Removed,
+                    size_t Inserted) const;
 
     // ---- rows
     int RowCount(int Line) const;
@@ -152,12 +153,12 @@ private:
     void PaintScrollBar(TCanvas& Canvas);
 
     std::unique_ptr<TMemoLines> FLines;
-    std::vector<size_t> FLineStarts{0};   // the first byte of every line
+    std::vector<size_t> FLineStarts{0};                      // the first byte of every line
     mutable std::unordered_map<int, TLineLayout> FLayouts;   // by line, until it changes
-    std::optional<TTextChange> FLinesChange;   // the change Lines is making
+    std::optional<TTextChange> FLinesChange;                 // the change Lines is making
     bool FWordWrap = true;
-    TRowPos FTop;       // the first row shown
-    int FGoalX = -1;    // the x that Up and Down aim for; -1 until one of them
+    TRowPos FTop;          // the first row shown
+    int FGoalX = -1;       // the x that Up and Down aim for; -1 until one of them
     int FThumbGrip = -1;   // while the thumb is dragged: where it was taken, from its left
 };
 
@@ -170,4 +171,4 @@ public:
 // Registers TCustomMemo and TMemo with their published properties once.
 void RegisterMemoClasses();
 
-} // namespace vcl
+}   // namespace vcl

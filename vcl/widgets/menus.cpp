@@ -87,7 +87,7 @@ size_t AcceleratorPlace(const std::string& Caption)
     return std::string::npos;
 }
 
-} // namespace
+}   // namespace
 
 std::string ShortCutToText(TShortCut ShortCut)
 {
@@ -217,8 +217,8 @@ private:
     TMenuWindow* FParentLevel;
     TMenuWindow* FSubmenu = nullptr;   // owned: the level below, made on first use
     TMenuItem* FItem = nullptr;
-    std::vector<TMenuItem*> FShown;    // the visible subitems, in order
-    std::vector<TRect> FRows;          // where each is, kept from the last opening
+    std::vector<TMenuItem*> FShown;   // the visible subitems, in order
+    std::vector<TRect> FRows;         // where each is, kept from the last opening
     int FCaptionWidth = 0;
     int FHighlight = -1;
 };
@@ -456,7 +456,8 @@ void TMenuWindow::PaintRow(TCanvas& Canvas, int Row)
         Canvas.TextRect({left + FCaptionWidth, r.Top, right, r.Bottom}, right - Canvas.TextWidth(shortCut), top,
                         shortCut);
     }
-    if (const size_t marked = AcceleratorPlace(item.Caption()); marked < caption.size()) {   // the item's key, underlined
+    if (const size_t marked = AcceleratorPlace(item.Caption());
+        marked < caption.size()) {   // the item's key, underlined
         const int x = left + Canvas.TextWidth(caption.substr(0, marked));
         const int y = top + FontEngine().Metrics(*Canvas.Font()).Ascent + 1;
         Canvas.Brush()->SetColor(ink);
@@ -561,4 +562,4 @@ void RegisterMenuClasses()
     (void)registered;
 }
 
-} // namespace vcl
+}   // namespace vcl

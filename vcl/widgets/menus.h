@@ -124,4 +124,4 @@ private:
 // Registers TMenuItem and TPopupMenu with their published properties once.
 void RegisterMenuClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -32,11 +32,10 @@ void RegisterAll()
         .Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1)
         .Property("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 0)
         .Property("Caption", &TControl::Caption, &TControl::SetCaption, std::string());
-    PublishStandardEvents(panel, TKeyEvents::Without)
-        .Property("OnResize", &TControl::OnResize, &TControl::SetOnResize);
+    PublishStandardEvents(panel, TKeyEvents::Without).Property("OnResize", &TControl::OnResize, &TControl::SetOnResize);
 }
 
-} // namespace
+}   // namespace
 
 const TTypeInfo* TTypeInfoOf<TBevelCut>::Get()
 {
@@ -128,4 +127,4 @@ void TCustomPanel::CMTextChanged(TMessage& Message)
     Invalidate();
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -61,4 +61,4 @@ struct TTypeInfoOf<TBevelCut> {
 // calls do nothing.
 void RegisterPanelClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -88,4 +88,4 @@ void TVScrollBar::Paint(TCanvas& Canvas) const
         DrawButtonFace(Canvas, thumb, false);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -32,4 +32,4 @@ struct TVScrollBar {
 // A solid triangle of Rows rows centred in Rect, pointing up or down.
 void DrawArrow(TCanvas& Canvas, const TRect& Rect, int Rows, bool Up, TColor Color);
 
-} // namespace vcl
+}   // namespace vcl

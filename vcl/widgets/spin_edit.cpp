@@ -38,7 +38,7 @@ void RegisterAll()
         .Property("OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
 }
 
-} // namespace
+}   // namespace
 
 void RegisterSpinEditClasses()
 {
@@ -296,4 +296,4 @@ void TSpinEdit::PaintButton(TCanvas& Canvas, TSpinButton Button)
     }
 }
 
-} // namespace vcl
+}   // namespace vcl

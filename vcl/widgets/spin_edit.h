@@ -81,4 +81,4 @@ private:
 // Registers TSpinEdit with its published properties once.
 void RegisterSpinEditClasses();
 
-} // namespace vcl
+}   // namespace vcl

@@ -96,7 +96,8 @@ void DrawCaption(TCanvas& Canvas, const TRect& Clip, int X, int Y, const TCaptio
         return;
     const TFont& font = *Canvas.Font();
     const std::vector<int> x = FontEngine().CaretPositions(font, Caption.Text);
-    const int left = std::min(x[Caption.Mark], x[Caption.MarkEnd]), right = std::max(x[Caption.Mark], x[Caption.MarkEnd]);
+    const int left = std::min(x[Caption.Mark], x[Caption.MarkEnd]),
+              right = std::max(x[Caption.Mark], x[Caption.MarkEnd]);
     const int baseline = Y + FontEngine().Metrics(font).Ascent + 1;
     const TColor brush = Canvas.Brush()->Color();
     const TBrushStyle style = Canvas.Brush()->Style();
@@ -106,4 +107,4 @@ void DrawCaption(TCanvas& Canvas, const TRect& Clip, int X, int Y, const TCaptio
     Canvas.Brush()->SetStyle(style);
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -13,7 +13,10 @@
 
 namespace vcl {
 
-inline bool IsUtf8Continuation(char C) { return (static_cast<unsigned char>(C) & 0xC0) == 0x80; }
+inline bool IsUtf8Continuation(char C)
+{
+    return (static_cast<unsigned char>(C) & 0xC0) == 0x80;
+}
 // The start of the character after the one at Pos (Text.size() at the end).
 size_t NextCharBoundary(std::string_view Text, size_t Pos);
 
@@ -41,4 +44,4 @@ WORD AcceleratorKey(std::string_view Caption);
 // and brush, and underlines the accelerator in the font's colour.
 void DrawCaption(TCanvas& Canvas, const TRect& Clip, int X, int Y, const TCaptionText& Caption);
 
-} // namespace vcl
+}   // namespace vcl

@@ -33,4 +33,4 @@ void RegisterWidgetsClasses()
     UseMessageDialogForErrors();
 }
 
-} // namespace vcl
+}   // namespace vcl

@@ -6,4 +6,4 @@ namespace vcl {
 
 void RegisterWidgetsClasses();
 
-} // namespace vcl
+}   // namespace vcl

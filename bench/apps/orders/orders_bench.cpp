@@ -30,8 +30,8 @@ constexpr const char* FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 // The sample orders in a schema of the run's own; empty when there is no server.
 const std::string& Database()
 {
-    static const std::string database =
-        MakeRunDatabase([](const std::string& Made) { apps::MakeSampleOrders(Made, Date()); });
+    static const std::string database = MakeRunDatabase(
+        [](const std::string& Made) { apps::MakeSampleOrders(Made, Date()); });
     return database;
 }
 
@@ -80,4 +80,4 @@ BENCHMARK(StartOnFarServer)
     ->UseManualTime()
     ->Iterations(5);
 
-} // namespace
+}   // namespace

@@ -64,7 +64,13 @@ void PaintLightedGrid(benchmark::State& State)
     }
     State.counters["lighted"] = static_cast<double>(setup.Grid->CountDate());
 }
-BENCHMARK(PaintLightedGrid)->MinWarmUpTime(0.2)->Arg(0)->Arg(31)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PaintLightedGrid)
+    ->MinWarmUpTime(0.2)
+    ->Arg(0)
+    ->Arg(31)
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond);
 
 // Building the list through AddDate, day after day: each call keeps it sorted.
 void AddDatesInOrder(benchmark::State& State)
@@ -175,4 +181,4 @@ void TrialLayoutComposite(benchmark::State& State)
 }
 BENCHMARK(TrialLayoutComposite)->MinWarmUpTime(0.2)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace

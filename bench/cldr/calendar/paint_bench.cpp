@@ -111,4 +111,4 @@ void ResizeSweepOfMonthView(benchmark::State& State)
 }
 BENCHMARK(ResizeSweepOfMonthView)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

@@ -52,10 +52,16 @@ void DragForm(benchmark::State& State)
     });
 }
 
-void DragFormWithAlignedCalendar(benchmark::State& State) { DragForm<TFullCalendarLight>(State); }
+void DragFormWithAlignedCalendar(benchmark::State& State)
+{
+    DragForm<TFullCalendarLight>(State);
+}
 BENCHMARK(DragFormWithAlignedCalendar)->Unit(benchmark::kMillisecond);
 
-void DragFormWithComposite(benchmark::State& State) { DragForm<TFullCalendarAncestor>(State); }
+void DragFormWithComposite(benchmark::State& State)
+{
+    DragForm<TFullCalendarAncestor>(State);
+}
 BENCHMARK(DragFormWithComposite)->Unit(benchmark::kMillisecond);
 
 void DragCalendarItself(benchmark::State& State)
@@ -89,4 +95,4 @@ void SearchWithoutRememberedTrials(benchmark::State& State)
 }
 BENCHMARK(SearchWithoutRememberedTrials)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

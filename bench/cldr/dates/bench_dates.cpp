@@ -80,4 +80,4 @@ BENCHMARK(BM_DateIsInList_AddDate)->Arg(10)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_DateIsInList_SortAsDate)->Arg(10)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_DateIsInList_Unsorted)->Arg(10)->Arg(1000)->Arg(1000000);
 
-} // namespace
+}   // namespace

@@ -92,7 +92,8 @@ double MedianMs(const std::string& DatabaseName, const std::string& Sql)
 double OwnQueryMs()
 {
     static const double own = MedianMs(
-        Database(), "select distinct w.shipdate from orders w where (w.shipdate>='2005-03-01')and((w.shipdate<'2005-04-01'))");
+        Database(),
+        "select distinct w.shipdate from orders w where (w.shipdate>='2005-03-01')and((w.shipdate<'2005-04-01'))");
     return own;
 }
 
@@ -200,10 +201,7 @@ void ClickToRepaint(benchmark::State& State)
         AwaitLights(calendar);   // each step starts with nothing in flight
     }
 }
-BENCHMARK(ClickToRepaint)
-    ->Apply(ModesAndDelays)
-    ->UseManualTime()
-    ->Iterations(MonthsPerCalendar);
+BENCHMARK(ClickToRepaint)->Apply(ModesAndDelays)->UseManualTime()->Iterations(MonthsPerCalendar);
 
 // Between two steps it stands idle as long as the calendar waits for its
 // lights (a round trip), so that both steps start as cold; its grid holds
@@ -262,10 +260,7 @@ void ClickToLights(benchmark::State& State)
     State.counters["rtt_ms"] = roundTrip;
     State.counters["bound_ms"] = 2 * roundTrip + own;
 }
-BENCHMARK(ClickToLights)
-    ->Apply(ModesAndDelays)
-    ->UseManualTime()
-    ->Iterations(MonthsPerCalendar);
+BENCHMARK(ClickToLights)->Apply(ModesAndDelays)->UseManualTime()->Iterations(MonthsPerCalendar);
 
 void HeldArrow(benchmark::State& State)
 {
@@ -309,4 +304,4 @@ void HeldArrow(benchmark::State& State)
 }
 BENCHMARK(HeldArrow)->Apply(ModesAndDelays)->Iterations(1);
 
-} // namespace
+}   // namespace

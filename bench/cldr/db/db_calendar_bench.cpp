@@ -102,8 +102,8 @@ void Walk(TFullCalendarLight* Calendar, bool Forward)
 
 void PerStep(benchmark::State& State)
 {
-    State.counters["step"] =
-        benchmark::Counter(Months, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    State.counters["step"] = benchmark::Counter(Months, benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
 }
 
 void QueriedMonthSteps(benchmark::State& State)
@@ -190,4 +190,4 @@ void ReferenceShownMonthQuery(benchmark::State& State)
 }
 BENCHMARK(ReferenceShownMonthQuery)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace

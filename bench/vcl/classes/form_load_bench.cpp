@@ -27,9 +27,9 @@ std::string PanelFormText(int Count, bool Bare)
             text += "object P" + n + ": TPanel end\n";
             continue;
         }
-        text += "  object Panel" + n + ": TPanel\n    Left = " + std::to_string(i % 700) + "\n    Top = " +
-                std::to_string(i % 500) + "\n    Width = 20\n    Height = 10\n    TabOrder = " +
-                std::to_string(i - 1) + "\n  end\n";
+        text += "  object Panel" + n + ": TPanel\n    Left = " + std::to_string(i % 700) +
+                "\n    Top = " + std::to_string(i % 500) +
+                "\n    Width = 20\n    Height = 10\n    TabOrder = " + std::to_string(i - 1) + "\n  end\n";
     }
     return text + "end\n";
 }
@@ -47,9 +47,9 @@ void ReadAndFree(benchmark::State& State, bool Bare)
     }
     State.SetComplexityN(count);
     State.counters["bytes"] = static_cast<double>(text.size());
-    State.counters["per_panel"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+    State.counters["per_panel"] = benchmark::Counter(static_cast<double>(count),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 void ReadAndFreeBarePanels(benchmark::State& State)
@@ -84,4 +84,4 @@ void ReadIntoAndAbandon(benchmark::State& State)
 }
 BENCHMARK(ReadIntoAndAbandon)->RangeMultiplier(4)->Range(625, 40000)->Unit(benchmark::kMillisecond)->Complexity();
 
-} // namespace
+}   // namespace

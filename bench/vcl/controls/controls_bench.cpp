@@ -67,4 +67,4 @@ void ClickThroughNestedWindows(benchmark::State& State)
 }
 BENCHMARK(ClickThroughNestedWindows)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}   // namespace

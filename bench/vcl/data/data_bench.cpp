@@ -161,9 +161,10 @@ void BM_TableScrollToEnd(benchmark::State& State)
     }
     State.counters["rows"] = rows;
     State.counters["rss_growth_kb"] = static_cast<double>(growth);
-    State.counters["ns_per_row"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+    State.counters["ns_per_row"] = benchmark::Counter(static_cast<double>(rows),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TableScrollToEnd)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-} // namespace
+}   // namespace

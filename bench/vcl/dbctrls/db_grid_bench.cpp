@@ -195,4 +195,4 @@ void BM_GridScrollWholeTable(benchmark::State& State)
 }
 BENCHMARK(BM_GridScrollWholeTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-} // namespace
+}   // namespace

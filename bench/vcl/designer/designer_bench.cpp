@@ -80,4 +80,4 @@ void ReadFormTwice(benchmark::State& State)
 }
 BENCHMARK(ReadFormTwice)->RangeMultiplier(10)->Range(10, 1000)->Unit(benchmark::kMicrosecond)->Complexity();
 
-} // namespace
+}   // namespace

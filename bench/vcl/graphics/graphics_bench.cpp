@@ -166,4 +166,4 @@ void BM_FirstUseOfAnEngine(benchmark::State& State)
 }
 BENCHMARK(BM_FirstUseOfAnEngine)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace

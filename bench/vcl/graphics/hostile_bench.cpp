@@ -38,4 +38,4 @@ BENCHMARK_CAPTURE(WidePenLine, Width9Diagonal, 9, TPoint{SurfaceWidth, SurfaceHe
 BENCHMARK_CAPTURE(WidePenLine, Width9ToIntMax, 9, TPoint{INT_MAX, INT_MAX});
 BENCHMARK_CAPTURE(WidePenLine, WidthIntMax, INT_MAX, TPoint{SurfaceWidth, SurfaceHeight});
 
-} // namespace
+}   // namespace

@@ -159,7 +159,7 @@ void PasteOf10MBAndHundredBackspaces(benchmark::State& State)
 }
 BENCHMARK(PasteOf10MBAndHundredBackspaces)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}   // namespace
 
 // Every allocation of this program counted, for the peak above.
 void* operator new(size_t Size)

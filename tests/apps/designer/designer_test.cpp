@@ -81,8 +81,8 @@ TEST(DesignerCommandLineTest, BuildsSavesReopensAndPicturesAForm)
     const TRunResult made = RunDesigner(std::string("--package ") + Package + " --form " + form +
                                         " --drop TCalendarLighted@16,24 --set CalendarLighted1.ColorLight=clLime"
                                         " --set CalendarLighted1.Width=210 --set CalendarLighted1.WeekEnd=[SunDay]"
-                                        " --set \"Form1.Caption=Booking dates\" --palette --save " + form +
-                                        " --png " + png);
+                                        " --set \"Form1.Caption=Booking dates\" --palette --save " +
+                                        form + " --png " + png);
     ASSERT_EQ(made.Status, 0) << made.Output;
     EXPECT_NE(made.Output.find("dropped CalendarLighted1"), std::string::npos);
     EXPECT_NE(made.Output.find("QorvComps: TCalendarLighted"), std::string::npos);
@@ -96,13 +96,13 @@ TEST(DesignerCommandLineTest, BuildsSavesReopensAndPicturesAForm)
     ASSERT_EQ(reopened.Status, 0) << reopened.Output;
     EXPECT_NE(reopened.Output.find("CalendarLighted1.Width = 210"), std::string::npos);
     EXPECT_NE(reopened.Output.find("CalendarLighted1.ColorLight = clLime"), std::string::npos);
-    EXPECT_EQ(ReadFileText(again), text);                        // reopened identical
-    EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));      // and drawn identically
+    EXPECT_EQ(ReadFileText(again), text);                     // reopened identical
+    EXPECT_EQ(ReadFileBytes(pngAgain), ReadFileBytes(png));   // and drawn identically
 
     TBitmap picture;
     picture.LoadFromFile(png);
     EXPECT_EQ(picture.Width(), 400);
-    EXPECT_PIXEL(picture, 399, 299, clBtnFace);   // the form
+    EXPECT_PIXEL(picture, 399, 299, clBtnFace);           // the form
     EXPECT_PIXEL(picture, 16 + 200, 24 + 40, 13535740);   // Sunday's column in ColorSunday: the weekend
 }
 
@@ -126,19 +126,19 @@ TEST(DesignerCommandLineTest, ALookUpFieldChosenFromTheListAndATypedDateSurviveR
     const TRunResult chosen = RunDesigner(packages + " --form " + form +
                                           " --set DBQFullCalendarLight1.LookUpField=SHIPDATE"
                                           " --set DBQFullCalendarLight1.Date=3/5/05 --properties DBQFullCalendarLight1"
-                                          " --save " + form + " --png " + png);
+                                          " --save " +
+                                          form + " --png " + png);
     ASSERT_EQ(chosen.Status, 0) << chosen.Output;
-    EXPECT_NE(chosen.Output.find("DBQFullCalendarLight1.LookUpField = SHIPDATE\n"), std::string::npos)
-        << chosen.Output;
+    EXPECT_NE(chosen.Output.find("DBQFullCalendarLight1.LookUpField = SHIPDATE\n"), std::string::npos) << chosen.Output;
     EXPECT_NE(chosen.Output.find("DBQFullCalendarLight1.Date = 3/5/2005\n"), std::string::npos) << chosen.Output;
     const std::string text = ReadFileText(form);
-    for (const char* line : {"object Table1: TTable", "TableName = 'ORDERS'", "Active = True",
-                             "LookUpTable = Table1", "LookUpField = 'SHIPDATE'", "Date = 38416.0"})
+    for (const char* line : {"object Table1: TTable", "TableName = 'ORDERS'", "Active = True", "LookUpTable = Table1",
+                             "LookUpField = 'SHIPDATE'", "Date = 38416.0"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
     const TRunResult reopened = RunDesigner(packages + " --form " + form +
-                                            " --values DBQFullCalendarLight1.LookUpField --save " + again +
-                                            " --png " + pngAgain);
+                                            " --values DBQFullCalendarLight1.LookUpField --save " + again + " --png " +
+                                            pngAgain);
     ASSERT_EQ(reopened.Status, 0) << reopened.Output;
     EXPECT_NE(reopened.Output.find("offers SHIPDATE, CREATED"), std::string::npos);   // the table opened with the form
     EXPECT_EQ(ReadFileText(again), text);
@@ -167,7 +167,12 @@ TEST(DesignerCommandLineTest, ATextTheEditorsRefuseOrDoubtIsTold)
     ASSERT_EQ(made.Status, 0) << made.Output;
     const std::string saved = ReadFileText(form);
 
-    struct Case { const char* Setting; int Status; const char* Message; const char* Stored; };
+    struct Case {
+        const char* Setting;
+        int Status;
+        const char* Message;
+        const char* Stored;
+    };
     const Case cases[] = {
         {"Date=2.3.27", 1, "qorv-designer: '2.3.27' is not a valid date\n", "Date = 38416.0"},
         {"Date=13/45/27", 1, "qorv-designer: '13/45/27' is not a valid date\n", "Date = 38416.0"},
@@ -180,8 +185,8 @@ TEST(DesignerCommandLineTest, ATextTheEditorsRefuseOrDoubtIsTold)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Setting);
         WriteFileText(form, saved);
-        const TRunResult r =
-            RunDesigner(packages + " --form " + form + " --set DBQFullCalendarLight1." + c.Setting + " --save " + form);
+        const TRunResult r = RunDesigner(packages + " --form " + form + " --set DBQFullCalendarLight1." + c.Setting +
+                                         " --save " + form);
         EXPECT_EQ(r.Status, c.Status);
         if (*c.Message)
             EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
@@ -203,7 +208,11 @@ TEST(DesignerCommandLineTest, TheOrdersFormSavesAsItWasRead)
 
 TEST(DesignerCommandLineTest, ErrorsNameWhatWasWrong)
 {
-    struct Case { const char* Arguments; int Status; const char* Message; };
+    struct Case {
+        const char* Arguments;
+        int Status;
+        const char* Message;
+    };
     const Case cases[] = {
         {"--frobnicate", 2, "unknown argument --frobnicate"},
         {"--set NoDot=1", 2, "--set wants Component.Property=Text"},
@@ -334,13 +343,14 @@ protected:
 TEST_F(DesignerWindowTest, APersonDesignsSavesAndReopensAForm)
 {
     designer::TPaletteBar* palette = Window().Palette();
-    ASSERT_EQ(palette->ButtonCount(), 1 + static_cast<int>(PaletteEntries().size()));   // the pointer, then the package's classes
+    ASSERT_EQ(palette->ButtonCount(),
+              1 + static_cast<int>(PaletteEntries().size()));   // the pointer, then the package's classes
     const int first = ButtonOf("TCalendarLighted");
     ASSERT_GT(first, 0);
     EXPECT_EQ(palette->ButtonClass(first + 1)->Name(), "TFullCalendarLight");   // in the registered order
-    ASSERT_NE(palette->Picture(palette->ButtonClass(first)), nullptr);   // the module's bitmap
+    ASSERT_NE(palette->Picture(palette->ButtonClass(first)), nullptr);          // the module's bitmap
     EXPECT_EQ(palette->Picture(palette->ButtonClass(first))->Width(), 24);
-    EXPECT_EQ(palette->Picture(GetClass("TTable")), nullptr);             // the host's own: initials
+    EXPECT_EQ(palette->Picture(GetClass("TTable")), nullptr);   // the host's own: initials
 
     // Pick the class on its page, click the form: dropped where the click was, on the grid.
     ShowPageOf(first);
@@ -473,10 +483,10 @@ TEST_F(DesignerWindowTest, APersonChoosesALookUpFieldFromTheListAndTypesADate)
     EXPECT_EQ(RowValue("Date"), "5/15/2024");   // today, on the manual clock
     TypeIntoRow("Date", "3/5/05");
     EXPECT_EQ(RowValue("Date"), "3/5/2005");
-    TypeIntoRow("Date", "2/30/2005");            // no such day: kept, and told in the status line
+    TypeIntoRow("Date", "2/30/2005");   // no such day: kept, and told in the status line
     EXPECT_EQ(RowValue("Date"), "3/5/2005");
     EXPECT_EQ(Window().Status(), " '2/30/2005' is not a valid date");
-    TypeIntoRow("LookUpField", "NOSUCH");        // stored, with a warning
+    TypeIntoRow("LookUpField", "NOSUCH");   // stored, with a warning
     EXPECT_EQ(RowValue("LookUpField"), "NOSUCH");
     EXPECT_EQ(Window().Status(), " warning: the lookup table Table1 has no date field NOSUCH");
     TypeIntoRow("LookUpField", "SHIPDATE");
@@ -540,11 +550,11 @@ TEST_F(DesignerWindowTest, ShiftClickSelectsSeveralAndTheInspectorEditsThemToget
     Application()->Click(surface, fx + 20, fy + 160, mbLeft, {ssShift});
     ProcessMessages();
     ASSERT_EQ(FDesigner.Selection().size(), 2u);
-    EXPECT_FALSE(surface->Handle(0)->Visible());          // handles belong to one control
-    EXPECT_EQ(surface->MarkCount(), 8);                   // grey corners on each of the two
-    EXPECT_EQ(Window().Inspector()->FindRow("Name"), -1);  // a name is one component's
-    EXPECT_EQ(RowValue("Width"), "");                     // they differ
-    EXPECT_EQ(RowValue("Height"), "115");                 // they agree
+    EXPECT_FALSE(surface->Handle(0)->Visible());            // handles belong to one control
+    EXPECT_EQ(surface->MarkCount(), 8);                     // grey corners on each of the two
+    EXPECT_EQ(Window().Inspector()->FindRow("Name"), -1);   // a name is one component's
+    EXPECT_EQ(RowValue("Width"), "");                       // they differ
+    EXPECT_EQ(RowValue("Height"), "115");                   // they agree
     ClickRow("Width");
     TypeText("180");
     PressKey(VK_RETURN);
@@ -616,7 +626,7 @@ TEST_F(DesignerWindowTest, AComponentWithoutAWindowShowsAsAnIconToSelect)
     ASSERT_EQ(surface->Icons().size(), 1u);   // made again after the change, still one
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -648,7 +658,7 @@ TEST_F(DesignerWindowTest, TheDesignedFormNeverOpensAWindowOfItsOwn)
     Application()->SetBackend(nullptr);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -711,7 +721,8 @@ TEST_F(DesignerWindowTest, ComponentsGoThroughTheClipboardIntoAnotherForm)
     PressKey('C', {ssCtrl});
     ProcessMessages();
     const std::string copied = ClipboardText();
-    EXPECT_EQ(copied.rfind("object Table1: TTable\n  Left = 304\n  Top = 16\nend\nobject DataSource1: TDataSource\n", 0),
+    EXPECT_EQ(copied.rfind("object Table1: TTable\n  Left = 304\n  Top = 16\nend\nobject DataSource1: TDataSource\n",
+                           0),
               0u)
         << copied;
 
@@ -808,7 +819,7 @@ TEST_F(DesignerWindowTest, TheContextMenuAlignsSizesAndOrders)
         EXPECT_EQ(FDesigner.Selection().size(), 2u);
     }
     // A right press outside the selection selects what is under it.
-    ClickOn(Window().Surface(), fx + 300, fy + 280);   // the form
+    ClickOn(Window().Surface(), fx + 300, fy + 280);                       // the form
     Application()->Click(Window().Surface(), fx + 5, fy + 150, mbRight);   // only the second is there
     ProcessMessages();
     EXPECT_EQ(FDesigner.Selection(), TSelection{second});
@@ -943,8 +954,12 @@ TEST_F(DesignerWindowTest, ThePaletteShowsEveryComponentOnItsPage)
         const char* ClassName;
         const char* Page;
     };
-    const Case cases[] = {{"TLabel", "Standard"},       {"TListBox", "Standard"}, {"TTable", "Data Access"},
-                          {"TDBGrid", "Data Controls"}, {"TTimer", "System"},    {"TCalendar", "Samples"},
+    const Case cases[] = {{"TLabel", "Standard"},
+                          {"TListBox", "Standard"},
+                          {"TTable", "Data Access"},
+                          {"TDBGrid", "Data Controls"},
+                          {"TTimer", "System"},
+                          {"TCalendar", "Samples"},
                           {"TDBQFullCalendarLight", "QorvComps"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ClassName);
@@ -996,7 +1011,7 @@ TEST_F(DesignerWindowTest, AnIconIsDraggedAndKeepsItsPlace)
     Window().SaveToFile(TestOutputPath("designer-icon.png"));
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -1065,12 +1080,15 @@ TEST_F(DesignerWindowTest, ATableWhoseDatabaseIsGoneLeavesTheFormOpen)
 {
     const std::string path = TestOutputPath("window-gone-db.txt");
     WriteFileText(path, "object Form1: TForm\n  Width = 300\n  Height = 200\n  object Table1: TTable\n"
-                        "    DatabaseName = '" + TestOutputPath("no-such-folder/gone.db") + "'\n"
-                        "    TableName = 'ORDERS'\n    Active = True\n    Left = 16\n    Top = 16\n  end\nend\n");
+                        "    DatabaseName = '" +
+                            TestOutputPath("no-such-folder/gone.db") +
+                            "'\n"
+                            "    TableName = 'ORDERS'\n    Active = True\n    Left = 16\n    Top = 16\n  end\nend\n");
     ClickOn(Window().FileNameEdit(), 5, 5);
     TypeText(path);
     ClickOn(Window().OpenButton(), 5, 5);
-    EXPECT_EQ(Window().Status().rfind(" opened " + path + "; warning: Table1 is inactive: ", 0), 0u) << Window().Status();
+    EXPECT_EQ(Window().Status().rfind(" opened " + path + "; warning: Table1 is inactive: ", 0), 0u)
+        << Window().Status();
     auto* table = dynamic_cast<TTable*>(FDesigner.ComponentNamed("Table1"));
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE(table->Active());
@@ -1081,7 +1099,7 @@ TEST_F(DesignerWindowTest, ATableWhoseDatabaseIsGoneLeavesTheFormOpen)
     EXPECT_NE(ReadFileText(path).find("    Active = True\n"), std::string::npos) << ReadFileText(path);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -1201,4 +1219,4 @@ TEST_F(DesignerWindowTest, AClickSelectsWithoutMoving)
     EXPECT_EQ(FDesigner.FormText(), before);
 }
 
-} // namespace
+}   // namespace

@@ -132,7 +132,8 @@ public:
                 FBuffer.erase(0, nl + 1);
                 return true;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
             pollfd p{FOut, POLLIN, 0};
             if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
                 return false;
@@ -317,8 +318,9 @@ TRect PartOf(const TLayout& Layout, const std::string& Name)
 // The shown window of that title, once it is there; 0 when none came.
 unsigned long FindWindow(const TXServer& Server, const std::string& Title)
 {
-    const std::optional<std::string> found =
-        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + Title + "$"}, Server.Name());
+    const std::optional<std::string> found = RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                                      "^" + Title + "$"},
+                                                     Server.Name());
     return found ? std::strtoul(found->c_str(), nullptr, 10) : 0;
 }
 
@@ -346,8 +348,12 @@ public:
     static std::map<std::string, std::string> Environment(const std::string& Display)
     {
         const char* asan = std::getenv("ASAN_OPTIONS");
-        return {{"DISPLAY", Display},    {"LC_ALL", "en_US.UTF-8"}, {"LANG", "en_US.UTF-8"},
-                {"SDL_VIDEODRIVER", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_DATA_HOME", DataFolder()},
+        return {{"DISPLAY", Display},
+                {"LC_ALL", "en_US.UTF-8"},
+                {"LANG", "en_US.UTF-8"},
+                {"SDL_VIDEODRIVER", ""},
+                {"WAYLAND_DISPLAY", ""},
+                {"XDG_DATA_HOME", DataFolder()},
                 {"ASAN_OPTIONS", std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0"}};
     }
 
@@ -391,7 +397,10 @@ public:
     {
         EXPECT_TRUE(RunTool({"xdotool", "type", "--delay", "30", Text}, FServer.Name()));
     }
-    void Focus() { EXPECT_TRUE(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(FWindow)}, FServer.Name())); }
+    void Focus()
+    {
+        EXPECT_TRUE(RunTool({"xdotool", "windowfocus", "--sync", std::to_string(FWindow)}, FServer.Name()));
+    }
 
     // The window system's close request (WM_DELETE_WINDOW), as a window
     // manager sends it when a person closes the window.
@@ -563,7 +572,8 @@ TEST_F(RealWindowTest, TheDemosTwoDatabaseCalendarsAgreeAfterAShipDateIsMoved)
                 return false;
         return true;
     });
-    EXPECT_TRUE(agree) << "the database calendars do not show what the table holds (see RealWindow.ship-date-moved.png)";
+    EXPECT_TRUE(agree)
+        << "the database calendars do not show what the table holds (see RealWindow.ship-date-moved.png)";
     gallery.RequestClose();
     EXPECT_EQ(gallery.Process().Wait(10s), std::optional<int>(0));
 }
@@ -702,7 +712,8 @@ std::vector<TPopupWindow> Popups(Display* X)
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
         if (XGetWindowProperty(X, children[i], typeAtom, 0, 1, False, XA_ATOM, &actual, &format, &items, &after,
-                               &data) == Success && data && items == 1) {
+                               &data) == Success &&
+            data && items == 1) {
             char* name = XGetAtomName(X, *reinterpret_cast<Atom*>(data));
             popup.Type = name ? name : "";
             XFree(name);
@@ -770,7 +781,8 @@ TEST_F(RealWindowTest, TheMonthListOpensOutsideAFittedWindowAndTheWheelAndEnterC
     const TRect combo = gallery.Child("Calendar.MonthCombo");
     const int width = calendar.Right + calendar.Left, height = calendar.Bottom + calendar.Top;
     ASSERT_TRUE(RunTool({"xdotool", "windowsize", "--sync", std::to_string(gallery.Window()), std::to_string(width),
-                         std::to_string(height)}, FServer.Name()));
+                         std::to_string(height)},
+                        FServer.Name()));
     gallery.Click("Calendar.MonthCombo");
     const std::optional<TPopupWindow> list = WaitForPopup(x, MenuType);
     ASSERT_TRUE(list) << "no list window opened";
@@ -872,12 +884,13 @@ TEST_F(RealWindowTest, TheDesignersWindowListHoldsItsOneMainWindowAfterNewAndOpe
                   TGallery::Environment(FServer.Name()));
     made.ReadAll(20s);
     ASSERT_EQ(made.Wait(20s), std::optional<int>(0));
-    const std::optional<std::string> before =
-        RunTool({"xdotool", "search", "--onlyvisible", "--name", ".*"}, FServer.Name());   // the server's own
+    const std::optional<std::string> before = RunTool({"xdotool", "search", "--onlyvisible", "--name", ".*"},
+                                                      FServer.Name());   // the server's own
     TProcess designer({DesignerPath, "--package", PackagePath, "--form", form, "--window"},
                       TGallery::Environment(FServer.Name()));
-    const std::optional<std::string> found =
-        RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Qorv Designer$"}, FServer.Name());
+    const std::optional<std::string> found = RunTool({"xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                                      "^Qorv Designer$"},
+                                                     FServer.Name());
     ASSERT_TRUE(found) << "the designer's window did not show";
     const unsigned long window = std::strtoul(found->c_str(), nullptr, 10);
     Display* x = FServer.Connection();
@@ -890,8 +903,8 @@ TEST_F(RealWindowTest, TheDesignersWindowListHoldsItsOneMainWindowAfterNewAndOpe
         PointerTo(FServer, {left + buttonLeft + 31, top + 15});
         Press(FServer, 1);
         std::this_thread::sleep_for(500ms);
-        const std::optional<std::string> windows =
-            RunTool({"xdotool", "search", "--onlyvisible", "--name", ".*"}, FServer.Name());
+        const std::optional<std::string> windows = RunTool({"xdotool", "search", "--onlyvisible", "--name", ".*"},
+                                                           FServer.Name());
         ASSERT_TRUE(windows);
         EXPECT_EQ(*windows, before.value_or("") + std::to_string(window) + "\n") << "one window: the designer's";
     }
@@ -1050,7 +1063,7 @@ TEST_F(RealWindowTest, AnOrderTheDatabaseRefusesShowsAMessageDialogThatEnterClos
     EXPECT_EQ(ReadOrders("select customer from orders where id = 2"), customer);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -1168,7 +1181,7 @@ TEST_F(RealWindowTest, APersonBuildsAFormInTheDesignerAndCopiesPartOfItIntoAnoth
     designer.SetProperty("tablename", "ORDERS");
     designer.SetProperty("active", "");   // False -> True
     designer.Drop("Data_Access", "TDataSource", 352, 88);
-    designer.SetProperty("dataset", "");    // the one table
+    designer.SetProperty("dataset", "");   // the one table
     designer.Drop("Data_Controls", "TDBGrid", 8, 8);
     designer.SetProperty("datasource", "");
     designer.Drop("QorvComps", "TDBFullCalendarLight", 8, 160);
@@ -1191,8 +1204,8 @@ TEST_F(RealWindowTest, APersonBuildsAFormInTheDesignerAndCopiesPartOfItIntoAnoth
     EXPECT_TRUE(WaitForFileWith(form, {"    Left = 10\n    Top = 160\n"})) << "redone: two steps right";
 
     const TRect shape = designer.Part("Form");
-    designer.Click("Form", 352 + 14, 16 + 14);                // the table's icon
-    designer.Click("Form", 352 + 14, 88 + 14, "shift");        // and the data source's
+    designer.Click("Form", 352 + 14, 16 + 14);            // the table's icon
+    designer.Click("Form", 352 + 14, 88 + 14, "shift");   // and the data source's
     designer.Keys({"ctrl+c"});
     std::this_thread::sleep_for(300ms);
     const std::optional<std::string> copied = RunTool({"xclip", "-o", "-selection", "clipboard"}, FServer.Name());
@@ -1238,4 +1251,4 @@ TEST_F(RealWindowTest, APersonBuildsAFormInTheDesignerAndCopiesPartOfItIntoAnoth
     EXPECT_EQ(picture.Height(), shape.Height());
 }
 
-} // namespace
+}   // namespace

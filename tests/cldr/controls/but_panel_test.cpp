@@ -15,9 +15,8 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        Application()->SetOnException([](TObject*, const std::exception& E) {
-            ADD_FAILURE() << "a handler raised: " << E.what();
-        });
+        Application()->SetOnException(
+            [](TObject*, const std::exception& E) { ADD_FAILURE() << "a handler raised: " << E.what(); });
         FPanel = new TButPanel(Form());
         FPanel->SetParent(Form());
         FPanel->SetBounds(20, 20, 21, 21);
@@ -74,7 +73,7 @@ TEST_F(ButPanelTest, NewPanelIsRaisedWithoutCaptionInTheParentsColour)
 TEST_F(ButPanelTest, HeldButtonTicksAtOnceThenOncePerPeriodUntilReleased)
 {
     PressMouse(Panel(), 10, 10);
-    EXPECT_EQ(Ticks(), 1);                       // at once
+    EXPECT_EQ(Ticks(), 1);   // at once
     EXPECT_TRUE(Panel()->GetDown());
     Wait(299);
     EXPECT_EQ(Ticks(), 1);
@@ -82,7 +81,7 @@ TEST_F(ButPanelTest, HeldButtonTicksAtOnceThenOncePerPeriodUntilReleased)
     EXPECT_EQ(Ticks(), 2);
     Wait(300);
     EXPECT_EQ(Ticks(), 3);
-    ReleaseMouse(Panel(), 60, 60);               // outside: the capture brings it here
+    ReleaseMouse(Panel(), 60, 60);   // outside: the capture brings it here
     EXPECT_FALSE(Panel()->GetDown());
     EXPECT_FALSE(TimerRuns());
     Wait(1000);
@@ -130,18 +129,18 @@ TEST_F(ButPanelTest, PressOnOrBeyondTheEdgeIsSwallowedAndStopsTheTicks)
     const Case cases[] = {{0, 5}, {5, 0}, {21, 5}, {5, 21}, {-1, 5}, {0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
-        Send(WM_LBUTTONDOWN, 5, 5);           // held
+        Send(WM_LBUTTONDOWN, 5, 5);   // held
         const int ticks = Ticks(), presses = BasePresses();
         Send(WM_LBUTTONDOWN, c.X, c.Y);
         EXPECT_FALSE(Panel()->GetDown());
         EXPECT_EQ(Panel()->BevelInner(), bvNone);
         EXPECT_FALSE(TimerRuns());
-        EXPECT_EQ(BasePresses(), presses);    // the base never saw it
+        EXPECT_EQ(BasePresses(), presses);   // the base never saw it
         Wait(1000);
         EXPECT_EQ(Ticks(), ticks);
         Send(WM_LBUTTONUP, 5, 5, 0);
     }
-    Send(WM_LBUTTONDOWN, 1, 1);               // the first point inside
+    Send(WM_LBUTTONDOWN, 1, 1);   // the first point inside
     EXPECT_EQ(Ticks(), static_cast<int>(std::size(cases)) + 1);
 }
 
@@ -166,7 +165,7 @@ TEST_F(ButPanelTest, SecondPressWhileDownAddsNothing)
 {
     Send(WM_LBUTTONDOWN, 5, 5);
     Wait(200);
-    Send(WM_LBUTTONDOWN, 8, 8);    // would restart the period if it started a timer
+    Send(WM_LBUTTONDOWN, 8, 8);   // would restart the period if it started a timer
     EXPECT_EQ(Ticks(), 1);
     EXPECT_EQ(BasePresses(), 2);   // the base sees both
     Wait(100);
@@ -192,7 +191,7 @@ TEST_F(ButPanelTest, SetDownChangesOnlyTheLook)
     Wait(1000);
     EXPECT_EQ(Ticks(), 0);
     EXPECT_FALSE(TimerRuns());
-    Send(WM_LBUTTONDOWN, 5, 5);    // already down: nothing of its own
+    Send(WM_LBUTTONDOWN, 5, 5);   // already down: nothing of its own
     EXPECT_EQ(Ticks(), 0);
     Panel()->SetDown(false);
     EXPECT_EQ(Panel()->BevelInner(), bvNone);
@@ -230,17 +229,17 @@ TEST_F(ButPanelTest, GlyphIsACopyDrawnCentredAndOpaque)
     FillGlyph(source, clBlue, clRed);
     source.Surface().At(15, 15) = 0x0000FF00;   // fully transparent green: drawn as it is
     Panel()->SetGlyph(&source);
-    FillGlyph(source, clYellow, clYellow);      // later changes stay with the source
+    FillGlyph(source, clYellow, clYellow);   // later changes stay with the source
     const TPoint origin = Panel()->ClientToScreen({0, 0});
     auto expectGlyph = [&] {
-        EXPECT_PIXEL(*Form(), origin.X + 2, origin.Y + 2, clRed);      // the glyph's (0, 0)
+        EXPECT_PIXEL(*Form(), origin.X + 2, origin.Y + 2, clRed);   // the glyph's (0, 0)
         EXPECT_PIXEL(*Form(), origin.X + 3, origin.Y + 2, clBlue);
         EXPECT_PIXEL(*Form(), origin.X + 17, origin.Y + 17, clLime);   // its (15, 15)
         EXPECT_PIXEL(*Form(), origin.X + 18, origin.Y + 10, clBtnFace);
         EXPECT_PIXEL(*Form(), origin.X + 10, origin.Y + 18, clBtnFace);
     };
     expectGlyph();
-    Send(WM_LBUTTONDOWN, 5, 5);                 // pressed: the glyph stays where it was
+    Send(WM_LBUTTONDOWN, 5, 5);   // pressed: the glyph stays where it was
     expectGlyph();
 
     Panel()->SetGlyph(nullptr);
@@ -248,7 +247,7 @@ TEST_F(ButPanelTest, GlyphIsACopyDrawnCentredAndOpaque)
     EXPECT_PIXEL(*Form(), origin.X + 2, origin.Y + 2, clBtnFace);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -289,4 +288,4 @@ TEST_F(ButPanelTest, PictureOfARaisedAndAPressedArrow)
     EXPECT_PIXEL(picture, 50 + 10, 20 + 10, clBlack);
 }
 
-} // namespace
+}   // namespace

@@ -37,9 +37,8 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        Application()->SetOnException([](TObject*, const std::exception& E) {
-            ADD_FAILURE() << "a handler raised: " << E.what();
-        });
+        Application()->SetOnException(
+            [](TObject*, const std::exception& E) { ADD_FAILURE() << "a handler raised: " << E.what(); });
         FGrid = new TCountingCalendar(Form());
         FGrid->SetParent(Form());
         FGrid->SetLeft(10);
@@ -158,7 +157,7 @@ TEST_F(CalendarLightedTest, PressOnAGridLineSelectsTheDayItReports)
     TDateTime reported = 0;
     Grid()->SetOnDateClick([&](TObject*, TDateTime Date, TMouseButton) { reported = Date; });
     const TRect cell = Grid()->CellRect(4, 3);   // the 17th
-    Press(cell.Right, cell.Bottom);               // the lines' crossing below and right of it
+    Press(cell.Right, cell.Bottom);              // the lines' crossing below and right of it
     EXPECT_EQ(reported, EncodeDate(2024, 5, 17));
     EXPECT_EQ(Grid()->CalendarDate(), EncodeDate(2024, 5, 17));
 }
@@ -195,7 +194,7 @@ TEST_F(CalendarLightedTest, PressLeftOfOrAboveTheGridFiresNothing)
     for (const Case c : {Case{-3, 40}, Case{40, -2}, Case{-16, -1}}) {
         SCOPED_TRACE(testing::Message() << c.X << ", " << c.Y);
         Clock().Advance(1000);
-        Application()->MouseDown(Grid(), 40, 70, mbLeft);    // held: the grid has the capture
+        Application()->MouseDown(Grid(), 40, 70, mbLeft);   // held: the grid has the capture
         fired = 0;
         Application()->MouseDown(Grid(), c.X, c.Y, mbRight);   // arrives at the grid
         Application()->MouseUp(Grid(), c.X, c.Y, mbRight);
@@ -208,7 +207,7 @@ TEST_F(CalendarLightedTest, PressLeftOfOrAboveTheGridFiresNothing)
         EXPECT_EQ(x, c.X);   // the press reached the grid
         EXPECT_EQ(button, mbRight);
     }
-    EXPECT_NE(Grid()->CalendarDate(), shown);   // the left press picked a day
+    EXPECT_NE(Grid()->CalendarDate(), shown);                // the left press picked a day
     EXPECT_EQ(DecodeDate(Grid()->CalendarDate()).Day, 22);   // (40, 70): column 2, row 4
 }
 
@@ -250,19 +249,19 @@ TEST_F(CalendarLightedTest, PressWithAZeroDivisorFiresNothing)
     int fired = 0;
     Grid()->SetOnDateClick([&](TObject*, TDateTime, TMouseButton) { ++fired; });
     Grid()->SetOnDateDblClick([&](TObject*, TDateTime) { ++fired; });
-    Grid()->SetWidth(6);                                // Width div 7 = 0
+    Grid()->SetWidth(6);   // Width div 7 = 0
     SendMessage(Grid()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(3, 30));
     SendMessage(Grid()->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(3, 30));
     Grid()->SetWidth(122);
     Grid()->SetGridLineWidth(0);
-    Grid()->SetDefaultRowHeight(0);                     // row pitch 0
+    Grid()->SetDefaultRowHeight(0);   // row pitch 0
     SendMessage(Grid()->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(40, 30));
     SendMessage(Grid()->Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(40, 30));
     EXPECT_EQ(fired, 0);
     TMouseButton button = mbRight;
     TShiftState shift;
     int x = 0, y = 0;
-    Grid()->GetLastClick(button, shift, x, y);          // still remembered
+    Grid()->GetLastClick(button, shift, x, y);   // still remembered
     EXPECT_EQ(x, 40);
     EXPECT_EQ(y, 30);
 }
@@ -270,9 +269,9 @@ TEST_F(CalendarLightedTest, PressWithAZeroDivisorFiresNothing)
 TEST_F(CalendarLightedTest, AddAndRemoveAlwaysChangeAndClearNever)
 {
     const TDateTime may3 = EncodeDate(2024, 5, 3), may9 = EncodeDate(2024, 5, 9);
-    Grid()->AddDate(may9 + 0.75);       // kept as the whole day
+    Grid()->AddDate(may9 + 0.75);   // kept as the whole day
     Grid()->AddDate(may3);
-    Grid()->AddDate(may3 + 0.5);        // already listed
+    Grid()->AddDate(may3 + 0.5);                   // already listed
     Grid()->RemoveDate(EncodeDate(2024, 5, 20));   // never listed
     EXPECT_EQ(Grid()->Changes, 4);
     EXPECT_EQ(OnChanges(), 4);
@@ -329,7 +328,8 @@ TEST_F(CalendarLightedTest, PaintsEachDayInTheColourOfItsKind)
     const TLightDay weekEnd{cldr::SunDay, cldr::SaturDay};
     const TDateTime may4 = EncodeDate(2024, 5, 4), may8 = EncodeDate(2024, 5, 8);
     const Case cases[] = {
-        // May 2024 from Monday: the 4th is a Saturday (column 5, row 1), the 5th a Sunday (6, 1), the 8th a Wednesday (2, 2)
+        // May 2024 from Monday: the 4th is a Saturday (column 5, row 1), the 5th a Sunday (6, 1), the 8th a Wednesday
+        // (2, 2)
         {"plain day", 2024, 5, 15, true, weekEnd, {}, 2, 2, clWindow},
         {"lighted day", 2024, 5, 15, true, weekEnd, {may8}, 2, 2, clYellow},
         {"selected day", 2024, 5, 8, true, weekEnd, {}, 2, 2, clHighlight},
@@ -405,7 +405,7 @@ TEST_F(CalendarLightedTest, ColourAndWeekEndChangesWaitForTheNextPaint)
     EXPECT_FALSE(WaitsForPaint());
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -420,13 +420,13 @@ TEST_F(CalendarLightedTest, PictureOfLightedWeekendAndSelectedDays)
     TBitmap frame;
     Form()->PaintTo(frame);
     frame.SaveToFile(TestOutputPath("calendar_lighted.png"));
-    EXPECT_EQ(Background(2, 3), ColorToRGB(clLime));      // the 15th: selected and lighted
-    EXPECT_EQ(Background(5, 2), ColorToRGB(clRed));       // the 11th: a lighted Saturday
-    EXPECT_EQ(Background(6, 3), ColorToRGB(13535740));    // the 19th: a Sunday
-    EXPECT_EQ(Background(4, 1), ColorToRGB(clYellow));    // the 3rd: a lighted Friday
+    EXPECT_EQ(Background(2, 3), ColorToRGB(clLime));     // the 15th: selected and lighted
+    EXPECT_EQ(Background(5, 2), ColorToRGB(clRed));      // the 11th: a lighted Saturday
+    EXPECT_EQ(Background(6, 3), ColorToRGB(13535740));   // the 19th: a Sunday
+    EXPECT_EQ(Background(4, 1), ColorToRGB(clYellow));   // the 3rd: a lighted Friday
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -436,8 +436,12 @@ TEST_F(CalendarLightedTest, DatesBeyondAnyListAreNeverLighted)
     const TDateTime lastDay = 2147483647.0;   // the last 32-bit day number
     Grid()->AddDate(lastDay);
     EXPECT_TRUE(Grid()->DateIsInList(lastDay + 0.5));
-    const TDateTime beyond[] = {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
-                                std::numeric_limits<double>::infinity(), 1e300, -1e300, 2147483648.0,
+    const TDateTime beyond[] = {std::numeric_limits<double>::quiet_NaN(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::infinity(),
+                                1e300,
+                                -1e300,
+                                2147483648.0,
                                 4294967296.0 + 5};
     for (TDateTime d : beyond) {
         SCOPED_TRACE(d);
@@ -460,4 +464,4 @@ TEST_F(CalendarLightedTest, PressesOnAGridOfHugeCellsHitTestSafely)
     EXPECT_EQ(clicks, 0);   // every press lands in the day-name row
 }
 
-} // namespace
+}   // namespace

@@ -65,4 +65,4 @@ TEST_F(CalendarScriptsTest, NamesComeFromTheLocaleInEveryPart)
     bitmap.SaveToFile(TestOutputPath("calendar_scripts.png"));
 }
 
-} // namespace
+}   // namespace

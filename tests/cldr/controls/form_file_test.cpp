@@ -34,8 +34,7 @@ TEST_F(FormFileTest, NewComponentsStoreTheirBoundsAndWhatHasNoDefault)
 {
     auto grid = std::make_unique<TCalendarLighted>(nullptr);
     const std::string gridText = WriteComponentToText(grid.get());
-    EXPECT_EQ(StoredNames(gridText),
-              (std::vector<std::string>{"Left", "Top", "Width", "Height", "WeekEnd"}))
+    EXPECT_EQ(StoredNames(gridText), (std::vector<std::string>{"Left", "Top", "Width", "Height", "WeekEnd"}))
         << gridText;
     EXPECT_NE(gridText.find("WeekEnd = [SunDay, SaturDay]"), std::string::npos) << gridText;
 
@@ -98,7 +97,7 @@ TEST_F(FormFileTest, ChangedPropertiesReadBackAsWritten)
 TEST_F(FormFileTest, RowHeightIsStoredOnlyWhenSetApartFromTheHeight)
 {
     auto grid = std::make_unique<TCalendarLighted>(nullptr);
-    grid->SetHeight(140);            // rows follow: 19 pixels, not the published 24
+    grid->SetHeight(140);   // rows follow: 19 pixels, not the published 24
     grid->SetDefaultRowHeight(19);
     EXPECT_EQ(WriteComponentToText(grid.get()).find("DefaultRowHeight"), std::string::npos);
     grid->SetDefaultRowHeight(20);
@@ -111,8 +110,8 @@ TEST_F(FormFileTest, RowHeightIsStoredOnlyWhenSetApartFromTheHeight)
 TEST_F(FormFileTest, EveryRegisteredClassRoundTripsInsideAForm)
 {
     cldr::RegisterPackageClasses();
-    const char* const classNames[] = {"TPanel", "TEdit", "TComboBox", "TSpinEdit", "TMemo",
-                                      "TCalendar", "TCalendarLighted", "TButPanel"};
+    const char* const classNames[] = {"TPanel", "TEdit",     "TComboBox",        "TSpinEdit",
+                                      "TMemo",  "TCalendar", "TCalendarLighted", "TButPanel"};
     auto panel = std::make_unique<TPanel>(nullptr);
     panel->SetName("Host");
     int top = 0;
@@ -134,4 +133,4 @@ TEST_F(FormFileTest, EveryRegisteredClassRoundTripsInsideAForm)
     EXPECT_EQ(WriteComponentToText(copy.get()), text) << text;
 }
 
-} // namespace
+}   // namespace

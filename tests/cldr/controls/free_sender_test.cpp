@@ -145,4 +145,4 @@ TEST_F(FreeSenderTest, APackageHandlerMayFreeItsSenderOrItsForm)
     }
 }
 
-} // namespace
+}   // namespace

@@ -53,9 +53,8 @@ protected:
     {
         TFormTest::SetUp();
         cldr::RegisterPackageClasses();
-        Application()->SetOnException([](TObject*, const std::exception& E) {
-            ADD_FAILURE() << "a handler raised: " << E.what();
-        });
+        Application()->SetOnException(
+            [](TObject*, const std::exception& E) { ADD_FAILURE() << "a handler raised: " << E.what(); });
         FCal = new TWatchedCalendar(Form());
         FCal->SetParent(Form());
         FCal->SetLeft(8);
@@ -216,7 +215,7 @@ TEST_F(CompositeTest, DestructorFreesArrowsLastFirstThenEditSpinGridComboAndTime
         auto composite = std::make_unique<TFullCalendarAncestor>(Form());
         composite->SetParent(Form());
         ProcessMessages();
-        composite->SetFocus();   // the focused edit goes too
+        composite->SetFocus();                 // the focused edit goes too
         PressMouse(composite->NextDayBtn());   // and an arrow held with its timer
         watcher.Watch(composite->MonthCombo(), "combo");
         watcher.Watch(composite->Calendar(), "grid");
@@ -512,11 +511,14 @@ TEST_F(CompositeTest, PublishedPropertiesRoundTripThroughAFormFile)
 // date is kept; a form without one shows the day it is read.
 TEST_F(CompositeTest, AStoredDateSurvivesReadingAndAFormWithoutOneShowsToday)
 {
-    struct Case { const char* DateLine; TDateTime Expected; };
+    struct Case {
+        const char* DateLine;
+        TDateTime Expected;
+    };
     const Case cases[] = {
         {"  Date = 38416.0\n", EncodeDate(2005, 3, 5)},
         {"  Date = 38416.75\n", EncodeDate(2005, 3, 5) + 0.75},   // set in code with a time of day
-        {"", 0},                                                    // none stored: today
+        {"", 0},                                                  // none stored: today
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.DateLine);
@@ -628,8 +630,8 @@ TEST_F(CompositeTest, LayoutAt209StacksTheRowsOnAGridFrom4To203)
 
 TEST_F(CompositeTest, MinWidthIsTheGridsWhenTheDayNamesAreWide)
 {
-    FormatSettings().ShortDayNames = TDayNames{{"Sunday!!", "Monday!!", "Tuesday!!", "Wednesday!!", "Thursday!!",
-                                                 "Friday!!", "Saturday!!"}};
+    FormatSettings().ShortDayNames = TDayNames{
+        {"Sunday!!", "Monday!!", "Tuesday!!", "Wednesday!!", "Thursday!!", "Friday!!", "Saturday!!"}};
     Cal().SetElems();
     const cldr::TElemSizes sizes = Cal().SetSizesVsFont(Cal().Font()->Size());
     ASSERT_GT(sizes.GridWidth + 4, sizes.ElemWidth + 68);
@@ -669,9 +671,9 @@ TEST_F(CompositeTest, ArrowGlyphsAreBlueTrianglesOnTheCompositesColour)
     // Left: tip at (3, 7), base from (10, 0) to (10, 14). Right: mirrored.
     EXPECT_PIXEL(left, 8, 7, clBlue);
     EXPECT_PIXEL(left, 5, 7, clBlue);
-    EXPECT_PIXEL(left, 1, 7, clWhite);     // before the tip
-    EXPECT_PIXEL(left, 12, 7, clWhite);    // behind the base
-    EXPECT_PIXEL(left, 4, 1, clWhite);     // beside the tip, near the top
+    EXPECT_PIXEL(left, 1, 7, clWhite);    // before the tip
+    EXPECT_PIXEL(left, 12, 7, clWhite);   // behind the base
+    EXPECT_PIXEL(left, 4, 1, clWhite);    // beside the tip, near the top
     EXPECT_PIXEL(left, 15, 15, clWhite);
     EXPECT_PIXEL(left, 0, 0, clWhite);
     EXPECT_PIXEL(right, 5, 7, clBlue);
@@ -679,7 +681,7 @@ TEST_F(CompositeTest, ArrowGlyphsAreBlueTrianglesOnTheCompositesColour)
     EXPECT_PIXEL(right, 12, 7, clWhite);
     EXPECT_PIXEL(right, 9, 1, clWhite);
     EXPECT_PIXEL(right, 1, 7, clWhite);
-    EXPECT_PIXEL(left, 10, 0, clGray);     // the outline
+    EXPECT_PIXEL(left, 10, 0, clGray);   // the outline
     EXPECT_PIXEL(right, 3, 0, clGray);
 }
 
@@ -906,7 +908,7 @@ TEST_F(CompositeTest, TextThatIsNoYearIsRefusedQuietly)
     other->SetBounds(250, 8, 100, 24);
     struct Case {
         const char* Name;
-        bool SelectAll;      // else the caret goes to the end of "2027"
+        bool SelectAll;   // else the caret goes to the end of "2027"
         const char* Typed;
         bool Backspace;
         const char* Shown;   // the spin's text before leaving
@@ -1305,8 +1307,8 @@ TEST_F(CompositeTest, PicturesAt209And300By260WithLitDays)
         TBitmap picture;
         picture.SetSize(size.Width + 16, size.Height + 16);
         picture.Canvas()->Draw(0, 0, &frame);
-        picture.SaveToFile(TestOutputPath("full_calendar_" + std::to_string(size.Width) + "x" +
-                                          std::to_string(size.Height) + ".png"));
+        picture.SaveToFile(
+            TestOutputPath("full_calendar_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png"));
         // A lighted Friday in yellow, a lighted Saturday in red, a plain Sunday in the weekend colour.
         cldr::TCalendarLighted* grid = Cal().Calendar();
         const auto cellPixel = [&](int Col, int Row) {
@@ -1314,8 +1316,8 @@ TEST_F(CompositeTest, PicturesAt209And300By260WithLitDays)
             return grid->ClientToScreen({r.Left + 1, r.Top + 1});
         };
         const TPoint friday = cellPixel(4, 1), saturday = cellPixel(5, 1), sunday = cellPixel(6, 2);
-        EXPECT_PIXEL(picture, friday.X, friday.Y, clYellow);     // the 3rd, lighted
-        EXPECT_PIXEL(picture, saturday.X, saturday.Y, clRed);    // the 4th, lighted
+        EXPECT_PIXEL(picture, friday.X, friday.Y, clYellow);             // the 3rd, lighted
+        EXPECT_PIXEL(picture, saturday.X, saturday.Y, clRed);            // the 4th, lighted
         EXPECT_PIXEL(picture, sunday.X, sunday.Y, RGB(252, 137, 206));   // the 12th
         // Arrow glyphs: blue inside the first row's arrows.
         TButPanel* arrow = Cal().NextDayBtn();
@@ -1347,7 +1349,12 @@ TEST_F(CompositeTest, AnEmptyDateEndsWithAnyMoveAndAnEmptiedEditIsRefused)
              ClickAt(Cal().Calendar(), cell.Left + 3, cell.Top + 3);
          },
          today},
-        {"a typed date", [&] { TypeInto(Cal().DateEdit(), "6/1/2024"); PressKey(VK_RETURN); }, EncodeDate(2024, 6, 1)},
+        {"a typed date",
+         [&] {
+             TypeInto(Cal().DateEdit(), "6/1/2024");
+             PressKey(VK_RETURN);
+         },
+         EncodeDate(2024, 6, 1)},
         {"the month list", [&] { PickMonth(7); }, EncodeDate(2024, 7, 15)},
         {"SetDate of today", [&] { Cal().SetDate(today); }, today},
     };
@@ -1390,7 +1397,7 @@ TEST_F(CompositeTest, AnEmptyDateEndsWithAnyMoveAndAnEmptiedEditIsRefused)
     EXPECT_EQ(Cal().Date(), EncodeDate(2001, 12, 17));
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -1404,8 +1411,8 @@ protected:
     std::string Step(std::mt19937& Random, TEdit& Other)
     {
         const auto pick = [&](int Count) { return static_cast<int>(Random() % static_cast<unsigned>(Count)); };
-        const std::string typed[] = {"1999", "20275", "", "0", "-", "31/31/31", "2/29/23", "12/1/01", "5.3.05",
-                                     "1/1/1", "12/31/9999"};
+        const std::string typed[] = {"1999",    "20275",   "",       "0",     "-",         "31/31/31",
+                                     "2/29/23", "12/1/01", "5.3.05", "1/1/1", "12/31/9999"};
         std::string done;
         Clock().Advance(600);
         switch (pick(6)) {
@@ -1486,4 +1493,4 @@ TEST_F(RandomInputTest, EveryChildShowsTheCompositesDateAfterEachStep)
     }
 }
 
-} // namespace
+}   // namespace

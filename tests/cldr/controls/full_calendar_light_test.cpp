@@ -55,9 +55,8 @@ protected:
     {
         TFormTest::SetUp();
         cldr::RegisterPackageClasses();
-        Application()->SetOnException([](TObject*, const std::exception& E) {
-            ADD_FAILURE() << "a handler raised: " << E.what();
-        });
+        Application()->SetOnException(
+            [](TObject*, const std::exception& E) { ADD_FAILURE() << "a handler raised: " << E.what(); });
         FCal = new TCountedCalendar(Form());
         FCal->SetParent(Form());
         FCal->SetBounds(8, 8, 240, 300);
@@ -195,8 +194,8 @@ protected:
     int HeightForSpare(int Spare)
     {
         TFullCalendarLight& c = Lone();
-        return c.Calendar()->Height() + c.DateEdit()->Height() + c.MonthCombo()->Height() + c.YearSpin()->Height() +
-               6 + Spare;
+        return c.Calendar()->Height() + c.DateEdit()->Height() + c.MonthCombo()->Height() + c.YearSpin()->Height() + 6 +
+               Spare;
     }
     std::unique_ptr<TFullCalendarLight> FLone;
 };
@@ -583,4 +582,4 @@ end
     EXPECT_EQ(FWatch.Early, std::vector<std::string>{});
 }
 
-} // namespace
+}   // namespace

@@ -34,7 +34,7 @@ TEST_F(HostileGlyphTest, CraftedGlyphDataFailsTheReadNamingItsLine)
     beyondCap.Header(1000000, 268, 8, 6);
     beyondCap.Chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     beyondCap.End();
-    test::TPngBytes tooShort;    // within the cap, with nothing to fill it
+    test::TPngBytes tooShort;   // within the cap, with nothing to fill it
     tooShort.Header(8000, 8000, 8, 6);
     tooShort.Chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     tooShort.End();
@@ -73,4 +73,4 @@ TEST_F(HostileGlyphTest, ASoundGlyphStillReadsAndShows)
     EXPECT_EQ(panel->GetGlyph()->Canvas()->Pixel(2, 1), clRed);
 }
 
-} // namespace
+}   // namespace

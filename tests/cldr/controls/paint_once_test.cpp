@@ -73,4 +73,4 @@ TEST_F(PaintOnceTest, FullRepaintPaintsEveryPixelAsTheFirstPaintDid)
     }
 }
 
-} // namespace
+}   // namespace

@@ -46,4 +46,4 @@ TEST_F(TextFitTest, MonthNamesStayClearOfTheComboButton)
     }
 }
 
-} // namespace
+}   // namespace

@@ -38,7 +38,7 @@ TEST(CacheMonths, AnyDateOfACachedMonthFindsItsFlags)
     EXPECT_TRUE(cache.DateState(EncodeDate(2024, 3, 25), flags));
     EXPECT_EQ(flags, Lit({3, 17}));
 
-    cache.AddDate(EncodeDate(2024, 3, 2), Lit({1, 2}));         // cached already: ignored
+    cache.AddDate(EncodeDate(2024, 3, 2), Lit({1, 2}));   // cached already: ignored
     EXPECT_EQ(cache.Count(), 1);
     EXPECT_TRUE(cache.DateState(EncodeDate(2024, 3, 2), flags));
     EXPECT_EQ(flags, Lit({3, 17}));
@@ -55,9 +55,9 @@ TEST(CacheMonths, KeepsMonthsAscendingAndTestsTheRangeFirst)
     EXPECT_EQ(cache.Items(1).MonthStart, EncodeDate(2024, 3, 1));
     EXPECT_EQ(cache.Items(2).MonthStart, EncodeDate(2024, 5, 1));
     EXPECT_EQ(cache.Items(1).Days, Lit({3}));
-    EXPECT_FALSE(cache.DateIsInList(EncodeDate(2024, 2, 14)));   // inside the range, not cached
-    EXPECT_FALSE(cache.DateIsInList(EncodeDate(2024, 6, 1)));    // after the last
-    EXPECT_FALSE(cache.DateIsInList(EncodeDate(2023, 12, 31)));  // before the first
+    EXPECT_FALSE(cache.DateIsInList(EncodeDate(2024, 2, 14)));    // inside the range, not cached
+    EXPECT_FALSE(cache.DateIsInList(EncodeDate(2024, 6, 1)));     // after the last
+    EXPECT_FALSE(cache.DateIsInList(EncodeDate(2023, 12, 31)));   // before the first
     TDayFlags flags = Lit({30});
     EXPECT_FALSE(cache.DateState(EncodeDate(2024, 2, 14), flags));
     EXPECT_EQ(flags, Lit({30}));
@@ -104,7 +104,7 @@ TEST(CacheMonths, StoresFlagsOfDaysTheMonthLacks)
     ASSERT_TRUE(cache.DateState(EncodeDate(2023, 2, 28), flags));
     EXPECT_EQ(flags, Lit({29, 30, 31}));
     TDayFlags raw{};
-    raw[0] = 0xFF;                                    // non-zero flags come back byte for byte
+    raw[0] = 0xFF;   // non-zero flags come back byte for byte
     raw[30] = 2;
     cache.AddDate(EncodeDate(2023, 4, 1), raw);
     ASSERT_TRUE(cache.DateState(EncodeDate(2023, 4, 30), flags));
@@ -153,4 +153,4 @@ TEST(CacheMonths, RandomMonthsMatchAMap)
     }
 }
 
-} // namespace
+}   // namespace

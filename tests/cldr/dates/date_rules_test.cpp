@@ -32,9 +32,9 @@ struct TTypedCase {
     const char* Pattern;
     char Separator;
     const char* Text;
-    int PivotYear;              // the year of the calendar's own date
-    int TodayYear;              // decides StrToDate's century window
-    int Year, Month, Day;       // Year 0: refused
+    int PivotYear;          // the year of the calendar's own date
+    int TodayYear;          // decides StrToDate's century window
+    int Year, Month, Day;   // Year 0: refused
 };
 
 TEST_F(TypedDateTest, CorrectStringReadsCompletesOrRefuses)
@@ -47,10 +47,10 @@ TEST_F(TypedDateTest, CorrectStringReadsCompletesOrRefuses)
         {"dd.MM.yy", '.', "5.3.50", 1999, 1960, 1950, 3, 5},     // 50 is not below 50: as typed
         {"dd.MM.yy", '.', "5.3.2005", 1999, 2025, 2005, 3, 5},
         {"dd.MM.yy", '.', " 5.3.05", 1999, 2025, 2005, 3, 5},
-        {"dd.MM.yy", '.', "5.65539.05", 1999, 2025, 2005, 3, 5}, // month 65539: low 16 bits are 3
-        {"dd.MM.yy", '.', "5.3.-1", 1999, 2025, 1999, 3, 5},     // 16-bit 65535 % 100 < 50: -1 + 2000
-        {"yyyy-MM-dd", '-', "05-03-07", 1985, 2025, 2005, 3, 7}, // 2005-3-7
-        {"MM/dd/yy", '/', "03/07/05", 1999, 2025, 2005, 3, 7},   // 3/7/2005
+        {"dd.MM.yy", '.', "5.65539.05", 1999, 2025, 2005, 3, 5},   // month 65539: low 16 bits are 3
+        {"dd.MM.yy", '.', "5.3.-1", 1999, 2025, 1999, 3, 5},       // 16-bit 65535 % 100 < 50: -1 + 2000
+        {"yyyy-MM-dd", '-', "05-03-07", 1985, 2025, 2005, 3, 7},   // 2005-3-7
+        {"MM/dd/yy", '/', "03/07/05", 1999, 2025, 2005, 3, 7},     // 3/7/2005
         {"M/d/yy", '/', "12/31/99", 1999, 2025, 1999, 12, 31},
         {"M/d/yy", '/', "2/29/24", 1985, 2025, 2024, 2, 29},
         // rejected before StrToDate
@@ -62,12 +62,12 @@ TEST_F(TypedDateTest, CorrectStringReadsCompletesOrRefuses)
         {"dd.MM.yy", '.', "32.1.05", 1999, 2025, 0, 0, 0},
         {"dd.MM.yy", '.', "5.0.05", 1999, 2025, 0, 0, 0},
         {"dd.MM.yy", '.', "5.3.x", 1999, 2025, 0, 0, 0},
-        {"dd.MM.yy", '.', "5.3.", 1999, 2025, 0, 0, 0},          // third field: the whole text
+        {"dd.MM.yy", '.', "5.3.", 1999, 2025, 0, 0, 0},   // third field: the whole text
         {"dd.MM.yy", '.', "..", 1999, 2025, 0, 0, 0},
         {"dd.MM.yy", '.', "", 1999, 2025, 0, 0, 0},
-        {"dd.MM.yy", '.', "5.65536.05", 1999, 2025, 0, 0, 0},    // low 16 bits are 0
-        {"MM/dd/yy", '/', "3/7/", 1999, 2025, 0, 0, 0},          // the year, third, is "3/7/"
-        {"yyyy-MM-dd", '-', "05-03-", 1985, 2025, 0, 0, 0},      // the day, third, is "05-03-"
+        {"dd.MM.yy", '.', "5.65536.05", 1999, 2025, 0, 0, 0},   // low 16 bits are 0
+        {"MM/dd/yy", '/', "3/7/", 1999, 2025, 0, 0, 0},         // the year, third, is "3/7/"
+        {"yyyy-MM-dd", '-', "05-03-", 1985, 2025, 0, 0, 0},     // the day, third, is "05-03-"
         {"yyyy-MM-dd", '-', "-03-07", 1985, 2025, 0, 0, 0},
     };
     for (const TTypedCase& c : cases) {
@@ -86,7 +86,10 @@ TEST_F(TypedDateTest, CorrectStringReadsCompletesOrRefuses)
 // caller that shows it have nothing else to go on.
 TEST_F(TypedDateTest, CorrectStringSaysWhyItRefuses)
 {
-    const struct { const char* Text; const char* Message; } cases[] = {
+    const struct {
+        const char* Text;
+        const char* Message;
+    } cases[] = {
         {"5.3", "'5.3' is not day, month and year as dd.MM.yy"},
         {"5.3.x", "'5.3.x' is no date: its year 'x' is no number"},
         {"5.13.05", "'5.13.05' is no date: its month '13' is not 1..12"},
@@ -107,10 +110,13 @@ TEST_F(TypedDateTest, CorrectStringSaysWhyItRefuses)
 
 TEST_F(TypedDateTest, CorrectStringLetsStrToDateRaise)
 {
-    const struct { const char* Text; int PivotYear; } cases[] = {
-        {"31.4.1999", 1999},     // passes the checks; April has 30 days
-        {"29.2.23", 1999},       // completed to 29.2.2023
-        {"5.65539.05", 2005},    // not completed: StrToDate sees month 65539
+    const struct {
+        const char* Text;
+        int PivotYear;
+    } cases[] = {
+        {"31.4.1999", 1999},    // passes the checks; April has 30 days
+        {"29.2.23", 1999},      // completed to 29.2.2023
+        {"5.65539.05", 2005},   // not completed: StrToDate sees month 65539
     };
     Use("dd.MM.yy", '.');
     for (const auto& c : cases) {
@@ -124,9 +130,9 @@ TEST_F(TypedDateTest, SetProperDateCompletesTheYearOnly)
     const TTypedCase cases[] = {
         {"dd.MM.yy", '.', "5.3.05", 0, 1999, 2005, 3, 5},
         {"dd.MM.yy", '.', "05.03.05", 0, 1999, 2005, 3, 5},
-        {"dd.MM.yy", '.', "5.3.05", 0, 2005, 2005, 3, 5},        // as typed: window around 2005
+        {"dd.MM.yy", '.', "5.3.05", 0, 2005, 2005, 3, 5},   // as typed: window around 2005
         {"dd.MM.yy", '.', "5.3.60", 0, 1999, 1960, 3, 5},
-        {"dd.MM.yy", '.', "15.03", 0, 1999, 1999, 3, 15},        // year text "15.03": StrToDate decides
+        {"dd.MM.yy", '.', "15.03", 0, 1999, 1999, 3, 15},   // year text "15.03": StrToDate decides
         {"MM/dd/yy", '/', "3/7/5", 0, 1999, 2005, 3, 7},
         {"yyyy-MM-dd", '-', "05-03-07", 0, 1985, 2005, 3, 7},
     };
@@ -140,11 +146,14 @@ TEST_F(TypedDateTest, SetProperDateCompletesTheYearOnly)
 
 TEST_F(TypedDateTest, SetProperDateRaisesOnUnreadableText)
 {
-    const struct { const char* Text; int TodayYear; } cases[] = {
-        {"abc", 1999},        // year text "abc": StrToDate raises
-        {"5.3.ab", 1999},     // pivot test holds: StrToInt("ab") raises
-        {"5.3.ab", 2005},     // pivot test fails: StrToDate raises
-        {"5.13.05", 1999},    // completed to 5.13.2005, no month 13
+    const struct {
+        const char* Text;
+        int TodayYear;
+    } cases[] = {
+        {"abc", 1999},       // year text "abc": StrToDate raises
+        {"5.3.ab", 1999},    // pivot test holds: StrToInt("ab") raises
+        {"5.3.ab", 2005},    // pivot test fails: StrToDate raises
+        {"5.13.05", 1999},   // completed to 5.13.2005, no month 13
         {"", 1999},
     };
     Use("dd.MM.yy", '.');
@@ -171,9 +180,11 @@ TEST_F(TypedDateTest, StringIsDataValGivesZeroForNoDate)
 
 TEST(DayInMonth, FollowsGregorianLeapYears)
 {
-    struct Case { int Year, Month, Days; };
+    struct Case {
+        int Year, Month, Days;
+    };
     const Case cases[] = {
-        {2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29}, {2100, 2, 28}, {1600, 2, 29},
+        {2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},  {2100, 2, 28}, {1600, 2, 29},
         {2024, 4, 30}, {2024, 6, 30}, {2024, 9, 30}, {2024, 11, 30}, {2024, 1, 31}, {2024, 12, 31},
     };
     for (const Case& c : cases) {
@@ -185,12 +196,14 @@ TEST(DayInMonth, FollowsGregorianLeapYears)
 
 TEST(AlignDateFormat, WidensTheFirstYearRun)
 {
-    struct Case { const char* Format; const char* Aligned; };
+    struct Case {
+        const char* Format;
+        const char* Aligned;
+    };
     const Case cases[] = {
-        {"dd.MM.yy", "dd.MM.yyyy"},  {"M/d/yy", "M/d/yyyy"},     {"dd.MM.yyyy", "dd.MM.yyyy"},
-        {"YY-mm-dd", "yyyy-mm-dd"},  {"yy/MM/dd", "yyyy/MM/dd"}, {"dd.MM", "yyyydd.MM"},
-        {"d.M.y", "d.M.yyyy"},       {"yyyyy", "yyyy"},          {"y.M.yY", "yyyy.M.yY"},
-        {"", "yyyy"},
+        {"dd.MM.yy", "dd.MM.yyyy"}, {"M/d/yy", "M/d/yyyy"}, {"dd.MM.yyyy", "dd.MM.yyyy"}, {"YY-mm-dd", "yyyy-mm-dd"},
+        {"yy/MM/dd", "yyyy/MM/dd"}, {"dd.MM", "yyyydd.MM"}, {"d.M.y", "d.M.yyyy"},        {"yyyyy", "yyyy"},
+        {"y.M.yY", "yyyy.M.yY"},    {"", "yyyy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Format);
@@ -198,4 +211,4 @@ TEST(AlignDateFormat, WidensTheFirstYearRun)
     }
 }
 
-} // namespace
+}   // namespace

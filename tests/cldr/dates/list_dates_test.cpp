@@ -23,13 +23,13 @@ std::vector<double> Entries(const TListDates& List)
 TEST(ListDates, KeepsWholeDays)
 {
     TListDates list;
-    list.AddDate(100.75);                            // day 100 at 18:00
-    EXPECT_TRUE(list.DateIsInList(100.1));           // the same day at 02:24
+    list.AddDate(100.75);                    // day 100 at 18:00
+    EXPECT_TRUE(list.DateIsInList(100.1));   // the same day at 02:24
     EXPECT_FALSE(list.DateIsInList(101));
     EXPECT_EQ(list.GetDate(0), 100.0);
     list.AddDate(100.2);
     EXPECT_EQ(Entries(list), std::vector<double>({100}));
-    list.AddDate(-1.25);                             // Floor: day -2, before 0 and every later day
+    list.AddDate(-1.25);   // Floor: day -2, before 0 and every later day
     list.AddDate(0.5);
     EXPECT_EQ(Entries(list), std::vector<double>({-2, 0, 100}));
     EXPECT_TRUE(list.DateIsInList(-1.9));
@@ -49,7 +49,7 @@ TEST(ListDates, AddDateSortsAndAddDateFastDoesNot)
     list.AddDateFast(110.5);
     EXPECT_EQ(Entries(list), std::vector<double>({110, 101}));
     EXPECT_TRUE(list.DateIsInList(101) && list.DateIsInList(110));
-    list.RemoveDate(50);                             // absent: nothing happens, order stays lost
+    list.RemoveDate(50);   // absent: nothing happens, order stays lost
     EXPECT_EQ(Entries(list), std::vector<double>({110, 101}));
     EXPECT_TRUE(list.DateIsInList(101) && list.DateIsInList(110));
     list.SortAsDate();
@@ -62,13 +62,13 @@ TEST(ListDates, PutDateDuplicatesGoLowestIndexFirst)
     TListDates list;
     for (double day : {1, 2, 3, 4})
         list.AddDate(day);
-    list.PutDate(3, 2);                              // 1 2 3 2
-    list.RemoveDate(2);                              // the entry at index 1 goes
+    list.PutDate(3, 2);   // 1 2 3 2
+    list.RemoveDate(2);   // the entry at index 1 goes
     EXPECT_EQ(Entries(list), std::vector<double>({1, 3, 2}));
     EXPECT_TRUE(list.DateIsInList(2));
 
-    list.PutDate(0, 3);                              // 3 3 2
-    list.SortAsDate();                               // 2 3 3: a sorted list holding a duplicate
+    list.PutDate(0, 3);   // 3 3 2
+    list.SortAsDate();    // 2 3 3: a sorted list holding a duplicate
     list.RemoveDate(3);
     EXPECT_EQ(Entries(list), std::vector<double>({2, 3}));
     list.AddDate(3);
@@ -89,7 +89,7 @@ TEST(ListDates, BadIndexesRaiseAndChangeNothing)
         }
         EXPECT_THROW(list.PutDate(index, 9), vcl::EListError);
     }
-    EXPECT_THROW(list.AddDate(1e12), vcl::EConvertError);    // beyond 32-bit day keys
+    EXPECT_THROW(list.AddDate(1e12), vcl::EConvertError);   // beyond 32-bit day keys
     EXPECT_THROW(list.PutDate(0, -1e12), vcl::EConvertError);
     EXPECT_EQ(Entries(list), std::vector<double>({7}));
 }
@@ -131,7 +131,7 @@ private:
 
 TEST(ListDates, RandomOperationsMatchThePlainScans)
 {
-    constexpr int lowKey = -12, highKey = 12;      // few keys, so days repeat often
+    constexpr int lowKey = -12, highKey = 12;   // few keys, so days repeat often
     std::mt19937 random(20240229);
     std::uniform_int_distribution<int> keys(lowKey, highKey);
     std::uniform_real_distribution<double> timeOfDay(0.0, 0.999);
@@ -142,13 +142,29 @@ TEST(ListDates, RandomOperationsMatchThePlainScans)
             const int key = keys(random);
             const double date = key + timeOfDay(random);
             switch (random() % 16) {
-            case 0: case 1: case 2: case 3:
-                list.AddDate(date); reference.AddDate(key); break;
-            case 4: case 5: case 6: case 7:
-                list.AddDateFast(date); reference.AddDateFast(key); break;
-            case 8: case 9: case 10:
-                list.RemoveDate(date); reference.RemoveDate(key); break;
-            case 11: case 12: case 13:
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                list.AddDate(date);
+                reference.AddDate(key);
+                break;
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+                list.AddDateFast(date);
+                reference.AddDateFast(key);
+                break;
+            case 8:
+            case 9:
+            case 10:
+                list.RemoveDate(date);
+                reference.RemoveDate(key);
+                break;
+            case 11:
+            case 12:
+            case 13:
                 if (reference.Count() > 0) {
                     const int index = static_cast<int>(random() % static_cast<unsigned>(reference.Count()));
                     list.PutDate(index, date);
@@ -156,7 +172,9 @@ TEST(ListDates, RandomOperationsMatchThePlainScans)
                 }
                 break;
             case 14:
-                list.SortAsDate(); reference.SortAsDate(); break;
+                list.SortAsDate();
+                reference.SortAsDate();
+                break;
             default:
                 if (random() % 4 == 0) {
                     list.Clear();
@@ -171,4 +189,4 @@ TEST(ListDates, RandomOperationsMatchThePlainScans)
     }
 }
 
-} // namespace
+}   // namespace

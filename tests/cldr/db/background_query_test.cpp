@@ -19,7 +19,10 @@ using cldr::TDBQFullCalendarLight;
 
 namespace {
 
-TDateTime Day(int Year, int Month, int DayOfMonth) { return EncodeDate(Year, Month, DayOfMonth); }
+TDateTime Day(int Year, int Month, int DayOfMonth)
+{
+    return EncodeDate(Year, Month, DayOfMonth);
+}
 
 // A point of a day's cell of the calendar's grid clear of its text, in the
 // form's coordinates.
@@ -38,7 +41,7 @@ TPoint DayCorner(cldr::TFullCalendarAncestor& Calendar, int DayOfMonth)
     return {};
 }
 
-} // namespace
+}   // namespace
 
 class BackgroundCalendarTest : public TDbCalendarTest {
 protected:
@@ -191,8 +194,9 @@ TEST_P(BackgroundCalendarTest, AutoRefreshReadsTheVersionOnTheWorkerAndLightsAno
 
     TSession other(nullptr);
     other.SetSessionName("Other");
-    other.Connection(Database())->Execute(std::string("insert into orders (shipdate) values (") +
-                                          (IsSQLite() ? "'2001-12-20')" : "date '2001-12-20')"));
+    other.Connection(Database())
+        ->Execute(std::string("insert into orders (shipdate) values (") +
+                  (IsSQLite() ? "'2001-12-20')" : "date '2001-12-20')"));
     for (int i = 0; i < 20 && !calendar->DateIsInList(Day(2001, 12, 20)); ++i) {
         tick();
         AwaitLights(calendar);

@@ -87,7 +87,8 @@ int TDbCalendarTest::TableScans(const std::string& Table)
     const auto connection = Session().Connection(FDb.Name);
     connection->Execute("select pg_stat_force_next_flush()");   // flushed as the statement ends
     return std::stoi(ScalarText(*connection, "select coalesce(seq_scan, 0) + coalesce(idx_scan, 0) from "
-                                             "pg_stat_user_tables where relid = '" + Table + "'::regclass"));
+                                             "pg_stat_user_tables where relid = '" +
+                                                 Table + "'::regclass"));
 }
 
 std::string TDbCalendarTest::ServerSnapshot()

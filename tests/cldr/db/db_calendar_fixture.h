@@ -75,12 +75,12 @@ private:
 };
 
 // Runs the suite's cases (a descendant of TDbCalendarTest) on both engines.
-#define QORV_DB_CALENDAR_ENGINES(Suite)                                                                   \
-    INSTANTIATE_TEST_SUITE_P(Engines, Suite, testing::Values(vcl::enSQLite, vcl::enPostgreSQL),             \
-                             [](const testing::TestParamInfo<vcl::TEngine>& Info) {                       \
-                                 return std::string(Info.param == vcl::enSQLite ? "SQLite" : "PostgreSQL"); \
+#define QORV_DB_CALENDAR_ENGINES(Suite)                                                                                \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite, testing::Values(vcl::enSQLite, vcl::enPostgreSQL),                        \
+                             [](const testing::TestParamInfo<vcl::TEngine>& Info) {                                    \
+                                 return std::string(Info.param == vcl::enSQLite ? "SQLite" : "PostgreSQL");            \
                              })
 
-#define QORV_DB_CALENDAR_SUITE(Suite)                                                                     \
-    class Suite : public TDbCalendarTest {};                                                              \
+#define QORV_DB_CALENDAR_SUITE(Suite)                                                                                  \
+    class Suite : public TDbCalendarTest {};                                                                           \
     QORV_DB_CALENDAR_ENGINES(Suite)

@@ -19,7 +19,10 @@ using cldr::TDBFullCalendarLight;
 
 namespace {
 
-TDateTime Day(int Year, int Month, int DayOfMonth) { return EncodeDate(Year, Month, DayOfMonth); }
+TDateTime Day(int Year, int Month, int DayOfMonth)
+{
+    return EncodeDate(Year, Month, DayOfMonth);
+}
 
 // An edit beside the calendar, for the focus to go to.
 TEdit* OtherEdit(TForm& Form)
@@ -47,15 +50,14 @@ bool ShowsASelectedDay(TForm& Form, cldr::TFullCalendarAncestor& Calendar)
         for (int col = 0; col < 7; ++col) {
             const TRect cell = grid.CellRect(col, row);
             const int x = origin.X - form.X + cell.Left + 2, y = origin.Y - form.Y + cell.Top + 2;
-            if (PixelToColor(shot.Surface().At(x, y)) ==
-                ColorToRGB(clHighlight))
+            if (PixelToColor(shot.Surface().At(x, y)) == ColorToRGB(clHighlight))
                 return true;
         }
     }
     return false;
 }
 
-} // namespace
+}   // namespace
 
 QORV_DB_CALENDAR_SUITE(DBCalendarTest);
 
@@ -105,7 +107,8 @@ TEST_P(DBCalendarTest, AClickedDayIsWrittenBeforeTheClickEndsAndPostedToDisk)
 TEST_P(DBCalendarTest, AFieldWithATimeOfDayMovesTheCalendarToThatMoment)
 {
     MakeOrders({"2001-12-17"});
-    Exec(std::string("update orders set shipped = ") + (IsSQLite() ? "'2001-03-05 12:00:00'" : "timestamp '2001-03-05 12:00:00'"));
+    Exec(std::string("update orders set shipped = ") +
+         (IsSQLite() ? "'2001-03-05 12:00:00'" : "timestamp '2001-03-05 12:00:00'"));
     OpenOrders();
     auto* calendar = MakeCalendar<TDBFullCalendarLight>("shipped");
     EXPECT_EQ(calendar->Date(), Day(2001, 3, 5) + 0.5);
@@ -224,9 +227,9 @@ TEST_P(DBCalendarTest, AValueThatIsNoDateShowsEmptyAndAMovedDateIsWrittenOverIt)
 {
     const std::vector<std::pair<std::string, std::string>> values =
         IsSQLite() ? std::vector<std::pair<std::string, std::string>>{{"'soon'", ""},
-                                                                       {"'2001-02-30'", ""},
-                                                                       {"julianday('2001-12-24')", "12/24/2001"},
-                                                                       {"unixepoch('2001-12-24')", "12/24/2001"}}
+                                                                      {"'2001-02-30'", ""},
+                                                                      {"julianday('2001-12-24')", "12/24/2001"},
+                                                                      {"unixepoch('2001-12-24')", "12/24/2001"}}
                    : std::vector<std::pair<std::string, std::string>>{{"'infinity'", ""}, {"'10000-01-01'", ""}};
     MakeOrders(std::vector<std::string>(values.size(), "2001-12-17"));
     for (size_t i = 0; i < values.size(); ++i)

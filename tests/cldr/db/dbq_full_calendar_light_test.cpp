@@ -12,7 +12,10 @@ using cldr::TDBQFullCalendarLight;
 
 namespace {
 
-TDateTime Day(int Year, int Month, int DayOfMonth) { return EncodeDate(Year, Month, DayOfMonth); }
+TDateTime Day(int Year, int Month, int DayOfMonth)
+{
+    return EncodeDate(Year, Month, DayOfMonth);
+}
 
 std::vector<TDateTime> Lit(const TDBQFullCalendarLight& Calendar)
 {
@@ -32,7 +35,7 @@ std::string Flags(const cldr::TDayFlags& Days)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 QORV_DB_CALENDAR_SUITE(DBQCalendarTest);
 
@@ -233,7 +236,7 @@ TEST_P(DBQCalendarTest, AfterThreeFailuresAClosedTableOpensNoQuery)
     table->Close();
     ClickAt(calendar->NextMonthBtn(), 4, 4);
     EXPECT_EQ(calendar->FailCount(), 4);
-    EXPECT_EQ(reported, 2);                    // not asked: nothing failed
+    EXPECT_EQ(reported, 2);   // not asked: nothing failed
     EXPECT_EQ(Queries(), sent);
     EXPECT_EQ(calendar->Query()->EngineText(), before);   // nothing reached the engine
     EXPECT_EQ(calendar->MonthCache().Count(), 0);
@@ -388,8 +391,8 @@ TEST_P(DBQCalendarTest, PostsAndDeletesThroughAnyDataSetRelightTheCalendarAtOnce
     ClickAt(calendar->PrevMonthBtn(), 4, 4);
     ASSERT_EQ(Queries(), 2);
 
-    bound->SetDate(Day(2001, 12, 20));   // a person moves the order ...
-    Orders()->Post();                    // ... and it is posted
+    bound->SetDate(Day(2001, 12, 20));                         // a person moves the order ...
+    Orders()->Post();                                          // ... and it is posted
     EXPECT_FALSE(calendar->DateIsInList(Day(2001, 12, 15)));   // put out at once
     ProcessMessages();
     EXPECT_EQ(Lit(*calendar), (std::vector<TDateTime>{Day(2001, 12, 3), Day(2001, 12, 20), Day(2002, 1, 9)}));
@@ -465,8 +468,9 @@ TEST_P(DBQCalendarTest, AutoRefreshLightsAnotherConnectionsInsertAndCostsNoQuery
 
     TSession other(nullptr);
     other.SetSessionName("Other");
-    other.Connection(Database())->Execute(std::string("insert into orders (shipdate) values (") +
-                                          (IsSQLite() ? "'2001-12-20')" : "date '2001-12-20')"));
+    other.Connection(Database())
+        ->Execute(std::string("insert into orders (shipdate) values (") +
+                  (IsSQLite() ? "'2001-12-20')" : "date '2001-12-20')"));
     for (int i = 0; i < 5 && !calendar->DateIsInList(Day(2001, 12, 20)); ++i)
         tick();
     EXPECT_TRUE(calendar->DateIsInList(Day(2001, 12, 20)));

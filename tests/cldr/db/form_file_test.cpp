@@ -38,7 +38,7 @@ protected:
     std::string FPath;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(DBCalendarFormFileTest, PropertiesAndReferencesRoundTripAndTheReadCalendarShowsItsField)
 {
@@ -65,8 +65,7 @@ TEST_F(DBCalendarFormFileTest, PropertiesAndReferencesRoundTripAndTheReadCalenda
 
     const std::string text = WriteComponentToText(&form);
     for (const char* line : {"DataSource = OrdersSource", "DataField = 'shipdate'", "ReadOnly = True",
-                             "LookUpTable = Orders", "LookUpField = 'shipdate'", "Quoted = True",
-                             "AutoRefresh = 500"})
+                             "LookUpTable = Orders", "LookUpField = 'shipdate'", "Quoted = True", "AutoRefresh = 500"})
         EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 
     std::unique_ptr<TComponent> read = ReadComponentFromText(text);

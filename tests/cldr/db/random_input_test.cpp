@@ -81,13 +81,12 @@ TEST_P(DBRandomInputTest, WhatTheCalendarShowsWhenAnOrderIsLeftIsOnDisk)
         ClickAt(list, 5, 5);   // the focus leaves the calendar for the list
         ProcessMessages();
         const int id = static_cast<int>(Orders()->FieldByName("id")->AsInteger());
-        const std::string shown =
-            calendar->DateEmpty() ? "<null>" : FormatDateTime("yyyy-mm-dd", calendar->Date());
+        const std::string shown = calendar->DateEmpty() ? "<null>" : FormatDateTime("yyyy-mm-dd", calendar->Date());
         const int by = Pick(2) ? 1 : -1;
         Orders()->MoveBy(Orders()->RecNo() + by < 1 || Orders()->RecNo() + by > 6 ? -by : by);
         ProcessMessages();
-        SCOPED_TRACE(testing::Message() << "step " << step << ", order " << id << ", the last steps: "
-                                        << testing::PrintToString(steps));
+        SCOPED_TRACE(testing::Message() << "step " << step << ", order " << id
+                                        << ", the last steps: " << testing::PrintToString(steps));
         ASSERT_EQ(ReadBack("select shipdate from orders where id = " + std::to_string(id)), shown);
         const TField* field = Orders()->FieldByName("shipdate");
         ASSERT_EQ(calendar->DateEmpty(), field->IsNull());

@@ -51,7 +51,7 @@ TEST_P(TwoFormsTest, TheSecondPostOfAMovedDateFailsAndKeepsBothDates)
         EXPECT_NE(std::string(e.what()).find("the record was changed by another user"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ReadBack("select shipdate from orders"), "2001-12-20");   // the first date, on disk
-    EXPECT_EQ(otherOrders->State(), dsEdit);                               // the second, still shown
+    EXPECT_EQ(otherOrders->State(), dsEdit);                            // the second, still shown
     EXPECT_EQ(second->Date(), EncodeDate(2001, 12, 24));
     EXPECT_EQ(otherOrders->FieldByName("shipdate")->AsDateTime(), EncodeDate(2001, 12, 24));
 

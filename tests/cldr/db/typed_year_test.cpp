@@ -16,7 +16,7 @@ namespace {
 
 QORV_DB_CALENDAR_SUITE(TypedYearTest);
 
-} // namespace
+}   // namespace
 
 TEST_P(TypedYearTest, ReachesDiskFromBothBoundCalendars)
 {

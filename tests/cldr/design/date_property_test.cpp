@@ -28,8 +28,8 @@ private:
 
 void RegisterDated()
 {
-    static const bool done = (RegisterClass<TDated, TComponent>("TDated")
-                                  .Property("Date", TypeInfoDateTime(), &TDated::Date, &TDated::SetDate),
+    static const bool done = (RegisterClass<TDated, TComponent>("TDated").Property("Date", TypeInfoDateTime(),
+                                                                                   &TDated::Date, &TDated::SetDate),
                               true);
     (void)done;
 }
@@ -78,12 +78,18 @@ TEST_F(DatePropertyTest, ShowsTheShortPatternWithAFourDigitYear)
 
 TEST_F(DatePropertyTest, TypedTwoDigitYearsFollowToday)
 {
-    struct Case { int TodayYear; const char* Format; char Separator; const char* Typed; int Year, Month, Day; };
+    struct Case {
+        int TodayYear;
+        const char* Format;
+        char Separator;
+        const char* Typed;
+        int Year, Month, Day;
+    };
     const Case cases[] = {
-        {2024, "dd.MM.yy", '.', "5.3.05", 2005, 3, 5},     // handed to StrToDate as typed
+        {2024, "dd.MM.yy", '.', "5.3.05", 2005, 3, 5},   // handed to StrToDate as typed
         {2000, "dd.MM.yy", '.', "5.3.05", 2005, 3, 5},
-        {2080, "dd.MM.yy", '.', "5.3.05", 2105, 3, 5},     // StrToDate's own window, 50 years back
-        {1990, "dd.MM.yy", '.', "5.3.05", 2005, 3, 5},     // 81..99: the next century
+        {2080, "dd.MM.yy", '.', "5.3.05", 2105, 3, 5},   // StrToDate's own window, 50 years back
+        {1990, "dd.MM.yy", '.', "5.3.05", 2005, 3, 5},   // 81..99: the next century
         {2090, "dd.MM.yy", '.', "5.3.05", 2105, 3, 5},
         {2024, "dd.MM.yy", '.', "05.03.2005", 2005, 3, 5},
         {2024, "M/d/yy", '/', "3/5/05", 2005, 3, 5},
@@ -131,4 +137,4 @@ TEST_F(DatePropertyTest, UnreadableTextChangesNothingSilently)
     EXPECT_FALSE(Editor({&A, &B, &C}).AllEqual());
 }
 
-} // namespace
+}   // namespace

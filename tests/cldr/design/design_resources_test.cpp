@@ -31,8 +31,8 @@ TEST(PaletteBitmapTest, EveryPictureIsItsOwnMotifOnOlive)
             EXPECT_NE(std::find(vga.begin(), vga.end(), pixel), vga.end());
             olive += pixel == vga[3];
         }
-        EXPECT_GT(olive, 24u * 24 / 8);           // a background around
-        EXPECT_LT(olive, 24u * 24 * 3 / 4);       // and a motif on it
+        EXPECT_GT(olive, 24u * 24 / 8);       // a background around
+        EXPECT_LT(olive, 24u * 24 * 3 / 4);   // and a motif on it
         distinct.insert(picture.Pixels());
         TBitmap bitmap;
         bitmap.Surface() = picture;
@@ -79,4 +79,4 @@ TEST(PackageResourceTest, TableHoldsTheDescriptionInfoAndVersion)
     EXPECT_EQ(table, cldr::PackageResources());   // made once
 }
 
-} // namespace
+}   // namespace

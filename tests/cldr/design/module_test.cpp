@@ -98,7 +98,8 @@ TEST(PackageModuleTest, RegisterPutsThePackageOnThePalette)
     EXPECT_EQ(calls,
               (std::vector<std::string>{
                   "RegisterComponents QorvComps TCalendarLighted", "RegisterComponents QorvComps TFullCalendarLight",
-                  "RegisterComponents QorvComps TDBFullCalendarLight", "RegisterComponents QorvComps TDBQFullCalendarLight",
+                  "RegisterComponents QorvComps TDBFullCalendarLight",
+                  "RegisterComponents QorvComps TDBQFullCalendarLight",
                   "RegisterPropertyEditor TDateTime TFullCalendarLight Date TDateProperty",
                   "RegisterPropertyEditor string TDBQFullCalendarLight LookUpField TQLookFieldProperty"}));
     const auto palette = PaletteEntries();
@@ -117,7 +118,8 @@ TEST(PackageModuleTest, PalettePicturesDecodeFromTheModule)
 {
     TLoaded package(ModulePath);
     const auto& vga = VgaPalette();
-    for (const char* name : {"TCALENDARLIGHTED", "TFULLCALENDARLIGHT", "TDBFULLCALENDARLIGHT", "TDBQFULLCALENDARLIGHT"}) {
+    for (const char* name :
+         {"TCALENDARLIGHTED", "TFULLCALENDARLIGHT", "TDBFULLCALENDARLIGHT", "TDBQFULLCALENDARLIGHT"}) {
         SCOPED_TRACE(name);
         const TPackageResource* r = package->FindResource(RT_BITMAP, name);
         ASSERT_NE(r, nullptr);
@@ -125,13 +127,13 @@ TEST(PackageModuleTest, PalettePicturesDecodeFromTheModule)
         ASSERT_GE(bmp.size(), 118u);
         EXPECT_EQ(static_cast<int32_t>(Le32(bmp, 18)), 24);   // width
         EXPECT_EQ(static_cast<int32_t>(Le32(bmp, 22)), 24);   // height, positive: bottom-up
-        EXPECT_EQ(bmp[28], 4);                                 // bits per pixel
-        EXPECT_EQ(Le32(bmp, 30), 0u);                          // uncompressed
-        for (size_t i = 0; i < 16; ++i) {                      // the VGA palette, blue green red 0
+        EXPECT_EQ(bmp[28], 4);                                // bits per pixel
+        EXPECT_EQ(Le32(bmp, 30), 0u);                         // uncompressed
+        for (size_t i = 0; i < 16; ++i) {                     // the VGA palette, blue green red 0
             const uint32_t entry = Le32(bmp, 54 + 4 * i);
             EXPECT_EQ(0xFF000000u | entry, vga[i]) << "entry " << i;
         }
-        EXPECT_EQ(bmp[118] >> 4, 3);                           // the first pixel stored: bottom-left, olive
+        EXPECT_EQ(bmp[118] >> 4, 3);   // the first pixel stored: bottom-left, olive
         TBitmap picture;
         picture.LoadFromBytes(bmp, name);
         EXPECT_EQ(picture.Surface().At(0, 23), vga[3]);
@@ -248,4 +250,4 @@ TEST(PackageModuleTest, AFileThatIsNoPackageLeavesNothingLoaded)
     EXPECT_TRUE(LoadedPackages().empty());
 }
 
-} // namespace
+}   // namespace

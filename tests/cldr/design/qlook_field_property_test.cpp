@@ -105,7 +105,10 @@ protected:
 
 TEST_F(QLookFieldPropertyTest, AnOpenTableOffersItsDateFieldsInFieldOrder)
 {
-    struct Case { const char* Table; std::vector<std::string> Offered; };
+    struct Case {
+        const char* Table;
+        std::vector<std::string> Offered;
+    };
     const Case cases[] = {
         {"orders", {"SHIPDATE", "CREATED"}},   // ID and NOTE left out; as the table names them, not sorted
         {"notes", {}},                         // offered, and empty
@@ -210,4 +213,4 @@ TEST_F(QLookFieldPropertyTest, AComponentWithoutALookUpTableIsAWrongCast)
     EXPECT_THROW(Offered(editor), EInvalidCast);
 }
 
-} // namespace
+}   // namespace

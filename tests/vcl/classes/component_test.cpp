@@ -238,4 +238,4 @@ TEST(ComponentState, DesigningReachesOwnedAndLaterInsertedComponents)
     EXPECT_FALSE(late->ComponentState().Contains(csDesigning));
 }
 
-} // namespace
+}   // namespace

@@ -42,7 +42,7 @@ private:
     uint8_t FBits = 0;
 };
 
-} // namespace
+}   // namespace
 
 namespace vcl {
 template <>
@@ -57,8 +57,8 @@ template <>
 struct TTypeInfoOf<TDay> {
     static const TTypeInfo* Get()
     {
-        static const TTypeInfo info = TTypeInfo::Enumeration(
-            "TDay", {"SunDay", "MonDay", "TuesDay", "WednesDay", "ThursDay", "FriDay", "SaturDay"});
+        static const TTypeInfo info = TTypeInfo::Enumeration("TDay", {"SunDay", "MonDay", "TuesDay", "WednesDay",
+                                                                      "ThursDay", "FriDay", "SaturDay"});
         return &info;
     }
 };
@@ -70,7 +70,7 @@ struct TTypeInfoOf<TDays> {
         return &info;
     }
 };
-} // namespace vcl
+}   // namespace vcl
 
 namespace {
 
@@ -230,7 +230,10 @@ protected:
         LoadedLog.clear();
     }
 
-    static TThing* Thing(TComponent* Root, const char* Name) { return dynamic_cast<TThing*>(Root->FindComponent(Name)); }
+    static TThing* Thing(TComponent* Root, const char* Name)
+    {
+        return dynamic_cast<TThing*>(Root->FindComponent(Name));
+    }
 };
 
 // Every kind of value, a forward reference (Thing1 -> Thing2), an event
@@ -338,8 +341,8 @@ TEST_F(FormFileTest, ReaderRebuildsTheComponentsThatWriteTheSameTextAgain)
 
     // Loaded: root first, then in reading order, each still loading and
     // with its references resolved; no component is loading afterwards.
-    EXPECT_EQ(LoadedLog, (std::vector<std::string>{"Form1", "Thing1 buddy=Thing2", "Thing2", "Box",
-                                                   "Thing3 buddy=Form1"}));
+    EXPECT_EQ(LoadedLog,
+              (std::vector<std::string>{"Form1", "Thing1 buddy=Thing2", "Thing2", "Box", "Thing3 buddy=Form1"}));
     for (TComponent* c : {static_cast<TComponent*>(form), static_cast<TComponent*>(thing1),
                           static_cast<TComponent*>(thing2), static_cast<TComponent*>(thing3)}) {
         EXPECT_FALSE(c->ComponentState().Contains(csLoading)) << c->Name();
@@ -390,8 +393,8 @@ TEST_F(FormFileTest, StringsKeepQuotesControlCharactersAndUtf8)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Literal);
         EXPECT_EQ(QuoteString(c.Value), c.Literal);
-        std::unique_ptr<TComponent> root =
-            ReadComponentFromText(std::string("object T: TThing\n  Caption = ") + c.Literal + "\nend\n");
+        std::unique_ptr<TComponent> root = ReadComponentFromText(std::string("object T: TThing\n  Caption = ") +
+                                                                 c.Literal + "\nend\n");
         EXPECT_EQ(dynamic_cast<TThing*>(root.get())->Caption(), c.Value);
     }
     struct Read {
@@ -406,16 +409,25 @@ TEST_F(FormFileTest, StringsKeepQuotesControlCharactersAndUtf8)
     };
     for (const Read& r : reads) {
         SCOPED_TRACE(r.Literal);
-        std::unique_ptr<TComponent> root =
-            ReadComponentFromText(std::string("object T: TThing\n  Caption = ") + r.Literal + "\nend\n");
+        std::unique_ptr<TComponent> root = ReadComponentFromText(std::string("object T: TThing\n  Caption = ") +
+                                                                 r.Literal + "\nend\n");
         EXPECT_EQ(dynamic_cast<TThing*>(root.get())->Caption(), r.Value);
     }
 }
 
 TEST_F(FormFileTest, FloatsReadBackToTheSameBits)
 {
-    const double values[] = {0.1,     1.0 / 3,  1e300, -0.0, 5e-324, 38416.5, -2.5e-10, 123456789012345678.0,
-                             1e21,    2.0,      std::numeric_limits<double>::infinity(),
+    const double values[] = {0.1,
+                             1.0 / 3,
+                             1e300,
+                             -0.0,
+                             5e-324,
+                             38416.5,
+                             -2.5e-10,
+                             123456789012345678.0,
+                             1e21,
+                             2.0,
+                             std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
     for (double value : values) {
         const std::string text = FormatFloat(value);
@@ -552,4 +564,4 @@ TEST_F(FormFileTest, ListsAndSetsReadInTheirLooserForms)
     EXPECT_EQ(thing->Font()->Data, (std::vector<uint8_t>{0x0A, 0x0B, 0xFF}));
 }
 
-} // namespace
+}   // namespace

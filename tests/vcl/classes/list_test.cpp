@@ -103,4 +103,4 @@ TEST(List, SortUsesTheComparisonAndKeepsEqualItemsInOrder)
     EXPECT_EQ(order, "bedac");
 }
 
-} // namespace
+}   // namespace

@@ -41,7 +41,7 @@ TEST(StringList, DeleteShiftsStringsWithTheirObjectsAndBadIndexesRaise)
     EXPECT_THROW(list.Delete(-1), EListError);
     EXPECT_THROW(list.Insert(3, "x"), EListError);
     EXPECT_THROW(list.SetObjects(2, nullptr), EListError);
-    list.Insert(2, "end");   // Count itself is a place to insert
+    list.Insert(2, "end");               // Count itself is a place to insert
     EXPECT_EQ(list.IndexOf("END"), 2);   // case-insensitive by default
 }
 
@@ -86,7 +86,7 @@ TEST(StringList, CaseSensitiveListsSortAndFindByBytes)
     EXPECT_EQ(list.IndexOf("a"), 2);
     int index = -1;
     EXPECT_FALSE(list.Find("C", index));
-    EXPECT_EQ(index, 2);   // where it would go
+    EXPECT_EQ(index, 2);            // where it would go
     list.SetCaseSensitive(false);   // resorts; equal ones keep their order
     EXPECT_EQ(Items(list), (std::vector<std::string>{"A", "a", "B", "b"}));
 }
@@ -142,12 +142,9 @@ TEST(StringList, CommaTextQuotesWhatWouldSplitAndReadsItBack)
         const char* Text;
     };
     const Case cases[] = {
-        {{"a", "b", "c"}, "a,b,c"},
-        {{"two words", "x"}, "\"two words\",x"},
-        {{"a,b"}, "\"a,b\""},
-        {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
-        {{"", "x", ""}, "\"\",x,\"\""},
-        {{"tab\there"}, "\"tab\there\""},
+        {{"a", "b", "c"}, "a,b,c"},     {{"two words", "x"}, "\"two words\",x"},
+        {{"a,b"}, "\"a,b\""},           {{"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        {{"", "x", ""}, "\"\",x,\"\""}, {{"tab\there"}, "\"tab\there\""},
         {{"ünïcode"}, "ünïcode"},
     };
     for (const Case& c : cases) {
@@ -228,4 +225,4 @@ TEST(StringList, AssignCopiesStringsAndObjects)
     EXPECT_THROW(copy.Assign(nullptr), EConvertError);
 }
 
-} // namespace
+}   // namespace

@@ -15,7 +15,7 @@ enum class TShade { shNone, shLight, shDark };
 
 using TCountEvent = std::function<void(vcl::TObject* Sender, int Count)>;
 
-} // namespace
+}   // namespace
 
 namespace vcl {
 template <>
@@ -34,7 +34,7 @@ struct TTypeInfoOf<TShade> {
         return &info;
     }
 };
-} // namespace vcl
+}   // namespace vcl
 
 namespace {
 
@@ -156,9 +156,9 @@ TEST_F(TypInfoTest, PropertiesComeParentFirstAndARepublishedOneKeepsItsPlace)
     EXPECT_EQ(derived->Parent(), base);
     EXPECT_TRUE(derived->InheritsFrom(GetClass("TComponent")));
     EXPECT_FALSE(base->InheritsFrom(derived));
-    EXPECT_EQ(PropertyNames(derived), (std::vector<std::string>{"Name", "Tag", "Width", "Start", "Shade", "Area",
-                                                                "Ratio", "When", "Small", "Buddy", "OnPing",
-                                                                "OnCount"}));
+    EXPECT_EQ(PropertyNames(derived),
+              (std::vector<std::string>{"Name", "Tag", "Width", "Start", "Shade", "Area", "Ratio", "When", "Small",
+                                        "Buddy", "OnPing", "OnCount"}));
 
     TBase b(nullptr);
     TDerived d(nullptr);
@@ -189,8 +189,12 @@ TEST_F(TypInfoTest, TypeInformationTellsDateTimeFromDouble)
         TTypeKind Kind;
     };
     const Case cases[] = {
-        {"Tag", "Int64", tkInt64},          {"Width", "Integer", tkInteger}, {"Small", "SmallInt", tkInteger},
-        {"Shade", "TShade", tkEnumeration}, {"Name", "string", tkString},    {"Buddy", "TBase", tkClass},
+        {"Tag", "Int64", tkInt64},
+        {"Width", "Integer", tkInteger},
+        {"Small", "SmallInt", tkInteger},
+        {"Shade", "TShade", tkEnumeration},
+        {"Name", "string", tkString},
+        {"Buddy", "TBase", tkClass},
         {"OnPing", "TNotifyEvent", tkMethod},
     };
     for (const Case& c : cases) {
@@ -290,8 +294,7 @@ TEST_F(TypInfoTest, RegistrationRefusesMistakes)
     EXPECT_EQ(GetClass("TLateChild"), nullptr);
 
     auto builder = RegisterClass<TMistyped, TComponent>("TMistyped");
-    EXPECT_THROW(builder.Property("Text", TypeInfoDateTime(), &TMistyped::Text, &TMistyped::SetText),
-                 EComponentError);
+    EXPECT_THROW(builder.Property("Text", TypeInfoDateTime(), &TMistyped::Text, &TMistyped::SetText), EComponentError);
     EXPECT_EQ(GetClass("TMistyped")->FindProperty("Text"), nullptr);
     EXPECT_THROW(builder.Republish("Nothing", 1), EComponentError);
 }
@@ -318,4 +321,4 @@ TEST_F(TypInfoTest, PublishedHandlersBindToTheInstanceAndDispatchVirtually)
     EXPECT_FALSE(root.MethodAddress("Missing").has_value());
 }
 
-} // namespace
+}   // namespace

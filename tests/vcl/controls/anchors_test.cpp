@@ -55,9 +55,8 @@ TEST_F(AnchorsTest, EachCombinationFollowsTheEdgesItNamesThroughAResizeSweep)
             const int dx = change[0], dy = change[1];
             SCOPED_TRACE(testing::Message() << dx << ", " << dy);
             Form()->SetBounds(0, 0, 400 + dx, 300 + dy);
-            EXPECT_EQ(panel->BoundsRect(),
-                      Bounds(20 + c.LeftPerTwo * dx / 2, 30 + c.TopPerTwo * dy / 2, 100 + c.WidthPerTwo * dx / 2,
-                             50 + c.HeightPerTwo * dy / 2));
+            EXPECT_EQ(panel->BoundsRect(), Bounds(20 + c.LeftPerTwo * dx / 2, 30 + c.TopPerTwo * dy / 2,
+                                                  100 + c.WidthPerTwo * dx / 2, 50 + c.HeightPerTwo * dy / 2));
         }
         delete panel;
     }
@@ -102,7 +101,7 @@ TEST_F(AnchorsTest, ConstraintsHoldEverySizeGivenAndApplyAtOnce)
     EXPECT_EQ(panel->Height(), 80);
     Form()->SetBounds(0, 0, 400, 300);   // back: the anchors' base still holds
     EXPECT_EQ(panel->BoundsRect(), Bounds(20, 30, 100, 50));
-    panel->SetAlign(alClient);           // alignment is held too
+    panel->SetAlign(alClient);   // alignment is held too
     EXPECT_EQ(panel->Height(), 80);
     panel->SetAlign(alNone);
     panel->SetWidth(10);
@@ -110,7 +109,7 @@ TEST_F(AnchorsTest, ConstraintsHoldEverySizeGivenAndApplyAtOnce)
     panel->Constraints()->SetMaxWidth(40);   // a maximum below the minimum gives way to it
     EXPECT_EQ(panel->Width(), 60);
     panel->Constraints()->SetMinWidth(0);
-    EXPECT_EQ(panel->Width(), 40);            // the new bound applies at once
+    EXPECT_EQ(panel->Width(), 40);   // the new bound applies at once
 
     Form()->Constraints()->SetMinWidth(300);
     Form()->SetBounds(0, 0, 100, 100);
@@ -140,4 +139,4 @@ TEST_F(AnchorsTest, AFormFileKeepsAnchorsAndConstraintsAndTheFormResizesAsDesign
     EXPECT_EQ(panelCopy->BoundsRect(), Bounds(400, 300, 80, 30));
 }
 
-} // namespace
+}   // namespace

@@ -65,23 +65,23 @@ TEST_F(ClipChildrenTest, ParentsDrawingLeavesTheChildsPixelsAlone)
     auto* inner = new TProbe(filler, Bounds(10, 10, 20, 20));
     inner->SetColor(clLime);
     ProcessMessages();
-    EXPECT_PIXEL(*Form(), 150 + 5, 10 + 5, clYellow);     // the filler's own area, drawn over
-    EXPECT_PIXEL(*Form(), 150 + 15, 10 + 15, clLime);     // its child, under the yellow half
+    EXPECT_PIXEL(*Form(), 150 + 5, 10 + 5, clYellow);   // the filler's own area, drawn over
+    EXPECT_PIXEL(*Form(), 150 + 15, 10 + 15, clLime);   // its child, under the yellow half
     EXPECT_PIXEL(*Form(), 150 + 60, 10 + 5, clBlue);
 
     TCanvas* canvas = Parent->Canvas();
     canvas->Brush()->SetColor(clNavy);
     canvas->FillRect({0, 0, 100, 80});
     EXPECT_PIXEL(*Form(), 10 + 5, 10 + 5, clNavy);
-    EXPECT_PIXEL(*Form(), 10 + 30, 10 + 20, clLime);      // the child still shows
+    EXPECT_PIXEL(*Form(), 10 + 30, 10 + 20, clLime);   // the child still shows
 }
 
 TEST_F(ClipChildrenTest, ChildMovedAwayUncoversItsPlaceForTheParent)
 {
     Child->SetBounds(60, 40, 40, 30);
     ProcessMessages();
-    EXPECT_PIXEL(*Form(), 10 + 25, 10 + 15, clRed);       // where the child was
-    EXPECT_PIXEL(*Form(), 10 + 65, 10 + 45, clLime);      // where it is now
+    EXPECT_PIXEL(*Form(), 10 + 25, 10 + 15, clRed);    // where the child was
+    EXPECT_PIXEL(*Form(), 10 + 65, 10 + 45, clLime);   // where it is now
     Child->Hide();
     ProcessMessages();
     EXPECT_PIXEL(*Form(), 10 + 65, 10 + 45, clRed);
@@ -112,4 +112,4 @@ TEST_F(ClipChildrenTest, BackBufferComesWithTheFirstShowAndAllocatesNothingWhile
     }
 }
 
-} // namespace
+}   // namespace

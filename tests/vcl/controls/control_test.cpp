@@ -120,7 +120,7 @@ TEST_F(ControlTest, PopupMenuReferenceIsClearedWhenTheMenuGoes)
 // freed first, nothing is freed twice and nothing points at a freed control.
 TEST_F(ControlTest, DestructionInAnyOrderLeavesNothingDangling)
 {
-    using TFree = std::function<void(TProbe* Parent, TProbe* Child, TComponent* Owner)>;
+    using TFree = std::function<void(TProbe * Parent, TProbe * Child, TComponent * Owner)>;
     struct Case {
         const char* What;
         bool ChildOwnedFirst;   // the owner frees the last owned first
@@ -130,11 +130,13 @@ TEST_F(ControlTest, DestructionInAnyOrderLeavesNothingDangling)
     const Case cases[] = {
         {"owner frees the child, then the parent", false, ownerOnly},
         {"owner frees the parent, which frees the child", true, ownerOnly},
-        {"parent first", false, [](TProbe* Parent, TProbe*, TComponent* Owner) {
+        {"parent first", false,
+         [](TProbe* Parent, TProbe*, TComponent* Owner) {
              delete Parent;
              delete Owner;
          }},
-        {"child first", false, [](TProbe* Parent, TProbe* Child, TComponent* Owner) {
+        {"child first", false,
+         [](TProbe* Parent, TProbe* Child, TComponent* Owner) {
              delete Child;
              delete Parent;
              delete Owner;
@@ -180,4 +182,4 @@ TEST_F(ControlTest, OwnerFreesParentedChildrenItDoesNotParent)
     ProcessMessages();
 }
 
-} // namespace
+}   // namespace

@@ -88,8 +88,8 @@ TEST_F(FocusTest, HandlerThatMovesTheFocusAgainEndsTheFirstMove)
     });
     Log.clear();
     A2->SetFocus();
-    EXPECT_EQ(Log, (Lines{"kill A1", "set A2", "exit A1", "kill A2", "set B1", "exit A2", "exit A", "enter B",
-                          "enter B1"}));
+    EXPECT_EQ(Log,
+              (Lines{"kill A1", "set A2", "exit A1", "kill A2", "set B1", "exit A2", "exit A", "enter B", "enter B1"}));
     EXPECT_EQ(Form()->ActiveControl(), B1);
 }
 
@@ -138,4 +138,4 @@ TEST_F(FocusTest, TabVisitsTabStopsInTabOrderThroughNestedControls)
     EXPECT_EQ(Form()->ActiveControl(), A1);
 }
 
-} // namespace
+}   // namespace

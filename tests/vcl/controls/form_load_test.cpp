@@ -75,8 +75,10 @@ TEST_F(FormLoadTest, ABulkReadKeepsWindowOrderTabOrderAndNames)
     constexpr int Count = 300;
     std::string text = "object F: TForm\nWidth = 100\nHeight = 100\n";
     for (int i = 0; i < Count; ++i) {
-        text += "object C" + std::to_string(i) + ": TPanel\nLeft = 0\nTop = 0\nWidth = 50\nHeight = 50\n"
-                "TabOrder = " + std::to_string(i) + "\nend\n";
+        text += "object C" + std::to_string(i) +
+                ": TPanel\nLeft = 0\nTop = 0\nWidth = 50\nHeight = 50\n"
+                "TabOrder = " +
+                std::to_string(i) + "\nend\n";
     }
     text += "end\n";
     auto root = ReadComponentFromText(text);
@@ -114,4 +116,4 @@ TEST_F(FormLoadTest, AContainerGivenAWindowLaterStacksItsChildrenInOrder)
     box->SetParent(nullptr);
 }
 
-} // namespace
+}   // namespace

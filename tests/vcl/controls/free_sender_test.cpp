@@ -103,9 +103,7 @@ TEST_F(FreeSenderTest, AHandlerMayFreeItsSenderOrItsForm)
          [](TForm&, TProbe& b, const std::function<void()>& f) { b.SetOnEnter([f](TObject*) { f(); }); },
          [](FreeSenderTest&, TForm&, TProbe& b) { Application()->Click(&b, 10, 10); }},
         {"OnClose frees the form", true,
-         [](TForm& d, TProbe&, const std::function<void()>& f) {
-             d.SetOnClose([f](TObject*, TCloseAction&) { f(); });
-         },
+         [](TForm& d, TProbe&, const std::function<void()>& f) { d.SetOnClose([f](TObject*, TCloseAction&) { f(); }); },
          [](FreeSenderTest&, TForm& d, TProbe&) {
              PostMessage(d.Handle(), WM_CLOSE);   // as the window system asks
              Application()->ProcessMessages();
@@ -128,8 +126,9 @@ TEST_F(FreeSenderTest, AHandlerMayFreeItsSenderOrItsForm)
         if (!Dialog)
             MakeDialog();   // the previous case freed it
         TAliveGuard form(Dialog), button(Button);
-        c.Bind(*Dialog, *Button, c.FreesForm ? std::function<void()>([this] { FreeDialog(); })
-                                             : std::function<void()>([this] { FreeButton(); }));
+        c.Bind(*Dialog, *Button,
+               c.FreesForm ? std::function<void()>([this] { FreeDialog(); })
+                           : std::function<void()>([this] { FreeButton(); }));
         c.Trigger(*this, *Dialog, *Button);
         ProcessMessages();
         EXPECT_FALSE(button);
@@ -149,7 +148,7 @@ TEST_F(FreeSenderTest, ReleaseFreesTheFormOnceTheMessageIsDone)
     Button->SetOnClick([this, &aliveAfterRelease](TObject*) {
         TAliveGuard alive(Dialog);
         Dialog->Release();
-        Dialog->SetCaption("closing");   // still usable until the message is done
+        Dialog->SetCaption("closing");      // still usable until the message is done
         Application()->ProcessMessages();   // a nested pass does not free it either
         aliveAfterRelease = static_cast<bool>(alive);
     });
@@ -227,4 +226,4 @@ TEST_F(FreeSenderTest, WhateverOnExceptionThrowsStaysInTheLoop)
     EXPECT_EQ(handled, 3);
 }
 
-} // namespace
+}   // namespace

@@ -57,8 +57,8 @@ TEST_F(KeyboardTest, KeyComesAsDownCharUp)
         int Char;   // -1: no WM_CHAR
     };
     const Case cases[] = {
-        {VK_RETURN, {}, 13}, {'A', {}, 'a'},        {'A', {ssShift}, 'A'}, {'C', {ssCtrl}, 3},
-        {'5', {}, '5'},      {VK_LEFT, {}, -1},     {VK_DELETE, {}, -1},   {'A', {ssAlt}, -1},
+        {VK_RETURN, {}, 13}, {'A', {}, 'a'},    {'A', {ssShift}, 'A'}, {'C', {ssCtrl}, 3},
+        {'5', {}, '5'},      {VK_LEFT, {}, -1}, {VK_DELETE, {}, -1},   {'A', {ssAlt}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.Key);
@@ -121,4 +121,4 @@ TEST_F(KeyboardTest, KeysGoToTheActiveFormAndBackWhenItCloses)
     EXPECT_EQ(FTypist->Typed, "13");
 }
 
-} // namespace
+}   // namespace

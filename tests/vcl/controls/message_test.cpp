@@ -25,10 +25,8 @@ TEST_F(MessageTest, SizeChangeSendsTheNewClientSize)
         bool Sized;
     };
     const Case cases[] = {
-        {"move only", Bounds(30, 40, 100, 50), false},
-        {"same bounds", Bounds(30, 40, 100, 50), false},
-        {"wider", Bounds(30, 40, 120, 50), true},
-        {"taller and moved", Bounds(0, 0, 120, 70), true},
+        {"move only", Bounds(30, 40, 100, 50), false}, {"same bounds", Bounds(30, 40, 100, 50), false},
+        {"wider", Bounds(30, 40, 120, 50), true},      {"taller and moved", Bounds(0, 0, 120, 70), true},
         {"negative size", Bounds(0, 0, -5, 70), true},
     };
     for (const Case& c : cases) {
@@ -190,4 +188,4 @@ TEST_F(MessageTest, ClosingTheMainFormEndsRun)
     Application()->SetMainForm(nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -28,9 +28,9 @@ TEST_F(ModalTest, EndsWithTheResultSetHidesTheFormAndGivesTheKeysBack)
 {
     auto dialog = MakeDialog();
     bool shownDuring = false;
-    const TModalResult result = RunModal([&] { return dialog->ShowModal(); },
-                                         {[&] {
-                                             shownDuring = dialog->Visible() && Application()->ActiveForm() == dialog.get();
+    const TModalResult result = RunModal([&] { return dialog->ShowModal(); }, {[&] {
+                                             shownDuring = dialog->Visible() &&
+                                                           Application()->ActiveForm() == dialog.get();
                                              dialog->SetModalResult(mrYes);
                                          }});
     EXPECT_EQ(result, mrYes);
@@ -70,10 +70,11 @@ TEST_F(ModalTest, OtherFormsGetNoInputWhileTheLoopRuns)
     inside->SetTabStop(true);
     RunModal([&] { return dialog->ShowModal(); },
              {[&] { Application()->Click(behind, 5, 5); },
-              [&] { Application()->InputMouseWheel(Form(), {20, 20}, 120, {}); },
+              [&] {
+                  Application()->InputMouseWheel(Form(), {20, 20}, 120, {});
+              },
               [&] { Application()->SetActiveForm(Form()); },   // as a window manager's focus would
-              [&] { Application()->Click(inside, 5, 5); },
-              [&] { PressKey('A'); },
+              [&] { Application()->Click(inside, 5, 5); }, [&] { PressKey('A'); },
               [&] { dialog->SetModalResult(mrOk); }});
     EXPECT_EQ(behind->Count(WM_LBUTTONDOWN), 0);
     EXPECT_EQ(behind->Count(WM_MOUSEWHEEL), 0);
@@ -92,8 +93,7 @@ TEST_F(ModalTest, NestedLoopsEachEndWithTheirOwnResult)
     const TModalResult outerResult =
         RunModal([&] { return outer->ShowModal(); },
                  {[&] { innerResult = inner->ShowModal(); },   // runs the next two steps itself
-                  [&] { EXPECT_EQ(Application()->ModalForm(), inner.get()); },
-                  [&] { inner->SetModalResult(mrNo); },
+                  [&] { EXPECT_EQ(Application()->ModalForm(), inner.get()); }, [&] { inner->SetModalResult(mrNo); },
                   [&] {
                       EXPECT_EQ(Application()->ModalForm(), outer.get());
                       EXPECT_EQ(Application()->ActiveForm(), outer.get());
@@ -146,4 +146,4 @@ TEST_F(ModalTest, AShownOrEmbeddedFormCannotBeMadeModal)
     EXPECT_EQ(Application()->ModalForm(), nullptr);
 }
 
-} // namespace
+}   // namespace

@@ -31,12 +31,11 @@ TEST_F(MouseTest, PressReachesTheDeepestWindowInItsOwnCoordinates)
         TPoint ClientPoint;
     };
     const Case cases[] = {
-        {{35, 56}, "Inner", {5, 6}},      // inside the nested child
-        {{30, 50}, "Inner", {0, 0}},      // its top-left pixel
-        {{79, 89}, "Inner", {49, 39}},    // its bottom-right pixel
-        {{80, 56}, "Outer", {60, 26}},    // just right of the child
-        {{25, 35}, "Outer", {5, 5}},
-        {{5, 5}, "", {5, 5}},             // the form
+        {{35, 56}, "Inner", {5, 6}},                           // inside the nested child
+        {{30, 50}, "Inner", {0, 0}},                           // its top-left pixel
+        {{79, 89}, "Inner", {49, 39}},                         // its bottom-right pixel
+        {{80, 56}, "Outer", {60, 26}},                         // just right of the child
+        {{25, 35}, "Outer", {5, 5}},   {{5, 5}, "", {5, 5}},   // the form
     };
     int formPresses = 0;
     Form()->SetOnMouseDown([&](TObject*, TMouseButton, TShiftState, int, int) { ++formPresses; });
@@ -114,7 +113,7 @@ TEST_F(MouseTest, SecondPressWithinTimeAndDistanceIsADoubleClick)
         bool Double;
     };
     const Case cases[] = {
-        {0, 0, 0, true},   {499, 0, 0, true},  {500, 0, 0, true},  {501, 0, 0, false},
+        {0, 0, 0, true},    {499, 0, 0, true},  {500, 0, 0, true},  {501, 0, 0, false},
         {900, 0, 0, false}, {100, 4, -4, true}, {100, 5, 0, false}, {100, 0, 5, false},
     };
     int clicks = 0, doubles = 0;
@@ -245,4 +244,4 @@ TEST_F(MouseTest, WheelGoesUpToTheFirstControlThatUsesIt)
     EXPECT_EQ(outerDelta, -120);
 }
 
-} // namespace
+}   // namespace

@@ -114,10 +114,10 @@ TEST_F(PaintTest, BackgroundIsTheColorClippedToTheParents)
 {
     A1->SetBounds(80, 60, 40, 40);   // reaches out of A at the right and bottom
     ProcessMessages();
-    EXPECT_PIXEL(*Form(), 10, 10, clRed);          // A's corner
-    EXPECT_PIXEL(*Form(), 90, 70, clLime);         // A1 inside A
-    EXPECT_PIXEL(*Form(), 109, 89, clLime);        // A1's last pixel inside A
-    EXPECT_PIXEL(*Form(), 110, 80, clBtnFace);     // A1 beyond A: not drawn
+    EXPECT_PIXEL(*Form(), 10, 10, clRed);        // A's corner
+    EXPECT_PIXEL(*Form(), 90, 70, clLime);       // A1 inside A
+    EXPECT_PIXEL(*Form(), 109, 89, clLime);      // A1's last pixel inside A
+    EXPECT_PIXEL(*Form(), 110, 80, clBtnFace);   // A1 beyond A: not drawn
     EXPECT_PIXEL(*Form(), 100, 90, clBtnFace);
     EXPECT_PIXEL(*Form(), 150, 10, clBlue);
 }
@@ -187,7 +187,7 @@ TEST_F(PaintTest, BitBltThroughGetDCLandsAtThePointInTheWindowAndStaysInIt)
     EXPECT_TRUE(BitBlt(dc, 20, 20, 20, 20, glyph.Canvas()->Handle(), 0, 0, SRCCOPY));   // half outside
     EXPECT_EQ(ReleaseDC(A1->Handle(), dc), 1);
 
-    EXPECT_PIXEL(*Form(), 25, 23, clBlack);    // the glyph's corner at (5, 3)
+    EXPECT_PIXEL(*Form(), 25, 23, clBlack);   // the glyph's corner at (5, 3)
     EXPECT_PIXEL(*Form(), 26, 23, clYellow);
     EXPECT_PIXEL(*Form(), 24, 23, clLime);     // left of it: A1 as it was
     EXPECT_PIXEL(*Form(), 49, 49, clYellow);   // the second copy up to A1's last pixel
@@ -244,4 +244,4 @@ TEST_F(PaintTest, BackendGetsAFrameForEachPassThatPainted)
     EXPECT_EQ(frames, (Names{"shown Dialog", "present Dialog 120", "present Main 320", "hidden Dialog"}));
 }
 
-} // namespace
+}   // namespace

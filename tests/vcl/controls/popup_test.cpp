@@ -178,4 +178,4 @@ TEST_F(PopupTest, ShowHintAndTheTextComeFromTheParentsWhereTheControlHasNone)
     }
 }
 
-} // namespace
+}   // namespace

@@ -86,8 +86,8 @@ TEST_F(TimerTest, TimerOfAWindowEndsWithTheWindowAndBadRequestsFail)
     delete FProbe;
     FProbe = new TProbe(Form(), Bounds(0, 0, 10, 10));
     EXPECT_EQ(Run({500}), (Ticks{{}}));
-    EXPECT_EQ(SetTimer(wnd, 1, 100), 0u);                 // no such window
-    EXPECT_EQ(SetTimer(FProbe->Handle(), 0, 100), 0u);    // no id
+    EXPECT_EQ(SetTimer(wnd, 1, 100), 0u);                // no such window
+    EXPECT_EQ(SetTimer(FProbe->Handle(), 0, 100), 0u);   // no id
 }
 
 TEST_F(TimerTest, TimerComponentFiresWhileEnabledWithAHandler)
@@ -118,4 +118,4 @@ TEST_F(TimerTest, TimerComponentFiresWhileEnabledWithAHandler)
     EXPECT_EQ(runFor(1000), 0);
 }
 
-} // namespace
+}   // namespace

@@ -33,7 +33,7 @@ void Listen(TTable& Table, std::vector<std::string>& Events)
     });
 }
 
-} // namespace
+}   // namespace
 
 class BackgroundOpenTest : public TDbTest {
 protected:
@@ -89,7 +89,8 @@ TEST_P(BackgroundOpenTest, AMissingTableOrDatabaseIsAnErrorAndTheTableStaysClose
     struct TCase {
         std::string Database, Table, Words;
     };
-    for (const TCase& c : {TCase{Database(), "no_such_table", "does not exist"}, TCase{missingDatabase, "orders", ""}}) {
+    for (const TCase& c :
+         {TCase{Database(), "no_such_table", "does not exist"}, TCase{missingDatabase, "orders", ""}}) {
         auto table = MakeTable(c.Database, c.Table);
         std::vector<std::string> events;
         Listen(*table, events);

@@ -123,7 +123,8 @@ void TDbTest::MakeOrders(int Rows)
              "' days'), 'n' || i, null, i * 1.5, i % 2 from n");
     else
         Exec("insert into orders (shipdate, note, created, amount, paid) select date '2001-11-28' + i, 'n' || i, "
-             "null, i * 1.5, i % 2 = 1 from generate_series(1, " + std::to_string(Rows) + ") as i");
+             "null, i * 1.5, i % 2 = 1 from generate_series(1, " +
+             std::to_string(Rows) + ") as i");
 }
 
 bool LoopUntil(const std::function<bool()>& Done, std::chrono::seconds Limit)

@@ -71,6 +71,6 @@ void LoopFor(std::chrono::milliseconds Time);
 std::string EngineName(const testing::TestParamInfo<vcl::TEngine>& Info);
 
 // A suite of TEST_P cases that runs on SQLite and on PostgreSQL.
-#define QORV_DB_SUITE(Suite)                                                                              \
-    class Suite : public TDbTest {};                                                                      \
+#define QORV_DB_SUITE(Suite)                                                                                           \
+    class Suite : public TDbTest {};                                                                                   \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, testing::Values(vcl::enSQLite, vcl::enPostgreSQL), EngineName)

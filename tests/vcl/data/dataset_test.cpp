@@ -29,7 +29,7 @@ std::unique_ptr<TTable> OpenOrders(const std::string& Database, const std::strin
     return table;
 }
 
-} // namespace
+}   // namespace
 
 TEST_P(TableTest, FieldsFollowTheDeclaredColumnTypes)
 {
@@ -41,7 +41,7 @@ TEST_P(TableTest, FieldsFollowTheDeclaredColumnTypes)
         bool IsDateTimeField;
     };
     const Case cases[] = {
-        {"id", ftInteger, false},     {"shipdate", ftDate, true}, {"note", ftString, false},
+        {"id", ftInteger, false},      {"shipdate", ftDate, true}, {"note", ftString, false},
         {"created", ftDateTime, true}, {"amount", ftFloat, false}, {"paid", ftBoolean, false},
     };
     ASSERT_EQ(table->FieldCount(), 6);
@@ -261,7 +261,7 @@ TEST_P(TableTest, DateColumnsReadTheFormsStoredAndRefuseWhatIsNoDate)
     const TDateTime day = EncodeDate(2001, 12, 24);
     struct TCase {
         const char* Column;
-        const char* SQLite;       // nullptr: not a value of this engine
+        const char* SQLite;   // nullptr: not a value of this engine
         const char* PostgreSQL;
         double Expected;
     };
@@ -278,7 +278,7 @@ TEST_P(TableTest, DateColumnsReadTheFormsStoredAndRefuseWhatIsNoDate)
         {"shipdate", "'2001-02-30'", "'10000-01-01'", NoDate},
         {"created", "'24/12/2001'", "'0044-03-15 12:00 BC'", NoDate},
         {"shipdate", "45000.5", nullptr, NoDate},   // a day serial, not a julian day
-        {"created", "1e15", nullptr, NoDate},        // unix seconds far beyond the year 9999
+        {"created", "1e15", nullptr, NoDate},       // unix seconds far beyond the year 9999
     };
     MakeOrders(0);
     int rows = 0;

@@ -37,7 +37,7 @@ bool Contains(const std::string& Text, const std::string& Part)
     return Text.find(Part) != std::string::npos;
 }
 
-} // namespace
+}   // namespace
 
 TEST_P(DataErrorsTest, UseAgainstTheRulesNamesWhatWasWrong)
 {
@@ -53,8 +53,8 @@ TEST_P(DataErrorsTest, UseAgainstTheRulesNamesWhatWasWrong)
     table.Open();
     EXPECT_TRUE(Contains(DatabaseErrorOf([&] { table.FieldByName("nofield"); }), "field 'nofield' not found: Orders"));
     EXPECT_EQ(table.FindField("nofield"), nullptr);
-    EXPECT_TRUE(Contains(DatabaseErrorOf([&] { table.FieldByName("note")->SetAsString("x"); }),
-                         "not in edit or insert mode"));
+    EXPECT_TRUE(
+        Contains(DatabaseErrorOf([&] { table.FieldByName("note")->SetAsString("x"); }), "not in edit or insert mode"));
     EXPECT_TRUE(Contains(DatabaseErrorOf([&] { table.Post(); }), "not in edit or insert mode"));
     EXPECT_TRUE(Contains(DatabaseErrorOf([&] { table.SetTableName("other"); }), "open table"));
 
@@ -196,7 +196,8 @@ TEST_P(DataErrorsTest, AStatementPastTheSessionsBoundFailsAndStopsOnTheServer)
     for (int i = 0; i < 50 && running != "0"; ++i) {   // the server's own bound ends it at once; allow 5 s
         usleep(100'000);
         running = Scalar("select count(*) from pg_stat_activity where query like '%a long report%' "
-                         "and state = 'active' and pid <> pg_backend_pid()", watcher);
+                         "and state = 'active' and pid <> pg_backend_pid()",
+                         watcher);
     }
     EXPECT_EQ(running, "0");
 }

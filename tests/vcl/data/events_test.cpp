@@ -37,13 +37,16 @@ struct TListener {
     TListener(TDataSet* DataSet, const std::string& FieldName)
     {
         Source = std::make_unique<TDataSource>(nullptr);
-        Source->SetOnStateChange([this](TObject*) { Log.push_back(std::string("source state ") + StateName(Source->State())); });
+        Source->SetOnStateChange(
+            [this](TObject*) { Log.push_back(std::string("source state ") + StateName(Source->State())); });
         Source->SetOnDataChange([this](TObject*, TField* Field) {
             Log.push_back("source data " + (Field ? Field->FieldName() : std::string("*")));
         });
         Source->SetOnUpdateData([this](TObject*) { Log.push_back("source update"); });
-        Link.SetOnActiveChange([this](TObject*) { Log.push_back(std::string("link active ") + (Link.Active() ? "on" : "off")); });
-        Link.SetOnEditingChange([this](TObject*) { Log.push_back(std::string("link editing ") + (Link.Editing() ? "on" : "off")); });
+        Link.SetOnActiveChange(
+            [this](TObject*) { Log.push_back(std::string("link active ") + (Link.Active() ? "on" : "off")); });
+        Link.SetOnEditingChange(
+            [this](TObject*) { Log.push_back(std::string("link editing ") + (Link.Editing() ? "on" : "off")); });
         Link.SetOnDataChange([this](TObject* Sender) {
             EXPECT_EQ(Sender, &Link);
             Log.push_back("link data " + (Link.Field() ? Link.Field()->AsString() : std::string("-")));
@@ -62,7 +65,7 @@ struct TListener {
 
 using TLog = std::vector<std::string>;
 
-} // namespace
+}   // namespace
 
 TEST_P(DataEventsTest, BrowsingAndEditingNotifySourcesAndLinksInOrder)
 {
@@ -74,7 +77,8 @@ TEST_P(DataEventsTest, BrowsingAndEditingNotifySourcesAndLinksInOrder)
     EXPECT_TRUE(listener.Take().empty());
 
     table.Open();
-    EXPECT_EQ(listener.Take(), (TLog{"source state browse", "link data n1", "link active on", "source data *", "link data n1"}));
+    EXPECT_EQ(listener.Take(),
+              (TLog{"source state browse", "link data n1", "link active on", "source data *", "link data n1"}));
     table.Next();
     EXPECT_EQ(listener.Take(), (TLog{"source data *", "link data n2"}));
 
@@ -92,15 +96,16 @@ TEST_P(DataEventsTest, BrowsingAndEditingNotifySourcesAndLinksInOrder)
         listener.Link.Field()->SetAsString("from control");
     });
     table.Post();
-    EXPECT_EQ(listener.Take(), (TLog{"source update", "link update", "source data note", "link data from control",
-                                     "source state browse", "link editing off", "source data *",
-                                     "link data from control"}));
+    EXPECT_EQ(listener.Take(),
+              (TLog{"source update", "link update", "source data note", "link data from control", "source state browse",
+                    "link editing off", "source data *", "link data from control"}));
     EXPECT_EQ(Scalar("select note from orders where id = 2", Session()), "from control");
 
     table.Edit();
     listener.Take();
     table.Cancel();
-    EXPECT_EQ(listener.Take(), (TLog{"source state browse", "link editing off", "source data *", "link data from control"}));
+    EXPECT_EQ(listener.Take(),
+              (TLog{"source state browse", "link editing off", "source data *", "link data from control"}));
 
     table.Insert();
     EXPECT_EQ(listener.Take(), (TLog{"source state insert", "link editing on", "source data *", "link data "}));
@@ -217,7 +222,7 @@ private:
 
 class DataLinkMessageTest : public TFormTest {};
 
-} // namespace
+}   // namespace
 
 TEST_F(DataLinkMessageTest, ADataAwareControlHandsOutItsLinkAndOthersNone)
 {

@@ -22,8 +22,8 @@ public:
 
 void RegisterTestClasses()
 {
-    static const bool done = (RegisterDataClasses(),
-                              RegisterClass<TTestDataModule, TComponent>("TTestDataModule"), true);
+    static const bool done = (RegisterDataClasses(), RegisterClass<TTestDataModule, TComponent>("TTestDataModule"),
+                              true);
     (void)done;
 }
 
@@ -46,7 +46,7 @@ protected:
     std::string FPath;
 };
 
-} // namespace
+}   // namespace
 
 TEST_F(DataFormFileTest, ComponentsRoundTripAndTheSourceFindsItsDataSet)
 {

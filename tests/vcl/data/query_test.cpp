@@ -40,7 +40,7 @@ std::vector<TDateTime> ReadDates(TQuery& Query)
     return dates;
 }
 
-} // namespace
+}   // namespace
 
 TEST_P(QueryTest, RunsItsLinesWithParametersBoundByName)
 {
@@ -56,9 +56,10 @@ TEST_P(QueryTest, RunsItsLinesWithParametersBoundByName)
     query.Open();
     EXPECT_EQ(query.State(), dsBrowse);
     EXPECT_EQ(query.SQL()->Count(), 2);   // what the caller wrote stays
-    EXPECT_EQ(query.EngineText(), IsSQLite()
-                                      ? "select id, note from orders\nwhere id >= ?1 and note <> ?2 and shipdate < ?3 order by id\n"
-                                      : "select id, note from orders\nwhere id >= $1 and note <> $2 and shipdate < $3 order by id\n");
+    EXPECT_EQ(query.EngineText(),
+              IsSQLite()
+                  ? "select id, note from orders\nwhere id >= ?1 and note <> ?2 and shipdate < ?3 order by id\n"
+                  : "select id, note from orders\nwhere id >= $1 and note <> $2 and shipdate < $3 order by id\n");
     std::vector<int64_t> ids;
     for (; !query.Eof(); query.Next())
         ids.push_back(query.FieldByName("id")->AsInteger());

@@ -27,7 +27,7 @@ struct TDelivered {
     std::thread::id Thread;
 };
 
-} // namespace
+}   // namespace
 
 class QueryWorkerTest : public TDbTest {
 protected:
@@ -38,10 +38,15 @@ protected:
                             "select count(*) from r"
                           : "select pg_sleep(60)";
     }
-    std::unique_ptr<TQueryWorker> MakeWorker() { return std::make_unique<TQueryWorker>(Session().ConnectionMaker(Database())); }
+    std::unique_ptr<TQueryWorker> MakeWorker()
+    {
+        return std::make_unique<TQueryWorker>(Session().ConnectionMaker(Database()));
+    }
     TQueryWorker::TDone Record(const std::string& Label)
     {
-        return [this, Label](TQueryResult& Result) { FDelivered.push_back({Label, Result, std::this_thread::get_id()}); };
+        return [this, Label](TQueryResult& Result) {
+            FDelivered.push_back({Label, Result, std::this_thread::get_id()});
+        };
     }
     std::vector<TDelivered> FDelivered;
 };
@@ -124,8 +129,7 @@ TEST_P(QueryWorkerTest, AWorkerDestroyedWithAStatementInFlightDeliversNothing)
 TEST_P(QueryWorkerTest, AWorkerThatCannotConnectDeliversTheError)
 {
     TSession session(nullptr);
-    const std::string missing = IsSQLite() ? MakeTempFolder() + "/missing.db"
-                                           : Database() + "&dbname=no_such_database";
+    const std::string missing = IsSQLite() ? MakeTempFolder() + "/missing.db" : Database() + "&dbname=no_such_database";
     TQueryWorker worker(session.ConnectionMaker(missing));
     worker.Run("select 1", {}, Record("first"));
     ASSERT_TRUE(LoopUntil([&] { return FDelivered.size() == 1; }));

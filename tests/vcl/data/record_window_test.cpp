@@ -53,7 +53,7 @@ std::unique_ptr<TTable> OpenOrders(const std::string& Database)
     return table;
 }
 
-} // namespace
+}   // namespace
 
 TEST_P(RecordWindowTest, MovesShowTheCurrentRecordInAWindowThatScrollsOnlyAtItsEdges)
 {

@@ -104,7 +104,7 @@ std::string ConnectError(TSession& Through, const std::string& Address)
     return "<connected>";
 }
 
-} // namespace
+}   // namespace
 
 TEST(SilentServer, AServerThatTakesTheConnectionAndNeverAnswersFailsTheConnect)
 {
@@ -140,7 +140,8 @@ TEST(SilentServer, ATableOpenedInTheBackgroundReportsTheConnectFailureWithinItsB
 {
     TListener listener;
     TTable table(nullptr);
-    table.SetDatabaseName("postgresql://nobody@127.0.0.1:" + std::to_string(listener.Port()) + "/none?connect_timeout=2");
+    table.SetDatabaseName("postgresql://nobody@127.0.0.1:" + std::to_string(listener.Port()) +
+                          "/none?connect_timeout=2");
     table.SetTableName("orders");
     std::string error;
     bool told = false;

@@ -154,7 +154,7 @@ TEST_P(SQLiteKeysTest, AWriteThatCommittedSucceedsWhenReadingItsRowsAgainMeetsAL
         locker->Execute("commit");
         EXPECT_EQ(Scalar("select count(*) from notes where note = '" + note + "'", other), "1");
         EXPECT_EQ(Scalar("select count(*) from notes", other), "2");   // once, not twice
-        table->First();   // reads its rows again once the lock is gone
+        table->First();                                                // reads its rows again once the lock is gone
         EXPECT_EQ(WalkBothWays(*table), 2);
     }
 

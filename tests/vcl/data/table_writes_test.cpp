@@ -19,8 +19,7 @@ QORV_DB_SUITE(TableWritesTest);
 
 namespace {
 
-std::unique_ptr<TTable> OpenTable(const std::string& Database, const std::string& Name,
-                                  const std::string& Session = "")
+std::unique_ptr<TTable> OpenTable(const std::string& Database, const std::string& Name, const std::string& Session = "")
 {
     auto table = std::make_unique<TTable>(nullptr);
     table->SetSessionName(Session);
@@ -35,7 +34,7 @@ std::string Text(const TDbValue& Value)
     return IsNullValue(Value) ? "null" : std::get<std::string>(Value);
 }
 
-} // namespace
+}   // namespace
 
 // Each write that reached the engine is told once, with the row's value
 // before and after it; one that failed or changed nothing is not told.
@@ -52,7 +51,7 @@ TEST_P(TableWritesTest, EveryWrittenRowIsToldWithItsValuesBeforeAndAfter)
     orders->FieldByName("shipdate")->SetAsDateTime(EncodeDate(2001, 12, 24));
     orders->Post();
     orders->Edit();
-    orders->Post();     // nothing written
+    orders->Post();   // nothing written
     orders->Edit();
     orders->FieldByName("note")->SetAsString("x");
     orders->Cancel();   // given up
@@ -61,8 +60,8 @@ TEST_P(TableWritesTest, EveryWrittenRowIsToldWithItsValuesBeforeAndAfter)
     orders->Post();
     orders->Last();
     orders->Delete();
-    EXPECT_EQ(heard, (std::vector<std::string>{"2001-11-29 -> 2001-12-24", "null -> 2002-01-09",
-                                               "2002-01-09 -> null"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"2001-11-29 -> 2001-12-24", "null -> 2002-01-09", "2002-01-09 -> null"}));
 
     orders->First();
     orders->Edit();
@@ -95,7 +94,8 @@ TEST_P(TableWritesTest, AWriteReachesTheSameTableHoweverItIsNamed)
     auto otherOrders = OpenTable(otherDatabase, "orders");
     std::vector<bool> reaches;
     const TTableWriteListener listener([&](const TTableWrite& Write) {
-        for (const TTable* table : {writer.get(), sameByAlias.get(), sameElsewhere.get(), lines.get(), otherOrders.get()})
+        for (const TTable* table :
+             {writer.get(), sameByAlias.get(), sameElsewhere.get(), lines.get(), otherOrders.get()})
             reaches.push_back(Write.Reaches(*table));
     });
     writer->Edit();

@@ -63,7 +63,7 @@ TRow FieldValues(const TDataSet& DataSet)
     return row;
 }
 
-} // namespace
+}   // namespace
 
 class TwoUsersTest : public TDbTest {
 protected:
@@ -135,28 +135,48 @@ TEST_P(TwoUsersTest, TheSecondPostGoesThroughOnlyWhereItsModeFindsTheRowAsItWasR
     struct Case {
         const char* Name;
         std::function<void(TTable&)> Other;   // B's change, posted before A's
-        const char* Column;                    // what A writes
+        const char* Column;                   // what A writes
         TDbValue Value;
-        TOutcome Outcome[3];                   // upWhereAll, upWhereChanged, upWhereKeyOnly
+        TOutcome Outcome[3];   // upWhereAll, upWhereChanged, upWhereKeyOnly
     };
     const Case cases[] = {
-        {"nobody else: null, float, numeric and date columns compare equal to themselves", [](TTable&) {},
-         "amount", 0.7, {Posted, Posted, Posted}},
-        {"same column", [](TTable& B) { Write(B, "note", std::string("B")); }, "note", std::string("A"),
+        {"nobody else: null, float, numeric and date columns compare equal to themselves",
+         [](TTable&) {},
+         "amount",
+         0.7,
+         {Posted, Posted, Posted}},
+        {"same column",
+         [](TTable& B) { Write(B, "note", std::string("B")); },
+         "note",
+         std::string("A"),
          {Changed, Changed, Posted}},
-        {"other column", [](TTable& B) { Write(B, "amount", 0.25); }, "note", std::string("A"),
+        {"other column",
+         [](TTable& B) { Write(B, "amount", 0.25); },
+         "note",
+         std::string("A"),
          {Changed, Posted, Posted}},
         {"null before: B fills the null column",
-         [](TTable& B) { Write(B, "created", std::string("2001-12-05 09:00:00")); }, "created",
-         std::string("2001-12-06 10:30:00"), {Changed, Changed, Posted}},
-        {"null after: B empties the column", [](TTable& B) { Write(B, "note", std::monostate()); }, "note",
-         std::string("A"), {Changed, Changed, Posted}},
+         [](TTable& B) { Write(B, "created", std::string("2001-12-05 09:00:00")); },
+         "created",
+         std::string("2001-12-06 10:30:00"),
+         {Changed, Changed, Posted}},
+        {"null after: B empties the column",
+         [](TTable& B) { Write(B, "note", std::monostate()); },
+         "note",
+         std::string("A"),
+         {Changed, Changed, Posted}},
         {"a float column", [](TTable& B) { Write(B, "amount", 0.3); }, "amount", 0.7, {Changed, Changed, Posted}},
         {"a numeric column", [](TTable& B) { Write(B, "price", 0.9); }, "price", 1.1, {Changed, Changed, Posted}},
-        {"a date column", [](TTable& B) { Write(B, "shipdate", std::string("2001-12-24")); }, "shipdate",
-         std::string("2001-12-25"), {Changed, Changed, Posted}},
-        {"a date beside another column", [](TTable& B) { Write(B, "note", std::string("B")); }, "shipdate",
-         std::string("2001-12-25"), {Changed, Posted, Posted}},
+        {"a date column",
+         [](TTable& B) { Write(B, "shipdate", std::string("2001-12-24")); },
+         "shipdate",
+         std::string("2001-12-25"),
+         {Changed, Changed, Posted}},
+        {"a date beside another column",
+         [](TTable& B) { Write(B, "note", std::string("B")); },
+         "shipdate",
+         std::string("2001-12-25"),
+         {Changed, Posted, Posted}},
         {"deleted row", [](TTable& B) { B.Delete(); }, "note", std::string("A"), {Gone, Gone, Gone}},
     };
     const TUpdateMode modes[] = {upWhereAll, upWhereChanged, upWhereKeyOnly};
@@ -211,7 +231,8 @@ TEST_P(TwoUsersTest, ADeleteOfARowChangedSinceItWasReadIsRefusedUnderUpWhereAll)
         {upWhereAll, true, "not found again"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode) << (c.OtherDeletes ? ", B deletes" : ""));
+        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.Mode)
+                                        << (c.OtherDeletes ? ", B deletes" : ""));
         MakeRecords();
         auto a = Open("UserA", c.Mode);
         auto b = Open("UserB");

@@ -40,7 +40,8 @@ void TDbControlsTest::MakeOrders(int Rows)
              "'n' || i, 10 * i from n");
     else
         Exec("insert into orders (shipdate, note, amount) select date '2001-12-01' + (i - 1), 'n' || i, 10 * i "
-             "from generate_series(1, " + std::to_string(Rows) + ") as i");
+             "from generate_series(1, " +
+             std::to_string(Rows) + ") as i");
 }
 
 TTable* TDbControlsTest::OpenOrders()

@@ -36,6 +36,6 @@ private:
     vcl::TDataSource* FSource = nullptr;
 };
 
-#define QORV_DB_CONTROLS_SUITE(Suite)                                                                     \
-    class Suite : public TDbControlsTest {};                                                              \
+#define QORV_DB_CONTROLS_SUITE(Suite)                                                                                  \
+    class Suite : public TDbControlsTest {};                                                                           \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite, testing::Values(vcl::enSQLite, vcl::enPostgreSQL), EngineName)

@@ -60,7 +60,7 @@ bool CellShowsText(TDBGrid* Grid, int Column, int Row)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 TEST_P(DBGridTest, KeysMoveTheCurrentRecordAndItsRowStaysInViewHighlighted)
 {
@@ -80,10 +80,10 @@ TEST_P(DBGridTest, KeysMoveTheCurrentRecordAndItsRowStaysInViewHighlighted)
     };
     const Step steps[] = {
         {VK_DOWN, {}, 2, 1},
-        {VK_NEXT, {}, 2 + rows, rows - 1},        // past the bottom: the rows scroll
+        {VK_NEXT, {}, 2 + rows, rows - 1},   // past the bottom: the rows scroll
         {VK_PRIOR, {}, 2, 0},
         {VK_UP, {}, 1, 0},
-        {VK_UP, {}, 1, 0},                        // nothing before the first
+        {VK_UP, {}, 1, 0},   // nothing before the first
         {VK_END, {ssCtrl}, 100, rows - 1},
         {VK_DOWN, {}, 100, rows - 1},
         {VK_UP, {}, 99, rows - 2},
@@ -270,7 +270,10 @@ TEST_P(DBGridTest, TheScrollBarMovesARecordOrAPageAndItsThumbGoesToTheEnds)
         int Record;
     };
     const Step steps[] = {
-        {downArrowY, 2}, {trackBottomY, 2 + rows}, {upArrowY, 1 + rows}, {upArrowY, rows},
+        {downArrowY, 2},
+        {trackBottomY, 2 + rows},
+        {upArrowY, 1 + rows},
+        {upArrowY, rows},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Y);
@@ -296,9 +299,19 @@ TEST_P(DBGridTest, CtrlDeleteDeletesTheCurrentRecordOnceConfirmed)
     grid->SetFocus();
     PressKey(VK_DOWN);
     const auto answer = [](WORD Key) { return [Key] { Application()->PressKey(Key); }; };
-    RunModal([&] { PressKey(VK_DELETE, {ssCtrl}); return mrNone; }, {answer(VK_ESCAPE)});
+    RunModal(
+        [&] {
+            PressKey(VK_DELETE, {ssCtrl});
+            return mrNone;
+        },
+        {answer(VK_ESCAPE)});
     EXPECT_EQ(ReadBack("select count(*) from orders"), "3");
-    RunModal([&] { PressKey(VK_DELETE, {ssCtrl}); return mrNone; }, {answer(VK_RETURN)});
+    RunModal(
+        [&] {
+            PressKey(VK_DELETE, {ssCtrl});
+            return mrNone;
+        },
+        {answer(VK_RETURN)});
     EXPECT_EQ(ReadBack("select count(*) from orders where id = 2"), "0");
     EXPECT_EQ(CurrentNote(), "n3");
     EXPECT_EQ(GetDataLink(grid)->RecordCount(), 2);

@@ -38,7 +38,7 @@ std::string Enabled(const TDBNavigator& Navigator)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 class DBNavigatorTest : public TDbControlsTest {
 protected:
@@ -58,21 +58,19 @@ TEST_P(DBNavigatorTest, ButtonsAreEnabledByTheDataSetsStateAndDoTheirActions)
     OpenOrders();
     TDBNavigator* navigator = MakeNavigator(Form(), Source());
     std::vector<std::string> heard;
-    navigator->SetBeforeAction([&](TObject*, TNavigateBtn Button) { heard.push_back("before " + std::to_string(Button)); });
-    navigator->SetOnNavClick([&](TObject*, TNavigateBtn Button) { heard.push_back("click " + std::to_string(Button)); });
+    navigator->SetBeforeAction(
+        [&](TObject*, TNavigateBtn Button) { heard.push_back("before " + std::to_string(Button)); });
+    navigator->SetOnNavClick(
+        [&](TObject*, TNavigateBtn Button) { heard.push_back("click " + std::to_string(Button)); });
     EXPECT_EQ(Enabled(*navigator), "..nlide..r");
     struct Step {
         TNavigateBtn Button;
-        const char* Note;      // the current record's note afterwards
+        const char* Note;   // the current record's note afterwards
         const char* Enabled;
     };
     const Step steps[] = {
-        {nbNext, "n2", "fpnlide..r"},
-        {nbLast, "n3", "fp..ide..r"},
-        {nbPrior, "n2", "fpnlide..r"},
-        {nbFirst, "n1", "..nlide..r"},
-        {nbEdit, "n1", "..nlid.sc."},
-        {nbCancel, "n1", "..nlide..r"},
+        {nbNext, "n2", "fpnlide..r"},  {nbLast, "n3", "fp..ide..r"}, {nbPrior, "n2", "fpnlide..r"},
+        {nbFirst, "n1", "..nlide..r"}, {nbEdit, "n1", "..nlid.sc."}, {nbCancel, "n1", "..nlide..r"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "button " << step.Button);
@@ -123,10 +121,20 @@ TEST_P(DBNavigatorTest, DeleteAsksFirstAndOnlyOKDeletes)
             Application()->PressKey(Key);
         };
     };
-    RunModal([&] { Click(navigator, nbDelete); return mrNone; }, {answer(VK_ESCAPE)});
+    RunModal(
+        [&] {
+            Click(navigator, nbDelete);
+            return mrNone;
+        },
+        {answer(VK_ESCAPE)});
     EXPECT_EQ(asked, "Delete record?");
     EXPECT_EQ(ReadBack("select count(*) from orders"), "3");
-    RunModal([&] { Click(navigator, nbDelete); return mrNone; }, {answer(VK_RETURN)});
+    RunModal(
+        [&] {
+            Click(navigator, nbDelete);
+            return mrNone;
+        },
+        {answer(VK_RETURN)});
     EXPECT_EQ(ReadBack("select count(*) from orders"), "2");
     EXPECT_EQ(ReadBack("select count(*) from orders where id = 1"), "0");
     EXPECT_EQ(CurrentNote(), "n2");
@@ -179,11 +187,10 @@ TEST_P(DBNavigatorTest, EachButtonsHintNamesItsAction)
         bool Editing;   // the button is enabled only in edit mode
     };
     const Case cases[] = {
-        {nbFirst, "First record", false},   {nbPrior, "Prior record", false},
-        {nbNext, "Next record", false},     {nbLast, "Last record", false},
-        {nbInsert, "Insert record", false}, {nbDelete, "Delete record", false},
-        {nbEdit, "Edit record", false},     {nbRefresh, "Refresh data", false},
-        {nbPost, "Post edit", true},        {nbCancel, "Cancel edit", true},
+        {nbFirst, "First record", false}, {nbPrior, "Prior record", false},   {nbNext, "Next record", false},
+        {nbLast, "Last record", false},   {nbInsert, "Insert record", false}, {nbDelete, "Delete record", false},
+        {nbEdit, "Edit record", false},   {nbRefresh, "Refresh data", false}, {nbPost, "Post edit", true},
+        {nbCancel, "Cancel edit", true},
     };
     const auto hintOver = [&](TNavigateBtn Button) {
         const TRect r = navigator->ButtonRect(Button);

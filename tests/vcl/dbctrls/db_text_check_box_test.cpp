@@ -28,7 +28,7 @@ C* MakeBound(TForm* Form, TDataSource* Source, const std::string& Field, int Top
     return control;
 }
 
-} // namespace
+}   // namespace
 
 TEST_P(DBTextTest, ShowsTheFieldByItsFormatAndNothingForNullOrNoField)
 {

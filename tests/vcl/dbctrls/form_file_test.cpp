@@ -38,7 +38,7 @@ C* Find(TComponent* Root, const std::string& Name)
     return control;
 }
 
-} // namespace
+}   // namespace
 
 TEST_P(DBFormFileTest, EveryControlIsWrittenAndReadBackBoundToItsSource)
 {

@@ -67,13 +67,39 @@ TEST_F(DesignerEditTest, EachCommandIsUndoneAndRedoneToTheByte)
     const auto select = [this](std::initializer_list<const char*> names) { SelectNamed(names); };
     const Case cases[] = {
         {"drop", [](TFormDesigner& d) { d.DropComponent(GetClass("TPanel"), 100, 100); }},
-        {"nudge", [&](TFormDesigner& d) { select({"Panel1"}); d.NudgeSelection(1, 0, false); }},
-        {"nudge an icon by the grid", [&](TFormDesigner& d) { select({"Table1"}); d.NudgeSelection(0, 1, true); }},
-        {"grow", [&](TFormDesigner& d) { select({"Panel1", "Panel2"}); d.GrowSelection(0, -1); }},
-        {"delete", [&](TFormDesigner& d) { select({"Panel1", "Table1"}); d.DeleteSelection(); }},
-        {"cut", [&](TFormDesigner& d) { select({"DataSource1"}); d.CutSelection(); }},
-        {"paste", [&](TFormDesigner& d) { select({"Panel1"}); d.CopySelection(); d.PasteFromClipboard(); }},
-        {"edit of two", [&](TFormDesigner& d) {
+        {"nudge",
+         [&](TFormDesigner& d) {
+             select({"Panel1"});
+             d.NudgeSelection(1, 0, false);
+         }},
+        {"nudge an icon by the grid",
+         [&](TFormDesigner& d) {
+             select({"Table1"});
+             d.NudgeSelection(0, 1, true);
+         }},
+        {"grow",
+         [&](TFormDesigner& d) {
+             select({"Panel1", "Panel2"});
+             d.GrowSelection(0, -1);
+         }},
+        {"delete",
+         [&](TFormDesigner& d) {
+             select({"Panel1", "Table1"});
+             d.DeleteSelection();
+         }},
+        {"cut",
+         [&](TFormDesigner& d) {
+             select({"DataSource1"});
+             d.CutSelection();
+         }},
+        {"paste",
+         [&](TFormDesigner& d) {
+             select({"Panel1"});
+             d.CopySelection();
+             d.PasteFromClipboard();
+         }},
+        {"edit of two",
+         [&](TFormDesigner& d) {
              select({"Panel1", "Panel2"});
              auto editors = d.Properties();
              for (auto& e : editors)
@@ -82,9 +108,21 @@ TEST_F(DesignerEditTest, EachCommandIsUndoneAndRedoneToTheByte)
                      break;
                  }
          }},
-        {"align", [&](TFormDesigner& d) { select({"Panel2", "Panel1"}); d.AlignSelection(TAlignCommand::Lefts); }},
-        {"to front", [&](TFormDesigner& d) { select({"Panel1"}); d.BringSelectionToFront(); }},
-        {"to back", [&](TFormDesigner& d) { select({"Panel2"}); d.SendSelectionToBack(); }},
+        {"align",
+         [&](TFormDesigner& d) {
+             select({"Panel2", "Panel1"});
+             d.AlignSelection(TAlignCommand::Lefts);
+         }},
+        {"to front",
+         [&](TFormDesigner& d) {
+             select({"Panel1"});
+             d.BringSelectionToFront();
+         }},
+        {"to back",
+         [&](TFormDesigner& d) {
+             select({"Panel2"});
+             d.SendSelectionToBack();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -146,7 +184,8 @@ TEST_F(DesignerEditTest, CopiedComponentsAreFormText)
     EXPECT_EQ(text.rfind("object DataSource1: TDataSource\n", 0), 0u) << text;   // in the form's order
     EXPECT_EQ(text.find("object Edit1"), text.rfind("object Edit1"));
     EXPECT_NE(text.find("  object Edit1: TEdit\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("object DataSource1: TDataSource\n  DataSet = Table1\n  Left = 240\n  Top = 16\nend\nobject Panel1: TPanel\n"),
+    EXPECT_NE(text.find("object DataSource1: TDataSource\n  DataSet = Table1\n  Left = 240\n  Top = 16\nend\nobject "
+                        "Panel1: TPanel\n"),
               std::string::npos)
         << text;
     SelectNamed({});
@@ -192,7 +231,8 @@ TEST_F(DesignerEditTest, PastedComponentsGetFreeNamesAndKeepTheirReferences)
         auto* source = dynamic_cast<TDataSource*>(FDesigner.ComponentNamed(c.Pasted.back()));
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(source->DataSet() ? source->DataSet()->Name() : "", c.DataSet);
-        EXPECT_EQ(TFormDesigner::DesignBounds(source), Bounds(240, 16, TFormDesigner::IconSize, TFormDesigner::IconSize));
+        EXPECT_EQ(TFormDesigner::DesignBounds(source),
+                  Bounds(240, 16, TFormDesigner::IconSize, TFormDesigner::IconSize));
 
         const std::string path = TestOutputPath("DesignerEditTest.pasted.txt");
         FDesigner.SaveToFile(path);
@@ -231,8 +271,8 @@ TEST_F(DesignerEditTest, AWholeFormPastesAsItsComponentsAndAnythingElseChangesNo
     EXPECT_EQ(FDesigner.Selection(), TSelection{FDesigner.ComponentNamed("Memo1")});
 
     const std::string before = FDesigner.FormText();
-    for (const char* text : {"", "hello", "object Panel9: TPanel\n  Left = 1\n",
-                             "object Panel9: TNoSuchClass\nend\n", "object Panel9: TPanel\n  Left = x\nend\n"}) {
+    for (const char* text : {"", "hello", "object Panel9: TPanel\n  Left = 1\n", "object Panel9: TNoSuchClass\nend\n",
+                             "object Panel9: TPanel\n  Left = x\nend\n"}) {
         SCOPED_TRACE(text);
         SetClipboardText(text);
         EXPECT_THROW(FDesigner.PasteFromClipboard(), EReadError);
@@ -258,7 +298,7 @@ TEST_F(DesignerEditTest, NudgesAndDropsFollowTheGrid)
         TPoint To;
     };
     const Case cases[] = {
-        {1, 0, false, {9, 8}},  {1, 0, true, {16, 8}},  {-1, 0, true, {8, 8}},
+        {1, 0, false, {9, 8}},  {1, 0, true, {16, 8}}, {-1, 0, true, {8, 8}},
         {0, -1, false, {8, 7}}, {0, -1, true, {8, 0}}, {0, 1, true, {8, 8}},
     };
     SelectNamed({"Panel1"});
@@ -370,8 +410,13 @@ TEST(Alignment, GuidesSnapToTheNearestSiblingLine)
         {"left on left", Bounds(103, 200, 30, 20), Bounds(100, 200, 30, 20), {{true, 100, 100, 220}}},
         {"top on bottom", Bounds(10, 138, 30, 20), Bounds(10, 140, 30, 20), {{false, 140, 10, 150}}},
         {"centres", Bounds(108, 200, 30, 20), Bounds(110, 200, 30, 20), {{true, 125, 100, 220}}},
-        {"both ways", Bounds(298, 98, 40, 20), Bounds(300, 100, 40, 20),
-         {{true, 300, 20, 120}, {true, 320, 20, 120}, {true, 340, 20, 120}, {false, 100, 100, 340},
+        {"both ways",
+         Bounds(298, 98, 40, 20),
+         Bounds(300, 100, 40, 20),
+         {{true, 300, 20, 120},
+          {true, 320, 20, 120},
+          {true, 340, 20, 120},
+          {false, 100, 100, 340},
           {false, 120, 100, 340}}},
         {"too far", Bounds(10, 200, 30, 20), Bounds(10, 200, 30, 20), {}},
     };
@@ -383,4 +428,4 @@ TEST(Alignment, GuidesSnapToTheNearestSiblingLine)
     }
 }
 
-} // namespace
+}   // namespace

@@ -82,10 +82,9 @@ TEST_F(FormDesignerTest, DroppedComponentsGetFreeNamesAndRoundTrip)
 // events only at run time must not do so while the designer reads it.
 TEST_F(FormDesignerTest, AFormIsReadInDesignMode)
 {
-    static const bool registered =
-        (RegisterClass<TDesignWatcher, TComponent>("TDesignWatcher").Property("Mark", &TDesignWatcher::Mark,
-                                                                              &TDesignWatcher::SetMark),
-         true);
+    static const bool registered = (RegisterClass<TDesignWatcher, TComponent>("TDesignWatcher")
+                                        .Property("Mark", &TDesignWatcher::Mark, &TDesignWatcher::SetMark),
+                                    true);
     (void)registered;
     const std::string path = TestOutputPath("FormDesignerTest.watcher.txt");
     {
@@ -120,4 +119,4 @@ TEST_F(FormDesignerTest, AFileThatIsNoFormKeepsTheFormThatWasOpen)
     EXPECT_NE(designer.Form()->FindComponent("Panel1"), nullptr);
 }
 
-} // namespace
+}   // namespace

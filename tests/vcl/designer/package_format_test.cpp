@@ -69,15 +69,15 @@ TEST(Bmp4Test, WritesA16ColourImageThatReadsBack)
     const std::vector<uint8_t> bmp = EncodeBmp4(pixels, vga);
     const auto u16 = [&](size_t At) { return bmp[At] | bmp[At + 1] << 8; };
     const auto u32 = [&](size_t At) { return static_cast<uint32_t>(u16(At) | u16(At + 2) << 16); };
-    EXPECT_EQ(u16(28), 4);                                   // bits per pixel
-    EXPECT_EQ(u32(30), 0u);                                  // BI_RGB: uncompressed
-    EXPECT_EQ(u32(46), 16u);                                 // colours used
-    EXPECT_EQ(u32(10), 14u + 40 + 64);                       // pixels after the palette
-    EXPECT_EQ(bmp.size(), 14u + 40 + 64 + 3 * 4);            // rows of 5 nibbles padded to 4 bytes
-    EXPECT_EQ(bmp[14 + 40 + 3 * 4 + 1], 0x80);               // palette entry 3 (olive) as blue, green, red
+    EXPECT_EQ(u16(28), 4);                          // bits per pixel
+    EXPECT_EQ(u32(30), 0u);                         // BI_RGB: uncompressed
+    EXPECT_EQ(u32(46), 16u);                        // colours used
+    EXPECT_EQ(u32(10), 14u + 40 + 64);              // pixels after the palette
+    EXPECT_EQ(bmp.size(), 14u + 40 + 64 + 3 * 4);   // rows of 5 nibbles padded to 4 bytes
+    EXPECT_EQ(bmp[14 + 40 + 3 * 4 + 1], 0x80);      // palette entry 3 (olive) as blue, green, red
     EXPECT_EQ(bmp[14 + 40 + 3 * 4 + 2], 0x80);
-    EXPECT_EQ(bmp[118], 0x33);                               // bottom row first: olive, olive
-    EXPECT_EQ(bmp[120], 0x90);                               // ... red in the high nibble of the fifth pixel
+    EXPECT_EQ(bmp[118], 0x33);   // bottom row first: olive, olive
+    EXPECT_EQ(bmp[120], 0x90);   // ... red in the high nibble of the fifth pixel
     const TPixelSurface back = DecodeBmp(bmp, "test");
     EXPECT_EQ(back.Pixels(), pixels.Pixels());
 
@@ -85,4 +85,4 @@ TEST(Bmp4Test, WritesA16ColourImageThatReadsBack)
     EXPECT_THROW(EncodeBmp4(pixels, vga), EInvalidGraphic);
 }
 
-} // namespace
+}   // namespace

@@ -53,4 +53,4 @@ TEST(PackageLoaderTest, AModuleWithoutEntryPointsIsNoPackage)
     EXPECT_TRUE(LoadedPackages().empty());
 }
 
-} // namespace
+}   // namespace

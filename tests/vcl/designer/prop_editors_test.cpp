@@ -42,7 +42,12 @@ protected:
 
 TEST_F(PropEditorTest, EachKindShowsAndReadsItsText)
 {
-    struct Case { const char* Property; const char* Editor; const char* Typed; const char* Shown; };
+    struct Case {
+        const char* Property;
+        const char* Editor;
+        const char* Typed;
+        const char* Shown;
+    };
     const Case cases[] = {
         {"Count", "TIntegerProperty", " -42 ", "-42"},
         {"Ratio", "TFloatProperty", "2.5", "2.5"},
@@ -77,11 +82,24 @@ TEST_F(PropEditorTest, RefusedTextChangesNothing)
 {
     First->SetCount(7);
     First->SetShade(shDark);
-    struct Case { const char* Property; const char* Typed; };
+    struct Case {
+        const char* Property;
+        const char* Typed;
+    };
     const Case cases[] = {
-        {"Count", "7x"}, {"Count", ""}, {"Count", "99999999999999999999"}, {"Ratio", "1,5"}, {"Ratio", "inf"},
-        {"Flag", "yes"}, {"Shade", "shNone"}, {"Shades", "[shLight,,shDeep]"}, {"Shades", "[shLight"},
-        {"Tint", "clNoSuchColour"}, {"Buddy", "Nobody"}, {"Buddy", "Root"}, {"OnPing", "NoHandler"},
+        {"Count", "7x"},
+        {"Count", ""},
+        {"Count", "99999999999999999999"},
+        {"Ratio", "1,5"},
+        {"Ratio", "inf"},
+        {"Flag", "yes"},
+        {"Shade", "shNone"},
+        {"Shades", "[shLight,,shDeep]"},
+        {"Shades", "[shLight"},
+        {"Tint", "clNoSuchColour"},
+        {"Buddy", "Nobody"},
+        {"Buddy", "Root"},
+        {"OnPing", "NoHandler"},
     };
     const std::string before = Editor("Count")->GetValue() + Editor("Shade")->GetValue();
     for (const Case& c : cases) {
@@ -145,7 +163,9 @@ TEST_F(PropEditorTest, MultiSelectionEditsAllAndTellsWhetherTheyAgree)
 
     // A set's element rows: each selected component keeps its other elements.
     std::vector<std::unique_ptr<TPropertyEditor>> elements;
-    Editor("Shades", both)->GetProperties([&](std::unique_ptr<TPropertyEditor> E) { elements.push_back(std::move(E)); });
+    Editor("Shades", both)->GetProperties([&](std::unique_ptr<TPropertyEditor> E) {
+        elements.push_back(std::move(E));
+    });
     ASSERT_EQ(elements.size(), 3u);
     EXPECT_EQ(elements[2]->GetName(), "shDeep");
     EXPECT_FALSE(elements[2]->AllEqual());
@@ -170,4 +190,4 @@ TEST_F(PropEditorTest, SubObjectRowsEditTheSubObject)
         EXPECT_NE(e->GetPropType()->Kind(), tkMethod) << e->GetName();   // no Font.OnChange row
 }
 
-} // namespace
+}   // namespace

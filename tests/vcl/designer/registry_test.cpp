@@ -12,7 +12,9 @@ using namespace sample;
 namespace {
 
 // Editor classes told apart by name only.
-class TEditorA : public TStringProperty { using TStringProperty::TStringProperty; };
+class TEditorA : public TStringProperty {
+    using TStringProperty::TStringProperty;
+};
 
 TPropertyEditorClass Named(const std::string& Name)
 {
@@ -56,14 +58,18 @@ TEST_F(RegistryTest, TheMostSpecificRegistrationWins)
     RegisterPropertyEditor(TypeInfoDateTime(), sample, "When", Named("SampleWhen"));
     RegisterPropertyEditor(TypeInfoDouble(), nullptr, "When", Named("DoubleWhen"));   // another type: never
 
-    struct Case { const TClassInfo* Class; const char* Property; const char* Editor; };
+    struct Case {
+        const TClassInfo* Class;
+        const char* Property;
+        const char* Editor;
+    };
     const Case cases[] = {
-        {child, "Caption", "ChildCaption"},      // nearest class and named
-        {sample, "Caption", "SampleString"},     // a class beats a name
-        {child, "Name", "SampleString"},         // an ancestor's class registration
+        {child, "Caption", "ChildCaption"},                               // nearest class and named
+        {sample, "Caption", "SampleString"},                              // a class beats a name
+        {child, "Name", "SampleString"},                                  // an ancestor's class registration
         {ClassInfoOf<TSampleRoot>(), "Name", "TComponentNameProperty"},   // TComponent beats no class
-        {child, "When", "SampleWhen"},           // TDateTime is not Double
-        {sample, "Ratio", "TFloatProperty"},     // nothing registered: the kind's
+        {child, "When", "SampleWhen"},                                    // TDateTime is not Double
+        {sample, "Ratio", "TFloatProperty"},                              // nothing registered: the kind's
         {sample, "Tint", "TColorProperty"},
     };
     for (const Case& c : cases) {
@@ -81,7 +87,7 @@ TEST_F(RegistryTest, ClassTypedPropertiesMatchAncestorClasses)
     RegisterPropertyEditor(TTypeInfoOf<TComponent*>::Get(), nullptr, "", Named("AnyComponent"));
     EXPECT_EQ(EditorOf(sample, "Buddy"), "AnyComponent");   // TSample* is a TComponent*
     RegisterPropertyEditor(TTypeInfoOf<TSample*>::Get(), nullptr, "", Named("SampleRef"));
-    EXPECT_EQ(EditorOf(sample, "Buddy"), "SampleRef");      // the exact type is nearer
+    EXPECT_EQ(EditorOf(sample, "Buddy"), "SampleRef");   // the exact type is nearer
 }
 
 TEST_F(RegistryTest, GroupTakesBackItsClassesPaletteAndEditors)
@@ -138,4 +144,4 @@ TEST_F(RegistryTest, PaletteRefusesClassesItCannotCreate)
     EXPECT_EQ(std::find(pages.begin(), pages.end(), "Bad"), pages.end());
 }
 
-} // namespace
+}   // namespace

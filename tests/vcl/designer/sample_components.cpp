@@ -29,4 +29,4 @@ void RegisterSampleClasses()
     (void)done;
 }
 
-} // namespace sample
+}   // namespace sample

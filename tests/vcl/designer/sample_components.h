@@ -83,7 +83,7 @@ private:
     vcl::TComponent* FRoot;
 };
 
-} // namespace sample
+}   // namespace sample
 
 template <>
 struct vcl::TTypeInfoOf<sample::TShade> {

@@ -17,7 +17,7 @@ public:
 const vcl::TPackageUnit Units[] = {{"sample", nullptr, nullptr}};
 const vcl::TPackageUnitTable UnitTable{1, Units};
 
-} // namespace
+}   // namespace
 
 extern "C" {
 
@@ -39,4 +39,4 @@ void Register()
 
 void Finalize() {}
 
-} // extern "C"
+}   // extern "C"

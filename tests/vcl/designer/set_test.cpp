@@ -32,4 +32,4 @@ TEST(SetTest, StorageFitsTheOrdinals)
     EXPECT_EQ((TSet<TWide, 64>{w1, w3} * TSet<TWide, 64>{w3, w4}), (TSet<TWide, 64>{w3}));
 }
 
-} // namespace
+}   // namespace

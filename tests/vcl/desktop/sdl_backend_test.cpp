@@ -414,7 +414,7 @@ TEST_F(DesktopKeysTest, TypedTextArrivesOnceWithItsKey)
         {SDLK_a, KMOD_LSHIFT, "A", 'A'},
         {SDLK_5, KMOD_NONE, "5", '5'},
         {SDLK_SPACE, KMOD_NONE, " ", VK_SPACE},
-        {SDLK_q, KMOD_RALT, "@", VK_PACKET},   // AltGr types
+        {SDLK_q, KMOD_RALT, "@", VK_PACKET},                // AltGr types
         {SDLK_UNKNOWN, KMOD_NONE, "\xC3\xA9", VK_PACKET},   // é
     };
     for (const Case& c : cases) {
@@ -533,7 +533,7 @@ TEST(DesktopBackend, WithoutADisplayTheBackendStaysHeadless)
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
-} // namespace
+}   // namespace
 
 namespace {
 
@@ -569,4 +569,4 @@ TEST_F(DesktopTest, PopupsGetWindowsOfThePopupKindsAtTheirPlace)
     }
 }
 
-} // namespace
+}   // namespace

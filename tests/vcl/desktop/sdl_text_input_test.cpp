@@ -120,4 +120,4 @@ TEST_F(SdlTextInputTest, TextEditingEventsShowTheCompositionUntilTheCommit)
     EXPECT_EQ(FEdit->Text(), "日本");
 }
 
-} // namespace
+}   // namespace

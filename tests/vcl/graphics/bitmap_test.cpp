@@ -141,5 +141,5 @@ TEST_F(BitmapTest, BitBltWithinOneSurfaceCopiesTheOriginalBlock)
     EXPECT_EQ(Picture()[0], "RRRRRBBB....");
 }
 
-} // namespace
-} // namespace vcl::test
+}   // namespace
+}   // namespace vcl::test

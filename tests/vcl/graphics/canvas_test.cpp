@@ -99,9 +99,9 @@ TEST_F(CanvasTest, PolygonFillFollowsTheWindingRule)
     UseBrush(clBlue);
     const TPoint star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
     Canvas().Polygon(star);
-    EXPECT_EQ(Canvas().Pixel(10, 11), clBlue);   // the pentagon in the middle
-    EXPECT_EQ(Canvas().Pixel(10, 3), clBlue);    // the top point
-    EXPECT_EQ(Canvas().Pixel(10, 19), clWhite);  // between the two lower points
+    EXPECT_EQ(Canvas().Pixel(10, 11), clBlue);    // the pentagon in the middle
+    EXPECT_EQ(Canvas().Pixel(10, 3), clBlue);     // the top point
+    EXPECT_EQ(Canvas().Pixel(10, 19), clWhite);   // between the two lower points
 }
 
 // The arrow glyphs of the calendar: the background polygon has its outline
@@ -280,7 +280,8 @@ TEST(CanvasDrawGridRow, StoresWhatItsCellsAndLinesDrawnOneByOneStore)
         {"texts through the cut-out child",
          {{{1, 1, 6, 5}, clYellow, clBlack, "15"}, {{7, 1, 12, 5}, clBlue, clWhite, "8"}},
          {1, clGray}},
-        {"a raised cell, wide lines", {{{0, 0, 5, 4}, clBtnFace, clBlack, "Mo", true}, {{7, 0, 12, 4}, clWhite}},
+        {"a raised cell, wide lines",
+         {{{0, 0, 5, 4}, clBtnFace, clBlack, "Mo", true}, {{7, 0, 12, 4}, clWhite}},
          {2, clGray}},
         {"no lines", {{{1, 1, 6, 5}, clYellow, clBlack, "15", true}}, {0, clGray}},
         {"lines of no colour", {{{1, 1, 6, 5}, clYellow}}, {1, clNone}},
@@ -322,8 +323,12 @@ TEST(CanvasDrawGridRow, StoresWhatItsCellsAndLinesDrawnOneByOneStore)
 // the child cut out, wherever the rectangle lies.
 TEST(ContextFillRect, FillsAsTheCanvasDoes)
 {
-    const TRect cases[] = {{2, 2, 5, 4},          {-5, -5, 30, 30},       {4, 2, 9, 7},
-                           {3, 3, 3, 8},          {INT_MIN, 0, INT_MAX, 2}, {2147483000, 0, INT_MAX, 5},
+    const TRect cases[] = {{2, 2, 5, 4},
+                           {-5, -5, 30, 30},
+                           {4, 2, 9, 7},
+                           {3, 3, 3, 8},
+                           {INT_MIN, 0, INT_MAX, 2},
+                           {2147483000, 0, INT_MAX, 5},
                            {0, INT_MIN, 4, -2147483000}};
     for (const TRect& r : cases) {
         SCOPED_TRACE(testing::Message() << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom);
@@ -399,13 +404,16 @@ TEST_F(CanvasTest, FillAroundLeavesTheHoleAndNothingOutsideTheFace)
         Rows Expected;
     };
     const Case cases[] = {
-        {"inside", {3, 2, 7, 4},
+        {"inside",
+         {3, 2, 7, 4},
          {"............", ".YYYYYYYY...", ".YY....YY...", ".YY....YY...", ".YYYYYYYY...", ".YYYYYYYY...",
           "............", "............"}},
-        {"on the edges, partly outside", {0, 0, 5, 9},
+        {"on the edges, partly outside",
+         {0, 0, 5, 9},
          {"............", ".....YYYY...", ".....YYYY...", ".....YYYY...", ".....YYYY...", ".....YYYY...",
           "............", "............"}},
-        {"outside the face", {10, 6, 12, 8},
+        {"outside the face",
+         {10, 6, 12, 8},
          {"............", ".YYYYYYYY...", ".YYYYYYYY...", ".YYYYYYYY...", ".YYYYYYYY...", ".YYYYYYYY...",
           "............", "............"}},
     };
@@ -464,5 +472,5 @@ TEST(CanvasWithoutHandle, DrawsNothingButMeasuresText)
     EXPECT_GT(canvas.TextHeight("text"), 0);
 }
 
-} // namespace
-} // namespace vcl::test
+}   // namespace
+}   // namespace vcl::test

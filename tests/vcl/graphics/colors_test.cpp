@@ -12,9 +12,8 @@ TEST(ColorsTest, SystemColoursResolveThroughTheTableOthersPassThrough)
         TColor Color, Rgb;
     };
     const Case cases[] = {
-        {clBtnFace, RGB(212, 208, 200)}, {clWindow, clWhite},       {clWindowText, clBlack},
-        {clBtnText, clBlack},            {clHighlightText, clWhite}, {clRed, clRed},
-        {RGB(1, 2, 3), RGB(1, 2, 3)},    {SystemColor(200), clBlack},
+        {clBtnFace, RGB(212, 208, 200)}, {clWindow, clWhite}, {clWindowText, clBlack},      {clBtnText, clBlack},
+        {clHighlightText, clWhite},      {clRed, clRed},      {RGB(1, 2, 3), RGB(1, 2, 3)}, {SystemColor(200), clBlack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Color);
@@ -49,10 +48,14 @@ TEST(ColorsTest, NamesAndNumbersConvertBothWays)
         const char* Canonical;
     };
     const Case cases[] = {
-        {"clBtnFace", clBtnFace, "clBtnFace"},   {"CLBTNFACE", clBtnFace, "clBtnFace"},
-        {"clNone", clNone, "clNone"},             {"clDefault", clDefault, "clDefault"},
-        {"$000000FF", clRed, "clRed"},            {"255", clRed, "clRed"},
-        {"-2147483633", clBtnFace, "clBtnFace"},  {"0x00030201", RGB(1, 2, 3), "$00030201"},
+        {"clBtnFace", clBtnFace, "clBtnFace"},
+        {"CLBTNFACE", clBtnFace, "clBtnFace"},
+        {"clNone", clNone, "clNone"},
+        {"clDefault", clDefault, "clDefault"},
+        {"$000000FF", clRed, "clRed"},
+        {"255", clRed, "clRed"},
+        {"-2147483633", clBtnFace, "clBtnFace"},
+        {"0x00030201", RGB(1, 2, 3), "$00030201"},
         {"$80000020", SystemColor(32), "$80000020"},
     };
     for (const Case& c : cases) {
@@ -66,5 +69,5 @@ TEST(ColorsTest, NamesAndNumbersConvertBothWays)
     }
 }
 
-} // namespace
-} // namespace vcl
+}   // namespace
+}   // namespace vcl

@@ -75,4 +75,4 @@ inline std::string HexDigits(const std::vector<uint8_t>& Bytes)
     return text;
 }
 
-} // namespace vcl::test
+}   // namespace vcl::test

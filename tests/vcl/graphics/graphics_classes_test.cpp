@@ -169,5 +169,5 @@ TEST_F(GraphicsClassesTest, FormFilesCarryColoursFontsAndBitmaps)
     EXPECT_EQ(copy->Glyph()->Surface().Pixels(), panel.Glyph()->Surface().Pixels());
 }
 
-} // namespace
-} // namespace vcl
+}   // namespace
+}   // namespace vcl

@@ -59,4 +59,4 @@ private:
     TBitmap FBitmap;
 };
 
-} // namespace vcl::test
+}   // namespace vcl::test

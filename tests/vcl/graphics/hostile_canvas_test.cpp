@@ -36,8 +36,8 @@ class HostileCanvasTest : public GraphicsTest {
 protected:
     Rows Picture()
     {
-        return GraphicsTest::Picture({{clWhite, '.'}, {clBlack, 'K'}, {clRed, 'R'}, {clYellow, 'Y'}, {clBlue, 'B'},
-                                      {clLime, 'L'}});
+        return GraphicsTest::Picture(
+            {{clWhite, '.'}, {clBlack, 'K'}, {clRed, 'R'}, {clYellow, 'Y'}, {clBlue, 'B'}, {clLime, 'L'}});
     }
     void UsePen(TColor Color, int Width = 1) { SetPen(Canvas(), Color, Width); }
     void UseBrush(TColor Color, TBrushStyle Style = bsSolid) { SetBrush(Canvas(), Color, Style); }
@@ -70,7 +70,11 @@ TEST_F(HostileCanvasTest, ExtremeFiguresDrawExactlyTheirVisiblePart)
         Rows Expected;
     };
     const Case cases[] = {
-        {"FillRect over all of int", [](TCanvas& c) { SetBrush(c, clRed); c.FillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}); },
+        {"FillRect over all of int",
+         [](TCanvas& c) {
+             SetBrush(c, clRed);
+             c.FillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+         },
          Filled('R')},
         {"Rectangle wider than INT_MAX",
          [](TCanvas& c) {
@@ -78,29 +82,75 @@ TEST_F(HostileCanvasTest, ExtremeFiguresDrawExactlyTheirVisiblePart)
              SetBrush(c, clYellow);
              c.Rectangle(INT_MIN, 2, INT_MAX, 5);   // left and right edges far away
          },
-         [] { Rows r = Filled('K', 2, 5); r[3] = std::string(12, 'Y'); return r; }()},
+         [] {
+             Rows r = Filled('K', 2, 5);
+             r[3] = std::string(12, 'Y');
+             return r;
+         }()},
         {"dotted Rectangle wider than INT_MAX",
          [](TCanvas& c) {
              SetPen(c, clBlack, 1, psDot);
              SetBrush(c, clYellow, bsClear);
              c.Rectangle(INT_MIN, 2, INT_MAX, 5);
          },
-         [] { Rows r = AllWhite; r[2] = r[4] = "K.K.K.K.K.K."; return r; }()},
-        {"FrameRect wider than INT_MAX", [](TCanvas& c) { SetBrush(c, clBlue); c.FrameRect({INT_MIN, 1, INT_MAX, 7}); },
-         [] { Rows r = AllWhite; r[1] = r[6] = std::string(12, 'B'); return r; }()},
+         [] {
+             Rows r = AllWhite;
+             r[2] = r[4] = "K.K.K.K.K.K.";
+             return r;
+         }()},
+        {"FrameRect wider than INT_MAX",
+         [](TCanvas& c) {
+             SetBrush(c, clBlue);
+             c.FrameRect({INT_MIN, 1, INT_MAX, 7});
+         },
+         [] {
+             Rows r = AllWhite;
+             r[1] = r[6] = std::string(12, 'B');
+             return r;
+         }()},
         {"horizontal line across all of int",
-         [](TCanvas& c) { SetPen(c, clBlack); c.MoveTo(INT_MIN, 3); c.LineTo(INT_MAX, 3); },
-         [] { Rows r = AllWhite; r[3] = std::string(12, 'K'); return r; }()},
+         [](TCanvas& c) {
+             SetPen(c, clBlack);
+             c.MoveTo(INT_MIN, 3);
+             c.LineTo(INT_MAX, 3);
+         },
+         [] {
+             Rows r = AllWhite;
+             r[3] = std::string(12, 'K');
+             return r;
+         }()},
         {"diagonal from corner to corner of int",
-         [](TCanvas& c) { SetPen(c, clBlack); c.MoveTo(INT_MIN, INT_MIN); c.LineTo(INT_MAX, INT_MAX); },
-         [] { Rows r = AllWhite; for (size_t i = 0; i < 8; ++i) r[i][i] = 'K'; return r; }()},
-        {"pen of width INT_MAX", [](TCanvas& c) { SetPen(c, clBlack, INT_MAX); c.MoveTo(0, 0); c.LineTo(5, 3); },
+         [](TCanvas& c) {
+             SetPen(c, clBlack);
+             c.MoveTo(INT_MIN, INT_MIN);
+             c.LineTo(INT_MAX, INT_MAX);
+         },
+         [] {
+             Rows r = AllWhite;
+             for (size_t i = 0; i < 8; ++i)
+                 r[i][i] = 'K';
+             return r;
+         }()},
+        {"pen of width INT_MAX",
+         [](TCanvas& c) {
+             SetPen(c, clBlack, INT_MAX);
+             c.MoveTo(0, 0);
+             c.LineTo(5, 3);
+         },
          Filled('K')},
         {"pen of width INT_MAX far away",
-         [](TCanvas& c) { SetPen(c, clBlack, INT_MAX); c.MoveTo(INT_MIN, INT_MIN); c.LineTo(INT_MIN + 9, INT_MIN); },
+         [](TCanvas& c) {
+             SetPen(c, clBlack, INT_MAX);
+             c.MoveTo(INT_MIN, INT_MIN);
+             c.LineTo(INT_MIN + 9, INT_MIN);
+         },
          AllWhite},
         {"wide Rectangle pen of width INT_MAX",
-         [](TCanvas& c) { SetPen(c, clBlack, INT_MAX); SetBrush(c, clYellow); c.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX); },
+         [](TCanvas& c) {
+             SetPen(c, clBlack, INT_MAX);
+             SetBrush(c, clYellow);
+             c.Rectangle(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+         },
          Filled('K')},
         {"polygon with corners at the ends of int",
          [](TCanvas& c) {
@@ -109,7 +159,13 @@ TEST_F(HostileCanvasTest, ExtremeFiguresDrawExactlyTheirVisiblePart)
              const TPoint points[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}};
              c.Polygon(points);   // the pixels on and right of the diagonal
          },
-         [] { Rows r = AllWhite; for (size_t y = 0; y < 8; ++y) for (size_t x = y; x < 12; ++x) r[y][x] = 'R'; return r; }()},
+         [] {
+             Rows r = AllWhite;
+             for (size_t y = 0; y < 8; ++y)
+                 for (size_t x = y; x < 12; ++x)
+                     r[y][x] = 'R';
+             return r;
+         }()},
         {"StretchDraw with INT_MIN corners",
          [](TCanvas& c) {
              TBitmap four;
@@ -125,7 +181,11 @@ TEST_F(HostileCanvasTest, ExtremeFiguresDrawExactlyTheirVisiblePart)
              c.Draw(INT_MAX - 1, 0, &four);
              c.Draw(INT_MIN, INT_MIN, &four);
          },
-         [] { Rows r = AllWhite; r[0][0] = 'Y'; return r; }()},
+         [] {
+             Rows r = AllWhite;
+             r[0][0] = 'Y';
+             return r;
+         }()},
         {"TextOut near INT_MAX",
          [](TCanvas& c) {
              SetBrush(c, clRed);
@@ -137,7 +197,10 @@ TEST_F(HostileCanvasTest, ExtremeFiguresDrawExactlyTheirVisiblePart)
          },
          AllWhite},
         {"TextRect over all of int",
-         [](TCanvas& c) { SetBrush(c, clBlue); c.TextRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, INT_MAX, "x"); },
+         [](TCanvas& c) {
+             SetBrush(c, clBlue);
+             c.TextRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, INT_MAX, "x");
+         },
          Filled('B')},
         {"SetPixel at the ends of int",
          [](TCanvas& c) {
@@ -146,18 +209,34 @@ TEST_F(HostileCanvasTest, ExtremeFiguresDrawExactlyTheirVisiblePart)
              EXPECT_EQ(c.Pixel(INT_MIN, INT_MAX), clNone);
          },
          AllWhite},
-        {"focus frame over all of int", [](TCanvas& c) { c.DrawFocusRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}); },
+        {"focus frame over all of int",
+         [](TCanvas& c) {
+             c.DrawFocusRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+         },
          AllWhite},
         {"focus frame wider than INT_MAX",
-         [](TCanvas& c) { c.DrawFocusRect({INT_MIN, 2, INT_MAX, 6}); },
-         [] { Rows r = AllWhite; r[2] = "K.K.K.K.K.K."; r[5] = ".K.K.K.K.K.K"; return r; }()},
+         [](TCanvas& c) {
+             c.DrawFocusRect({INT_MIN, 2, INT_MAX, 6});
+         },
+         [] {
+             Rows r = AllWhite;
+             r[2] = "K.K.K.K.K.K.";
+             r[5] = ".K.K.K.K.K.K";
+             return r;
+         }()},
         {"Frame3D wider than the rectangle",
          [](TCanvas& c) {
              TRect r{INT_MIN + 1, 2, INT_MAX, 5};
              Frame3D(&c, r, clRed, clBlue, INT_MAX);
              EXPECT_TRUE(r.IsEmpty());
          },
-         [] { Rows r = AllWhite; r[2] = std::string(12, 'R'); r[3] = std::string(12, 'B'); r[4] = std::string(12, 'B'); return r; }()},
+         [] {
+             Rows r = AllWhite;
+             r[2] = std::string(12, 'R');
+             r[3] = std::string(12, 'B');
+             r[4] = std::string(12, 'B');
+             return r;
+         }()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -193,9 +272,9 @@ TEST_F(HostileCanvasTest, OriginNearTheEndOfIntAddsWithoutWrapping)
     canvas.SetHandle(&dc);
     canvas.Brush()->SetColor(clRed);
     canvas.FillRect({INT_MAX - 5, INT_MIN + 5, INT_MAX, INT_MIN + 7});   // surface x 2..7, y 1..3
-    canvas.FillRect({0, 0, 5, 5});                                         // far off
+    canvas.FillRect({0, 0, 5, 5});                                       // far off
     canvas.Pen()->SetColor(clBlack);
-    canvas.MoveTo(INT_MAX - 5, INT_MIN + 10);                             // surface row 6
+    canvas.MoveTo(INT_MAX - 5, INT_MIN + 10);   // surface row 6
     canvas.LineTo(INT_MAX, INT_MIN + 10);
     const TRect clip = canvas.ClipRect();
     EXPECT_EQ(clip, (TRect{INT_MAX - 7, INT_MIN + 4, INT_MAX, INT_MIN + 12}));   // Right held at int's end, not wrapped
@@ -234,7 +313,7 @@ TEST_F(HostileCanvasTest, WideLinesAreTheUnionOfTheirPenSquares)
         int Width;
     };
     const Case cases[] = {
-        {{1, 1}, {10, 6}, 2}, {{10, 1}, {2, 7}, 3}, {{0, 7}, {11, 0}, 4}, {{6, 0}, {5, 7}, 2},
+        {{1, 1}, {10, 6}, 2}, {{10, 1}, {2, 7}, 3}, {{0, 7}, {11, 0}, 4},      {{6, 0}, {5, 7}, 2},
         {{3, 3}, {9, 3}, 5},  {{11, 7}, {0, 0}, 3}, {{-20, 30}, {30, -20}, 3},
     };
     for (const Case& c : cases) {
@@ -248,7 +327,8 @@ TEST_F(HostileCanvasTest, WideLinesAreTheUnionOfTheirPenSquares)
         const int before = (c.Width - 1) / 2;
         for (long long i = 0; i < major; ++i) {
             const long long m = (xMajor ? c.A.X : c.A.Y) + ((xMajor ? dx : dy) < 0 ? -i : i);
-            const long long n = (xMajor ? c.A.Y : c.A.X) + ((xMajor ? dy : dx) < 0 ? -1 : 1) * ((2 * i * minor + major) / (2 * major));
+            const long long n = (xMajor ? c.A.Y : c.A.X) +
+                                ((xMajor ? dy : dx) < 0 ? -1 : 1) * ((2 * i * minor + major) / (2 * major));
             const int x = static_cast<int>(xMajor ? m : n), y = static_cast<int>(xMajor ? n : m);
             Canvas().FillRect(Bounds(x - before, y - before, c.Width, c.Width));
         }
@@ -289,5 +369,5 @@ TEST_F(HostileCanvasTest, TextWiderThanIntMeasuresAndDrawsItsVisiblePart)
     EXPECT_NE(std::count(far.begin(), far.end(), std::string(200, '.')), 30) << "nothing drawn";
 }
 
-} // namespace
-} // namespace vcl::test
+}   // namespace
+}   // namespace vcl::test

@@ -20,8 +20,8 @@ namespace {
 // An image written through libpng's own row interface, so that any of its
 // kinds (palette, grey, 16 bits, interlaced) can be made.
 std::vector<uint8_t> WritePng(int Width, int Height, int Depth, int ColorType, bool Interlaced,
-                              const std::vector<std::vector<uint8_t>>& Rows,
-                              const std::vector<png_color>& Palette = {}, const std::vector<uint8_t>& Alphas = {})
+                              const std::vector<std::vector<uint8_t>>& Rows, const std::vector<png_color>& Palette = {},
+                              const std::vector<uint8_t>& Alphas = {})
 {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -65,28 +65,28 @@ double Seconds(F&& Step)
 
 TEST(HostileImageTest, CraftedPngsAreRefusedBeforeTheirClaimsCostMemory)
 {
-    TPngBytes claim;                        // 65 bytes that claim a gigabyte of pixels
+    TPngBytes claim;   // 65 bytes that claim a gigabyte of pixels
     claim.Header(1000000, 268, 8, 6);
     claim.Chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     claim.End();
-    TPngBytes claimWithinCap;                // as few bytes for 64 megapixels
+    TPngBytes claimWithinCap;   // as few bytes for 64 megapixels
     claimWithinCap.Header(8000, 8000, 8, 6);
     claimWithinCap.Chunk("IDAT", {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
     claimWithinCap.End();
-    TPngBytes bomb;                          // 268 megapixels of zeros in about 260 KB
+    TPngBytes bomb;   // 268 megapixels of zeros in about 260 KB
     bomb.Header(16384, 16384, 8, 0);
     bomb.ZeroRows(16384, 16384);
     bomb.End();
-    TPngBytes capped;                        // just past the cap: 8192 x 8193
+    TPngBytes capped;   // just past the cap: 8192 x 8193
     capped.Header(8192, 8193, 8, 0);
     capped.ZeroRows(8192, 8193);
     capped.End();
-    TPngBytes longChunk;                     // a text chunk whose length claims 2 GB of a 60-byte file
+    TPngBytes longChunk;   // a text chunk whose length claims 2 GB of a 60-byte file
     longChunk.Header(16, 16, 8, 0);
     longChunk.Chunk("zTXt", {'a', 0, 0, 0x78, 0x9C});
-    longChunk.Data[33] = 0x7F;               // its length field, after the signature and the header chunk
+    longChunk.Data[33] = 0x7F;   // its length field, after the signature and the header chunk
     longChunk.Data[34] = longChunk.Data[35] = longChunk.Data[36] = 0xFF;
-    TPngBytes shortRows;                     // 64 KB of noise: 8 of 8000 rows, enough data to look plausible
+    TPngBytes shortRows;   // 64 KB of noise: 8 of 8000 rows, enough data to look plausible
     shortRows.Header(8000, 8000, 8, 0);
     shortRows.GreyRows(8000, 8, true);
     shortRows.End();
@@ -137,16 +137,20 @@ TEST(HostileImageTest, EveryKindOfPngDecodesToTheSamePixels)
         palette(height);
     std::vector<png_color> colors;
     for (int i = 0; i < 16; ++i)
-        colors.push_back({static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 16), static_cast<png_byte>(i * 3)});
+        colors.push_back(
+            {static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 16), static_cast<png_byte>(i * 3)});
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const uint32_t p = expected(x, y);
-            const uint8_t r = static_cast<uint8_t>(p >> 16), g = static_cast<uint8_t>(p >> 8), b = static_cast<uint8_t>(p);
+            const uint8_t r = static_cast<uint8_t>(p >> 16), g = static_cast<uint8_t>(p >> 8),
+                          b = static_cast<uint8_t>(p);
             rgb[static_cast<size_t>(y)].insert(rgb[static_cast<size_t>(y)].end(), {r, g, b});
             rgb16[static_cast<size_t>(y)].insert(rgb16[static_cast<size_t>(y)].end(), {r, r, g, g, b, b});
-            rgba[static_cast<size_t>(y)].insert(rgba[static_cast<size_t>(y)].end(), {r, g, b, static_cast<uint8_t>(x * 10)});
+            rgba[static_cast<size_t>(y)].insert(rgba[static_cast<size_t>(y)].end(),
+                                                {r, g, b, static_cast<uint8_t>(x * 10)});
             gray[static_cast<size_t>(y)].push_back(r);
-            grayAlpha[static_cast<size_t>(y)].insert(grayAlpha[static_cast<size_t>(y)].end(), {r, static_cast<uint8_t>(y * 20)});
+            grayAlpha[static_cast<size_t>(y)].insert(grayAlpha[static_cast<size_t>(y)].end(),
+                                                     {r, static_cast<uint8_t>(y * 20)});
         }
         for (int x = 0; x < width; x += 2)   // 4-bit indexes, two to a byte
             palette[static_cast<size_t>(y)].push_back(static_cast<uint8_t>((x + y) % 16 << 4 | (x + y + 1) % 16));
@@ -157,12 +161,16 @@ TEST(HostileImageTest, EveryKindOfPngDecodesToTheSamePixels)
         std::function<uint32_t(int, int)> Pixel;
     };
     const auto opaque = [&](int X, int Y) { return expected(X, Y); };
-    const auto withAlpha = [&](int X, int Y) { return (expected(X, Y) & 0x00FFFFFFu) | static_cast<uint32_t>(X * 10) << 24; };
+    const auto withAlpha = [&](int X, int Y) {
+        return (expected(X, Y) & 0x00FFFFFFu) | static_cast<uint32_t>(X * 10) << 24;
+    };
     const auto grey = [&](int X, int Y) {
         const uint32_t v = expected(X, Y) >> 16 & 0xFF;
         return 0xFF000000u | v << 16 | v << 8 | v;
     };
-    const auto greyAlpha = [&](int X, int Y) { return (grey(X, Y) & 0x00FFFFFFu) | static_cast<uint32_t>(Y * 20) << 24; };
+    const auto greyAlpha = [&](int X, int Y) {
+        return (grey(X, Y) & 0x00FFFFFFu) | static_cast<uint32_t>(Y * 20) << 24;
+    };
     const auto indexed = [&](int X, int Y) {
         const png_color c = colors[static_cast<size_t>((X + Y) % 16)];
         const uint32_t alpha = (X + Y) % 16 == 3 ? 0x40 : 0xFF;   // entry 3 is translucent
@@ -216,7 +224,9 @@ TEST(HostileImageTest, BmpMasksWithGapsDecodeOnlyTheirOwnBits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         std::vector<uint8_t> bmp;
-        auto u16 = [&](uint32_t V) { bmp.push_back(static_cast<uint8_t>(V)), bmp.push_back(static_cast<uint8_t>(V >> 8)); };
+        auto u16 = [&](uint32_t V) {
+            bmp.push_back(static_cast<uint8_t>(V)), bmp.push_back(static_cast<uint8_t>(V >> 8));
+        };
         auto u32 = [&](uint32_t V) { u16(V & 0xFFFF), u16(V >> 16); };
         bmp = {'B', 'M'};
         u32(0), u32(0), u32(14 + 56);
@@ -231,5 +241,5 @@ TEST(HostileImageTest, BmpMasksWithGapsDecodeOnlyTheirOwnBits)
     }
 }
 
-} // namespace
-} // namespace vcl::test
+}   // namespace
+}   // namespace vcl::test

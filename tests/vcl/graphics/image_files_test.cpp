@@ -16,8 +16,7 @@ namespace {
 // A scratch directory for the files of one test, removed afterwards.
 class ImageFileTest : public testing::Test {
 protected:
-    ImageFileTest()
-        : FDir(std::filesystem::temp_directory_path() / ("qorv-images-" + std::to_string(::getpid())))
+    ImageFileTest() : FDir(std::filesystem::temp_directory_path() / ("qorv-images-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(FDir);
     }
@@ -101,8 +100,8 @@ TEST_F(ImageFileTest, ReadsFourBitPaletteBitmaps)
     TBytes bmp;
     bmp.Bmp(3, 2, 4, 0, 14 + 40 + 4 * 4, 4);
     bmp.U32(0x000000).U32(0x808000).U32(0xFF0000).U32(0x00FF00);   // black, olive, red, lime as BGRX
-    bmp.U8(0x12).U8(0x30).U8(0).U8(0);   // bottom row: olive, red, lime
-    bmp.U8(0x03).U8(0x20).U8(0).U8(0);   // top row: black, lime, red
+    bmp.U8(0x12).U8(0x30).U8(0).U8(0);                             // bottom row: olive, red, lime
+    bmp.U8(0x03).U8(0x20).U8(0).U8(0);                             // top row: black, lime, red
     TBitmap bitmap;
     bitmap.LoadFromFile(Write("palette.bmp", bmp.Data));
     ASSERT_EQ(bitmap.Width(), 3);
@@ -121,8 +120,8 @@ TEST_F(ImageFileTest, ReadsThirtyTwoBitBitmapsTopDownAndMasked)
     struct Case {
         const char* Name;
         uint32_t Compression;
-        uint32_t Masks[3];   // red, green, blue after the header, for BI_BITFIELDS
-        uint32_t Pixels[2];  // as stored
+        uint32_t Masks[3];    // red, green, blue after the header, for BI_BITFIELDS
+        uint32_t Pixels[2];   // as stored
     };
     const Case cases[] = {
         {"plain BGRX", 0, {}, {0x00FF0000, 0x000000FF}},
@@ -167,8 +166,8 @@ TEST_F(ImageFileTest, BadFilesRaiseNamingTheFileAndLeaveTheBitmap)
         std::vector<uint8_t> Bytes;
     };
     const Case cases[] = {
-        {"truncated.bmp", truncated}, {"truncated.png", png},          {"text.bmp", {'h', 'e', 'l', 'l', 'o'}},
-        {"rle.bmp", rle.Data},        {"huge.bmp", huge.Data},          {"empty.png", {}},
+        {"truncated.bmp", truncated}, {"truncated.png", png},  {"text.bmp", {'h', 'e', 'l', 'l', 'o'}},
+        {"rle.bmp", rle.Data},        {"huge.bmp", huge.Data}, {"empty.png", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -200,5 +199,5 @@ TEST_F(ImageFileTest, AnEmptyBitmapTravelsAsNoBytes)
     EXPECT_THROW(empty.SaveToFile(File("empty.png")), EInvalidGraphic);
 }
 
-} // namespace
-} // namespace vcl::test
+}   // namespace
+}   // namespace vcl::test

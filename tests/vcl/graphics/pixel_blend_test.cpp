@@ -51,7 +51,7 @@ TEST(PixelBlendTest, SpanGivesWhatOnePixelGivesForEveryLengthAndCoverage)
                 const uint32_t rgb = random() & 0xFFFFFFu;
                 for (size_t i = 0; i < length; ++i) {
                     pixels[i] = random();
-                    coverage[i] = kind == Random ? static_cast<uint8_t>(random())
+                    coverage[i] = kind == Random   ? static_cast<uint8_t>(random())
                                   : kind == Blocks ? static_cast<uint8_t>((i / 8 + trial) % 2 ? 255 : 0)
                                                    : static_cast<uint8_t>(i < length / 2 ? 0 : 255);
                     expected[i] = Reference(pixels[i], rgb, coverage[i]);
@@ -64,4 +64,4 @@ TEST(PixelBlendTest, SpanGivesWhatOnePixelGivesForEveryLengthAndCoverage)
     }
 }
 
-} // namespace
+}   // namespace

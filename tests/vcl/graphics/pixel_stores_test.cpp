@@ -130,8 +130,8 @@ TEST(PixelBlocksTest, CopyInFillCopiesTheInnerPartAndFillsTheRest)
                                           static_cast<int>(bottom)};
                         for (const TBuild& build : KernelBuilds()) {
                             TGuardedSurface surface;
-                            build.Kernels->CopyInFill(surface.Block(width), inner,
-                                                      source.data() + top * (right - left), right - left, Background);
+                            build.Kernels->CopyInFill(surface.Block(width), inner, source.data() + top * (right - left),
+                                                      right - left, Background);
                             surface.Expect(width, [&](size_t X, size_t Y) {
                                 const bool copied = X >= left && X < right && Y >= top && Y < bottom;
                                 return copied ? SourcePixel(X - left, Y) : Background;
@@ -153,4 +153,4 @@ TEST(PixelBlocksTest, CopyInFillCopiesTheInnerPartAndFillsTheRest)
                     }
 }
 
-} // namespace
+}   // namespace

@@ -17,8 +17,8 @@
 namespace vcl::test {
 namespace {
 
-#define REQUIRE_FONT_FOR(language, package)                                                                \
-    if (!HasFontFor(language))                                                                             \
+#define REQUIRE_FONT_FOR(language, package)                                                                            \
+    if (!HasFontFor(language))                                                                                         \
     GTEST_SKIP() << "no font for \"" language "\" installed (Debian: " package ")"
 
 class ShapingTest : public GraphicsTest {
@@ -127,7 +127,7 @@ TEST_F(ShapingTest, DrawingAdvancesExactlyAsFarAsTextWidthSays)
     };
     const Case cases[] = {
         {"en", "AVATAR Wg fi"}, {"ja", "一月 火曜日"}, {"ko", "일월 화"}, {"ar", "يناير"},
-        {"he", "ינואר"},       {"th", "มกราคม"},     {"hi", "जनवरी"},  {"en", "x \u00e9\u0301 A\u030a"},
+        {"he", "ינואר"},        {"th", "มกราคม"},      {"hi", "जनवरी"},   {"en", "x \u00e9\u0301 A\u030a"},
     };
     const int w = Bitmap().Width();
     for (const Case& c : cases) {
@@ -144,7 +144,9 @@ TEST_F(ShapingTest, DrawingAdvancesExactlyAsFarAsTextWidthSays)
             ++first;
         ASSERT_LT(first, plain.size());
         const auto row = static_cast<size_t>(static_cast<int>(first) / w * w);
-        const auto at = [&](const std::vector<uint32_t>& Pixels, int X) { return Pixels[row + static_cast<size_t>(X)]; };
+        const auto at = [&](const std::vector<uint32_t>& Pixels, int X) {
+            return Pixels[row + static_cast<size_t>(X)];
+        };
         const int width = Canvas().TextWidth(c.Text);
         const uint32_t black = underlined[first];
         EXPECT_EQ(at(underlined, 2), black);
@@ -162,8 +164,8 @@ TEST(PlainText, LaysOutAsTheShaperDoes)
 {
     UseFixedFontFile(TestFontFile);
     const char* const texts[] = {
-        "AVATAR Wa To Ty Yo LT P. F, V; r.", "office fi fl ffi ff", "note 123456", "2001-12-03 10:45",
-        "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "  two  spaces  ", "Tj 1/2 a1 1a -1 (T)", "WAVE wave LYT",
+        "AVATAR Wa To Ty Yo LT P. F, V; r.",  "office fi fl ffi ff", "note 123456",         "2001-12-03 10:45",
+        "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", "  two  spaces  ",     "Tj 1/2 a1 1a -1 (T)", "WAVE wave LYT",
     };
     struct Style {
         int Height;
@@ -201,10 +203,10 @@ TEST(TextRuns, SplitByDirectionScriptAndFace)
         {"abc", "L0-3"},
         {"", ""},
         {"a אב c", "L0-2 R2-6 L6-8"},   // the space before c is neutral: left to right
-        {"אב 12", "L5-7 R0-5"},          // digits stay left to right inside the right-to-left line
-        {"ab一月", "L0-2 L2-8"},         // Latin, then Han
-        {"e\u0301x", "L0-4"},            // the mark stays with its letter
-        {"一 月 a", "L0-8 L8-9"},         // Han and spaces, then Latin (the space before a joins Han)
+        {"אב 12", "L5-7 R0-5"},         // digits stay left to right inside the right-to-left line
+        {"ab一月", "L0-2 L2-8"},        // Latin, then Han
+        {"e\u0301x", "L0-4"},           // the mark stays with its letter
+        {"一 月 a", "L0-8 L8-9"},       // Han and spaces, then Latin (the space before a joins Han)
     };
     // Face 1 has Han and the space; a space inside Han stays with it.
     const auto faceOf = [](char32_t Code, int Current) {
@@ -321,5 +323,5 @@ TEST(FontCaches, GlyphsStayWithinTheirBudgetAndDrawTheSameAfterEviction)
     EXPECT_EQ(again.Pixels(), first.Pixels());
 }
 
-} // namespace
-} // namespace vcl::test
+}   // namespace
+}   // namespace vcl::test

@@ -46,8 +46,8 @@ TEST_F(TextTest, TextIsBlendedInTheFontColourOverTheBrushBox)
             blended += c != clRed && c != clYellow;
         }
     }
-    EXPECT_GT(solid, 10);     // the stems of H
-    EXPECT_GT(blended, 0);    // antialiased edges of g
+    EXPECT_GT(solid, 10);    // the stems of H
+    EXPECT_GT(blended, 0);   // antialiased edges of g
 }
 
 TEST_F(TextTest, ClearBrushKeepsTheBackgroundAroundTheGlyphs)
@@ -109,8 +109,8 @@ TEST_F(TextTest, TextRectOnASolidBrushDrawsAsAFillAndTheTextOverIt)
     };
     const Case cases[] = {
         {"whole", "15", {}, {4, 2, 40, 22}, {10, 4}},
-        {"moved", "15", {}, {17, 1, 59, 23}, {23, 3}},             // the same ink elsewhere
-        {"cut by the box", "15", {}, {12, 8, 20, 14}, {10, 4}},    // the same ink clipped
+        {"moved", "15", {}, {17, 1, 59, 23}, {23, 3}},            // the same ink elsewhere
+        {"cut by the box", "15", {}, {12, 8, 20, 14}, {10, 4}},   // the same ink clipped
         {"underlined", "Wg", {fsUnderline, fsStrikeOut}, {0, 0, 60, 24}, {5, 3}},
         {"underlined, cut", "Wg", {fsUnderline, fsStrikeOut}, {8, 5, 18, 19}, {5, 3}},
         {"first seen cut", "37", {}, {12, 8, 20, 14}, {10, 4}},   // kept whole all the same
@@ -214,9 +214,9 @@ TEST_F(TextTest, MeasuresAreStableAndKerned)
     };
     const Case malformed[] = {
         {"\xf8\x80\x80", 3},   // no such lead byte
-        {"\xc0\xaf", 2},        // an overlong '/'
+        {"\xc0\xaf", 2},       // an overlong '/'
         {"\xed\xa0\x80", 3},   // a surrogate
-        {"\xe2\x82", 2},        // cut short
+        {"\xe2\x82", 2},       // cut short
     };
     for (const Case& c : malformed)
         EXPECT_EQ(canvas.TextWidth(c.Text), c.Replacements * replacement) << c.Text;
@@ -309,8 +309,8 @@ TEST(FontTest, ChangesAreReportedOnceEach)
         EXPECT_EQ(Sender, &font);
         ++changes;
     });
-    font.SetSize(8);   // already 8: no change
-    font.SetName("");  // ignored
+    font.SetSize(8);    // already 8: no change
+    font.SetName("");   // ignored
     font.SetColor(clRed);
     font.SetStyle({fsBold});
     EXPECT_EQ(changes, 2);
@@ -380,5 +380,5 @@ TEST(FontEngineTest, FixedFileMustOpen)
     UseFixedFontFile(TestFontFile);
 }
 
-} // namespace
-} // namespace vcl::test
+}   // namespace
+}   // namespace vcl::test

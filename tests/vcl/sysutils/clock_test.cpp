@@ -11,13 +11,13 @@ TEST(ManualClock, AdvanceMovesWallTimeAndTicksTogether)
     TManualClock clock(EncodeDate(2024, 12, 31) + EncodeTime(23, 0, 0, 0), 1000);
     TClockScope scope(clock);
     EXPECT_EQ(Date(), EncodeDate(2024, 12, 31));
-    for (int i = 0; i < 3600; ++i)     // an hour in one-second steps lands exactly on midnight
+    for (int i = 0; i < 3600; ++i)   // an hour in one-second steps lands exactly on midnight
         clock.Advance(1000);
     EXPECT_EQ(MonotonicMs(), 1000u + 3600000u);
     EXPECT_EQ(Now(), EncodeDate(2025, 1, 1));
     EXPECT_EQ(Date(), EncodeDate(2025, 1, 1));
 
-    clock.SetNow(EncodeDate(1999, 6, 1) + 0.5);       // wall time only
+    clock.SetNow(EncodeDate(1999, 6, 1) + 0.5);   // wall time only
     EXPECT_EQ(Date(), EncodeDate(1999, 6, 1));
     EXPECT_EQ(MonotonicMs(), 3601000u);
 }
@@ -51,4 +51,4 @@ TEST(SystemClock, TicksNeverGoBack)
     EXPECT_GT(clock.Now(), EncodeDate(2020, 1, 1));
 }
 
-} // namespace
+}   // namespace

@@ -13,12 +13,15 @@ using namespace vcl;
 
 TEST(DateSerial, KnownDaysAndWeekdays)
 {
-    struct Case { int Year, Month, Day; double Serial; int WeekDay; };
+    struct Case {
+        int Year, Month, Day;
+        double Serial;
+        int WeekDay;
+    };
     const Case cases[] = {
-        {1899, 12, 30, 0, 7},       {1899, 12, 31, 1, 1},      {1899, 12, 29, -1, 6},
-        {1900, 1, 1, 2, 2},         {1900, 2, 28, 60, 4},      {1900, 3, 1, 61, 5},
-        {2000, 1, 1, 36526, 7},     {2000, 2, 29, 36585, 3},   {2024, 2, 29, 45351, 5},
-        {1, 1, 1, -693593, 2},      {9999, 12, 31, 2958465, 6},
+        {1899, 12, 30, 0, 7},    {1899, 12, 31, 1, 1},  {1899, 12, 29, -1, 6},      {1900, 1, 1, 2, 2},
+        {1900, 2, 28, 60, 4},    {1900, 3, 1, 61, 5},   {2000, 1, 1, 36526, 7},     {2000, 2, 29, 36585, 3},
+        {2024, 2, 29, 45351, 5}, {1, 1, 1, -693593, 2}, {9999, 12, 31, 2958465, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Year << '-' << c.Month << '-' << c.Day);
@@ -49,12 +52,12 @@ TEST(DateSerial, EveryDayDecodesToTheNextCalendarDay)
 
 TEST(DateSerial, NegativeSerialsBelongToTheirFloorDay)
 {
-    const TDateParts day = DecodeDate(-1.25);             // 28 Dec 1899, 18:00
+    const TDateParts day = DecodeDate(-1.25);   // 28 Dec 1899, 18:00
     EXPECT_EQ(day.Day, 28);
     const TTimeParts time = DecodeTime(-1.25);
     EXPECT_EQ(time.Hour, 18);
     EXPECT_EQ(time.Minute, 0);
-    const TTimeParts lastMs = DecodeTime(5 - 1e-10);      // never rounds up to 24:00
+    const TTimeParts lastMs = DecodeTime(5 - 1e-10);   // never rounds up to 24:00
     EXPECT_EQ(lastMs.Hour, 23);
     EXPECT_EQ(lastMs.MilliSecond, 999);
     EXPECT_EQ(DecodeDate(5 - 1e-10).Day, DecodeDate(4).Day);
@@ -62,10 +65,12 @@ TEST(DateSerial, NegativeSerialsBelongToTheirFloorDay)
 
 TEST(DateSerial, ImpossibleDaysRaiseNamingTheValues)
 {
-    struct Case { int Year, Month, Day; };
+    struct Case {
+        int Year, Month, Day;
+    };
     const Case cases[] = {
-        {2023, 2, 29}, {1900, 2, 29}, {2100, 2, 29}, {2024, 4, 31}, {2024, 13, 1},
-        {2024, 0, 1},  {2024, 1, 0},  {2024, 1, 32}, {0, 1, 1},     {10000, 1, 1}, {-5, 1, 1},
+        {2023, 2, 29}, {1900, 2, 29}, {2100, 2, 29}, {2024, 4, 31}, {2024, 13, 1}, {2024, 0, 1},
+        {2024, 1, 0},  {2024, 1, 32}, {0, 1, 1},     {10000, 1, 1}, {-5, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Year << '-' << c.Month << '-' << c.Day);
@@ -83,8 +88,7 @@ TEST(DateSerial, ImpossibleDaysRaiseNamingTheValues)
 
 TEST(DateSerial, SerialsOutsideTheYearsRaise)
 {
-    for (double serial : {-693594.0, 2958466.0, 1e300, -1e300, std::nan(""),
-                          std::numeric_limits<double>::infinity()}) {
+    for (double serial : {-693594.0, 2958466.0, 1e300, -1e300, std::nan(""), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(serial);
         EXPECT_THROW(DecodeDate(serial), EConvertError);
         EXPECT_THROW(DayOfWeek(serial), EConvertError);
@@ -93,7 +97,10 @@ TEST(DateSerial, SerialsOutsideTheYearsRaise)
 
 TEST(FloorAndCeil, RoundTowardsTheirSideAndRejectWhatDoesNotFit)
 {
-    struct Case { double X; int Floor, Ceil; };
+    struct Case {
+        double X;
+        int Floor, Ceil;
+    };
     const Case cases[] = {
         {2.5, 2, 3}, {-1.25, -2, -1}, {-2, -2, -2}, {0, 0, 0}, {-0.0, 0, 0}, {2147483647.0, 2147483647, 2147483647},
     };
@@ -113,4 +120,4 @@ TEST(FloorAndCeil, RoundTowardsTheirSideAndRejectWhatDoesNotFit)
     }
 }
 
-} // namespace
+}   // namespace

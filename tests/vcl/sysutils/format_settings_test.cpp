@@ -20,8 +20,8 @@ TEST(LocaleSettings, IcuGivesPatternSeparatorAndNames)
         char Separator;
         const char* January;
         const char* May;
-        const char* Sunday;       // short
-        const char* Monday;       // long
+        const char* Sunday;   // short
+        const char* Monday;   // long
     };
     const Case cases[] = {
         {"en_US", "M/d/yy", '/', "January", "May", "Sun", "Monday"},
@@ -114,4 +114,4 @@ TEST(FormatSettingsScope, NamesAreIndexedFromOne)
     EXPECT_THROW(ShortDayNames(8), std::out_of_range);
 }
 
-} // namespace
+}   // namespace

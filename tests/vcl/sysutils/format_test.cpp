@@ -21,8 +21,7 @@ TEST(Format, RaisesWhenDirectivesAndArgumentsDisagree)
         std::initializer_list<TVarRec> Args;
     };
     const Case cases[] = {
-        {"%d", {"text"}},  {"%s", {5}},      {"%s %s", {"one"}}, {"%s", {"one", "two"}},
-        {"%x", {5}},       {"50%", {}},      {"%", {}},
+        {"%d", {"text"}}, {"%s", {5}}, {"%s %s", {"one"}}, {"%s", {"one", "two"}}, {"%x", {5}}, {"50%", {}}, {"%", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Fmt);
@@ -30,7 +29,8 @@ TEST(Format, RaisesWhenDirectivesAndArgumentsDisagree)
             Format(c.Fmt, c.Args);
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Format '") + c.Fmt + "' invalid or incompatible with argument");
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Format '") + c.Fmt + "' invalid or incompatible with argument");
         }
     }
 }

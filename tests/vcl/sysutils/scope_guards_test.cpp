@@ -52,4 +52,4 @@ TEST(RollBackOnFailure, UndoesOnlyAFailedActionAndPassesItsError)
                  std::logic_error);
 }
 
-} // namespace
+}   // namespace

@@ -12,13 +12,28 @@ using namespace vcl;
 
 TEST(Val, ReportsTheFirstBadPosition)
 {
-    struct Case { const char* Text; int Value, Code; };
+    struct Case {
+        const char* Text;
+        int Value, Code;
+    };
     const Case cases[] = {
-        {"123", 123, 0},     {"-42", -42, 0},     {"+7", 7, 0},        {"  12", 12, 0},
-        {"007", 7, 0},       {"", 0, 1},          {"5.", 0, 2},        {"-", 0, 2},
-        {"   ", 0, 4},       {"12 ", 0, 3},       {"abc", 0, 1},       {"1x2", 0, 2},
-        {"--1", 0, 2},       {"2147483647", INT_MAX, 0},               {"-2147483648", INT_MIN, 0},
-        {"2147483648", 0, 10},                    {"-2147483649", 0, 11},
+        {"123", 123, 0},
+        {"-42", -42, 0},
+        {"+7", 7, 0},
+        {"  12", 12, 0},
+        {"007", 7, 0},
+        {"", 0, 1},
+        {"5.", 0, 2},
+        {"-", 0, 2},
+        {"   ", 0, 4},
+        {"12 ", 0, 3},
+        {"abc", 0, 1},
+        {"1x2", 0, 2},
+        {"--1", 0, 2},
+        {"2147483647", INT_MAX, 0},
+        {"-2147483648", INT_MIN, 0},
+        {"2147483648", 0, 10},
+        {"-2147483649", 0, 11},
         {"99999999999999999999", 0, 10},
     };
     for (const Case& c : cases) {
@@ -51,7 +66,7 @@ TEST(StringCase, TrimAndUpperCaseLeaveUtf8Alone)
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(Trim("\xD0\x9C\xD0\xB0\xD0\xB9 "), "\xD0\x9C\xD0\xB0\xD0\xB9");   // "Май": bytes >= 0x80 stay
     EXPECT_EQ(UpperCase("dd.mm.yy"), "DD.MM.YY");
-    EXPECT_EQ(UpperCase("m\xC3\xA4rz"), "M\xC3\xA4RZ");                       // "märz": ä untouched
+    EXPECT_EQ(UpperCase("m\xC3\xA4rz"), "M\xC3\xA4RZ");   // "märz": ä untouched
 }
 
-} // namespace
+}   // namespace

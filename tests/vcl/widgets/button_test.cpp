@@ -63,38 +63,71 @@ TEST_F(ButtonTest, ClicksEveryWayAPersonPressesIt)
     };
     const std::vector<Way> ways = {
         {"mouse click", [&] { ClickAt(FCancel, 30, 12); }, {"CancelButton"}},
-        {"press, out, back in, release", [&] {
+        {"press, out, back in, release",
+         [&] {
              PressMouse(FCancel, 30, 12);
              Application()->MouseMove(FCancel, 200, 12);
              Application()->MouseMove(FCancel, 30, 12);
              ReleaseMouse(FCancel, 30, 12);
-         }, {"CancelButton"}},
-        {"press, released outside", [&] {
+         },
+         {"CancelButton"}},
+        {"press, released outside",
+         [&] {
              PressMouse(FCancel, 30, 12);
              ReleaseMouse(FCancel, 200, 12);
-         }, {}},
-        {"two quick clicks", [&] {
+         },
+         {}},
+        {"two quick clicks",
+         [&] {
              ClickAt(FCancel, 30, 12);
              ClickAt(FCancel, 30, 12);
-         }, {"CancelButton", "CancelButton"}},
-        {"Space on the focused button", [&] { FCancel->SetFocus(); PressKey(VK_SPACE); }, {"CancelButton"}},
-        {"Space down, focus gone, Space up", [&] {
+         },
+         {"CancelButton", "CancelButton"}},
+        {"Space on the focused button",
+         [&] {
+             FCancel->SetFocus();
+             PressKey(VK_SPACE);
+         },
+         {"CancelButton"}},
+        {"Space down, focus gone, Space up",
+         [&] {
              FCancel->SetFocus();
              Application()->InputKeyDown(VK_SPACE, {});
              FEdit->SetFocus();
              Application()->InputKeyUp(VK_SPACE, {});
-         }, {}},
-        {"Enter on the focused, not default, button", [&] { FCancel->SetFocus(); PressKey(VK_RETURN); },
+         },
+         {}},
+        {"Enter on the focused, not default, button",
+         [&] {
+             FCancel->SetFocus();
+             PressKey(VK_RETURN);
+         },
          {"CancelButton"}},
-        {"Alt + accelerator from the edit", [&] { FEdit->SetFocus(); PressKey('O', {ssAlt}); }, {"OkButton"}},
-        {"accelerator alone while a button has the focus", [&] { FCancel->SetFocus(); TypeText("o"); },
+        {"Alt + accelerator from the edit",
+         [&] {
+             FEdit->SetFocus();
+             PressKey('O', {ssAlt});
+         },
          {"OkButton"}},
-        {"accelerator alone in the edit types it", [&] { FEdit->SetFocus(); TypeText("o"); }, {}},
-        {"disabled", [&] {
+        {"accelerator alone while a button has the focus",
+         [&] {
+             FCancel->SetFocus();
+             TypeText("o");
+         },
+         {"OkButton"}},
+        {"accelerator alone in the edit types it",
+         [&] {
+             FEdit->SetFocus();
+             TypeText("o");
+         },
+         {}},
+        {"disabled",
+         [&] {
              FCancel->SetEnabled(false);
              ClickAt(FCancel, 30, 12);
              FCancel->SetEnabled(true);
-         }, {}},
+         },
+         {}},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.What);
@@ -120,37 +153,88 @@ TEST_F(ButtonTest, EnterAndEscapeReachTheDefaultAndCancelButtonsWhenNothingElseT
         std::vector<std::string> Clicks;
     };
     const std::vector<Case> cases = {
-        {"Enter in an edit", [&] { FEdit->SetFocus(); PressKey(VK_RETURN); }, {"OkButton"}},
-        {"Escape in an edit", [&] { FEdit->SetFocus(); PressKey(VK_ESCAPE); }, {"CancelButton"}},
-        {"Enter typed as text", [&] { FEdit->SetFocus(); TypeText("\r"); }, {"OkButton"}},
-        {"Ctrl+Enter", [&] { FEdit->SetFocus(); PressKey(VK_RETURN, {ssCtrl}); }, {}},
-        {"Enter on the form itself", [&] { Form()->SetActiveControl(nullptr); PressKey(VK_RETURN); }, {"OkButton"}},
-        {"Escape on the default button", [&] { FOk->SetFocus(); PressKey(VK_ESCAPE); }, {"CancelButton"}},
-        {"Enter in a memo breaks the line", [&] { memo->SetFocus(); PressKey(VK_RETURN); }, {}},
-        {"Escape in a memo", [&] { memo->SetFocus(); PressKey(VK_ESCAPE); }, {"CancelButton"}},
-        {"Enter that closes a combo's list", [&] {
+        {"Enter in an edit",
+         [&] {
+             FEdit->SetFocus();
+             PressKey(VK_RETURN);
+         },
+         {"OkButton"}},
+        {"Escape in an edit",
+         [&] {
+             FEdit->SetFocus();
+             PressKey(VK_ESCAPE);
+         },
+         {"CancelButton"}},
+        {"Enter typed as text",
+         [&] {
+             FEdit->SetFocus();
+             TypeText("\r");
+         },
+         {"OkButton"}},
+        {"Ctrl+Enter",
+         [&] {
+             FEdit->SetFocus();
+             PressKey(VK_RETURN, {ssCtrl});
+         },
+         {}},
+        {"Enter on the form itself",
+         [&] {
+             Form()->SetActiveControl(nullptr);
+             PressKey(VK_RETURN);
+         },
+         {"OkButton"}},
+        {"Escape on the default button",
+         [&] {
+             FOk->SetFocus();
+             PressKey(VK_ESCAPE);
+         },
+         {"CancelButton"}},
+        {"Enter in a memo breaks the line",
+         [&] {
+             memo->SetFocus();
+             PressKey(VK_RETURN);
+         },
+         {}},
+        {"Escape in a memo",
+         [&] {
+             memo->SetFocus();
+             PressKey(VK_ESCAPE);
+         },
+         {"CancelButton"}},
+        {"Enter that closes a combo's list",
+         [&] {
              combo->SetFocus();
              PressKey(VK_F4);
              PressKey(VK_RETURN);
-         }, {}},
-        {"Enter swallowed by the edit's OnKeyPress", [&] {
-             FEdit->SetOnKeyPress([](TObject*, char& Key) { if (Key == '\r') Key = 0; });
+         },
+         {}},
+        {"Enter swallowed by the edit's OnKeyPress",
+         [&] {
+             FEdit->SetOnKeyPress([](TObject*, char& Key) {
+                 if (Key == '\r')
+                     Key = 0;
+             });
              FEdit->SetFocus();
              PressKey(VK_RETURN);
              FEdit->SetOnKeyPress(nullptr);
-         }, {}},
-        {"Enter with the default button disabled", [&] {
+         },
+         {}},
+        {"Enter with the default button disabled",
+         [&] {
              FOk->SetEnabled(false);
              FEdit->SetFocus();
              PressKey(VK_RETURN);
              FOk->SetEnabled(true);
-         }, {}},
-        {"Escape with the cancel button hidden", [&] {
+         },
+         {}},
+        {"Escape with the cancel button hidden",
+         [&] {
              FCancel->Hide();
              FEdit->SetFocus();
              PressKey(VK_ESCAPE);
              FCancel->Show();
-         }, {}},
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -174,12 +258,11 @@ TEST_F(ButtonTest, AButtonsModalResultEndsTheModalFormAndIsSetBeforeOnClick)
     TModalResult seenInOnClick = mrNone;
     yes->SetOnClick([&](TObject*) { seenInOnClick = dialog->ModalResult(); });
     bool openAfterPlain = false;
-    const TModalResult result = RunModal([&] { return dialog->ShowModal(); },
-                                         {[&] { ClickAt(plain, 10, 10); },
-                                          [&] {
-                                              openAfterPlain = dialog->Visible();
-                                              ClickAt(yes, 10, 10);
-                                          }});
+    const TModalResult result = RunModal([&] { return dialog->ShowModal(); }, {[&] { ClickAt(plain, 10, 10); },
+                                                                               [&] {
+                                                                                   openAfterPlain = dialog->Visible();
+                                                                                   ClickAt(yes, 10, 10);
+                                                                               }});
     EXPECT_TRUE(openAfterPlain);   // a button without a ModalResult leaves the form open
     EXPECT_EQ(result, mrYes);
     EXPECT_EQ(seenInOnClick, mrYes);
@@ -189,12 +272,12 @@ TEST_F(ButtonTest, AButtonsModalResultEndsTheModalFormAndIsSetBeforeOnClick)
 TEST_F(ButtonTest, ShowsPressedFocusedDefaultAndDisabledAsSuch)
 {
     const TPoint at = FCancel->ClientOrigin();
-    EXPECT_PIXEL(*Form(), at.X, at.Y, cl3DLight);             // raised, no ring
+    EXPECT_PIXEL(*Form(), at.X, at.Y, cl3DLight);                    // raised, no ring
     EXPECT_PIXEL(*Form(), FOk->Left(), FOk->Top(), clWindowFrame);   // the default has a ring
     PressMouse(FCancel, 30, 12);
     EXPECT_PIXEL(*Form(), at.X + 1, at.Y + 1, clBtnShadow);   // flat while pressed, inside the focus ring
     ReleaseMouse(FCancel, 30, 12);
-    EXPECT_PIXEL(*Form(), at.X, at.Y, clWindowFrame);         // focused by the click: ringed
+    EXPECT_PIXEL(*Form(), at.X, at.Y, clWindowFrame);   // focused by the click: ringed
     FEdit->SetFocus();
     FCancel->SetEnabled(false);
     TBitmap shot;
@@ -223,4 +306,4 @@ TEST_F(ButtonTest, FormFilesKeepDefaultCancelAndModalResult)
     EXPECT_EQ(cancel->Caption(), "Cancel");
 }
 
-} // namespace
+}   // namespace

@@ -19,9 +19,8 @@ protected:
     void SetUp() override
     {
         TFormTest::SetUp();
-        Application()->SetOnException([](TObject*, const std::exception& E) {
-            ADD_FAILURE() << "a handler raised: " << E.what();
-        });
+        Application()->SetOnException(
+            [](TObject*, const std::exception& E) { ADD_FAILURE() << "a handler raised: " << E.what(); });
         FCalendar = new TCalendar(Form());
         FCalendar->SetParent(Form());
         FCalendar->SetBounds(10, 10, 210, 140);
@@ -56,17 +55,26 @@ TEST_F(CalendarTest, PlacesDayOneUnderItsWeekdayAndLeavesTheOtherCellsEmpty)
 {
     struct Case {
         int Year, Month, StartOfWeek;
-        int FirstCol;           // of day 1, in row 1
+        int FirstCol;   // of day 1, in row 1
         int Days, LastCol, LastRow;
     };
     const Case cases[] = {
         // weeks from Sunday: months beginning on Sunday .. Saturday
-        {2024, 9, 0, 0, 30, 1, 5},   {2024, 1, 0, 1, 31, 3, 5},   {2024, 10, 0, 2, 31, 4, 5},
-        {2024, 5, 0, 3, 31, 5, 5},   {2024, 2, 0, 4, 29, 4, 5},   {2024, 3, 0, 5, 31, 0, 6},
-        {2024, 6, 0, 6, 30, 0, 6},   {2015, 2, 0, 0, 28, 6, 4},   // four full rows
+        {2024, 9, 0, 0, 30, 1, 5},
+        {2024, 1, 0, 1, 31, 3, 5},
+        {2024, 10, 0, 2, 31, 4, 5},
+        {2024, 5, 0, 3, 31, 5, 5},
+        {2024, 2, 0, 4, 29, 4, 5},
+        {2024, 3, 0, 5, 31, 0, 6},
+        {2024, 6, 0, 6, 30, 0, 6},
+        {2015, 2, 0, 0, 28, 6, 4},   // four full rows
         // weeks from Monday: the same months
-        {2024, 9, 1, 6, 30, 0, 6},   {2024, 1, 1, 0, 31, 2, 5},   {2024, 10, 1, 1, 31, 3, 5},
-        {2024, 5, 1, 2, 31, 4, 5},   {2024, 2, 1, 3, 29, 3, 5},   {2024, 3, 1, 4, 31, 6, 5},
+        {2024, 9, 1, 6, 30, 0, 6},
+        {2024, 1, 1, 0, 31, 2, 5},
+        {2024, 10, 1, 1, 31, 3, 5},
+        {2024, 5, 1, 2, 31, 4, 5},
+        {2024, 2, 1, 3, 29, 3, 5},
+        {2024, 3, 1, 4, 31, 6, 5},
         {2024, 6, 1, 5, 30, 6, 5},
     };
     for (const Case& c : cases) {
@@ -118,10 +126,10 @@ TEST_F(CalendarTest, ClickSelectsTheDayKeepsTheTimeAndTakesTheFocus)
     EXPECT_TRUE(Calendar()->Focused());
     EXPECT_EQ(Changes(), before + 1);
 
-    ClickCell(2, 1);               // before the 1st: empty
-    ClickCell(4, 0);               // a day name
-    ClickCell(3, 2, mbRight);      // 8 May, with the right button
-    ClickCell(1, 4);               // 20 May again
+    ClickCell(2, 1);            // before the 1st: empty
+    ClickCell(4, 0);            // a day name
+    ClickCell(3, 2, mbRight);   // 8 May, with the right button
+    ClickCell(1, 4);            // 20 May again
     EXPECT_EQ(Calendar()->CalendarDate(), EncodeDate(2024, 5, 20) + nineOClock);
     EXPECT_EQ(Changes(), before + 1);
 }
@@ -134,10 +142,10 @@ TEST_F(CalendarTest, KeysMoveByDayWeekMonthAndYear)
         int Year, Month, Day;
     };
     const Step steps[] = {
-        {VK_RIGHT, {}, 2024, 2, 1},      {VK_LEFT, {}, 2024, 1, 31},     {VK_DOWN, {}, 2024, 2, 7},
-        {VK_UP, {}, 2024, 1, 31},        {VK_NEXT, {}, 2024, 2, 29},     {VK_NEXT, {}, 2024, 3, 29},
-        {VK_PRIOR, {}, 2024, 2, 29},     {VK_NEXT, {ssCtrl}, 2025, 2, 28}, {VK_PRIOR, {ssCtrl}, 2024, 2, 28},
-        {VK_PRIOR, {}, 2024, 1, 28},     {VK_PRIOR, {}, 2023, 12, 28},
+        {VK_RIGHT, {}, 2024, 2, 1},  {VK_LEFT, {}, 2024, 1, 31},       {VK_DOWN, {}, 2024, 2, 7},
+        {VK_UP, {}, 2024, 1, 31},    {VK_NEXT, {}, 2024, 2, 29},       {VK_NEXT, {}, 2024, 3, 29},
+        {VK_PRIOR, {}, 2024, 2, 29}, {VK_NEXT, {ssCtrl}, 2025, 2, 28}, {VK_PRIOR, {ssCtrl}, 2024, 2, 28},
+        {VK_PRIOR, {}, 2024, 1, 28}, {VK_PRIOR, {}, 2023, 12, 28},
     };
     Calendar()->SetCalendarDate(EncodeDate(2024, 1, 31));
     Calendar()->SetFocus();
@@ -174,7 +182,7 @@ TEST_F(CalendarTest, ChangeFiresOnlyWhenTheCurrentDateChanges)
     Calendar()->SetCalendarDate(EncodeDate(2024, 5, 15));
     Calendar()->SetDateElement(3, 15);
     Calendar()->SetDateElement(2, 5);
-    Calendar()->SetStartOfWeek(4);          // the layout moves, the date does not
+    Calendar()->SetStartOfWeek(4);   // the layout moves, the date does not
     EXPECT_EQ(Changes(), before);
     Calendar()->SetDateElement(1, 2025);
     Calendar()->SetDateElement(2, 6);
@@ -209,7 +217,9 @@ TEST_F(CalendarTest, CellsFollowTheSize)
         int ColWidth, RowHeight;
     };
     const Case cases[] = {
-        {210, 140, 1, 29, 19}, {122, 115, 1, 16, 15}, {209, 209, 1, 28, 28},
+        {210, 140, 1, 29, 19},
+        {122, 115, 1, 16, 15},
+        {209, 209, 1, 28, 28},
         {209, 209, 0, 29, 29},
     };
     for (const Case& c : cases) {
@@ -378,4 +388,4 @@ TEST(DayNameForms, ComeFromTheLocale)
     EXPECT_EQ(french.NarrowDayNames[4], "M");
 }
 
-} // namespace
+}   // namespace

@@ -57,11 +57,26 @@ TEST_F(CheckBoxTest, APersonsPressMovesTheStateOnAndCodeFiresNothing)
         {"click", [&] { ClickAt(box, 5, 8); }, cbChecked},
         {"click on the caption", [&] { ClickAt(box, 60, 8); }, cbUnchecked},
         {"Space", [&] { PressKey(VK_SPACE); }, cbChecked},
-        {"Alt+P from the edit", [&] { edit->SetFocus(); PressKey('P', {ssAlt}); }, cbUnchecked},
-        {"grayed allowed: checked", [&] { box->SetAllowGrayed(true); PressKey(VK_SPACE); }, cbChecked},
+        {"Alt+P from the edit",
+         [&] {
+             edit->SetFocus();
+             PressKey('P', {ssAlt});
+         },
+         cbUnchecked},
+        {"grayed allowed: checked",
+         [&] {
+             box->SetAllowGrayed(true);
+             PressKey(VK_SPACE);
+         },
+         cbChecked},
         {"grayed allowed: grayed", [&] { PressKey(VK_SPACE); }, cbGrayed},
         {"grayed allowed: unchecked", [&] { PressKey(VK_SPACE); }, cbUnchecked},
-        {"released outside", [&] { PressMouse(box, 5, 8); ReleaseMouse(box, 300, 8); }, cbUnchecked},
+        {"released outside",
+         [&] {
+             PressMouse(box, 5, 8);
+             ReleaseMouse(box, 300, 8);
+         },
+         cbUnchecked},
     };
     int presses = 0;
     for (const Step& step : steps) {
@@ -104,11 +119,11 @@ TEST_F(CheckBoxTest, RadioButtonsAreGroupedByParentAndStepWithTheArrows)
     EXPECT_EQ(checked(), "Blue Small ");   // the panel's group is another
     ClickAt(blue, 5, 8);                   // a click on the checked one leaves it checked
     EXPECT_EQ(checked(), "Blue Small ");
-    PressKey(VK_DOWN);                      // wraps to the first
+    PressKey(VK_DOWN);   // wraps to the first
     EXPECT_EQ(checked(), "Red Small ");
     EXPECT_TRUE(red->Focused());
     green->SetEnabled(false);
-    PressKey(VK_RIGHT);                     // over the disabled one
+    PressKey(VK_RIGHT);   // over the disabled one
     EXPECT_EQ(checked(), "Blue Small ");
     PressKey(VK_UP);
     EXPECT_EQ(checked(), "Red Small ");
@@ -121,10 +136,10 @@ TEST_F(CheckBoxTest, RadioButtonsAreGroupedByParentAndStepWithTheArrows)
     red->SetFocus();
     PressKey(VK_TAB);
     EXPECT_TRUE(large->Focused());
-    large->SetChecked(false);               // a group with none checked: each is a stop
+    large->SetChecked(false);   // a group with none checked: each is a stop
     PressKey(VK_TAB);
     EXPECT_TRUE(red->Focused());
-    PressKey(VK_TAB);                       // round to the panel, made first
+    PressKey(VK_TAB);   // round to the panel, made first
     EXPECT_TRUE(small->Focused());
     PressKey(VK_TAB);
     EXPECT_TRUE(large->Focused());
@@ -177,4 +192,4 @@ TEST_F(CheckBoxTest, ShowsItsStateFocusAndDisabledLook)
     EXPECT_PIXEL(*Form(), at.X + 3, top + 6, clGrayText);
 }
 
-} // namespace
+}   // namespace

@@ -111,32 +111,30 @@ TEST_F(ComboTest, OpensAndClosesEveryWayAPersonExpects)
 
 TEST_F(ComboTest, ChangeFiresForThePersonsChoicesOnly)
 {
-    FCombo->SetItemIndex(2);             // code: no OnChange
+    FCombo->SetItemIndex(2);   // code: no OnChange
     FCombo->SetText("May");
     FCombo->Items()->Add("Extra");
     EXPECT_TRUE(FLog.empty());
     EXPECT_EQ(FCombo->ItemIndex(), 4);
 
     ClickButton();
-    ClickRow(6);                         // the list opens at the top: row 6 is July
-    PressKey(VK_DOWN);                   // closed: one on
+    ClickRow(6);         // the list opens at the top: row 6 is July
+    PressKey(VK_DOWN);   // closed: one on
     PressKey(VK_UP);
     PressKey(VK_UP);
     PressKey(VK_F4);
     PressKey(VK_DOWN);
     PressKey(VK_DOWN);
-    PressKey(VK_RETURN);                 // highlight moved twice from June: August
+    PressKey(VK_RETURN);   // highlight moved twice from June: August
     PressKey(VK_F4);
     PressKey(VK_DOWN);
-    PressKey(VK_ESCAPE);                 // no choice
+    PressKey(VK_ESCAPE);   // no choice
     ClickButton();
-    ClickRow(7);                         // the chosen item again: no change
+    ClickRow(7);   // the chosen item again: no change
     const std::vector<std::string> expected = {
-        "drop", "change 6 July", "close",
-        "change 7 August", "change 6 July", "change 5 June",
-        "drop", "change 7 August", "close",
-        "drop", "close",
-        "drop", "close",
+        "drop",          "change 6 July", "close",           "change 7 August", "change 6 July",
+        "change 5 June", "drop",          "change 7 August", "close",           "drop",
+        "close",         "drop",          "close",
     };
     EXPECT_EQ(FLog, expected);
 }
@@ -145,7 +143,7 @@ TEST_F(ComboTest, KeysStopAtTheEndsOfTheItems)
 {
     FCombo->SetStyle(csDropDownList);
     FCombo->SetFocus();
-    PressKey(VK_DOWN);                   // from no item: the first
+    PressKey(VK_DOWN);   // from no item: the first
     PressKey(VK_UP);
     PressKey(VK_END);
     PressKey(VK_DOWN);
@@ -187,7 +185,13 @@ TEST_F(ComboTest, MoreItemsThanDropDownCountScrollWithKeysWheelAndScrollBar)
     EXPECT_PIXEL(*Form(), FCombo->Left(), bottom + 2, clBtnFace);
     PressKey(VK_ESCAPE);
 
-    EXPECT_EQ(openAndChoose([&] { for (int i = 0; i < 6; ++i) PressKey(VK_DOWN); }, 4), "June")
+    EXPECT_EQ(openAndChoose(
+                  [&] {
+                      for (int i = 0; i < 6; ++i)
+                          PressKey(VK_DOWN);
+                  },
+                  4),
+              "June")
         << "the highlight, kept in view, is on the last row";
     FCombo->SetItemIndex(0);
     EXPECT_EQ(openAndChoose([&] { Application()->MouseWheel(Form(), RowPoint(1).X, RowPoint(1).Y, -120); }, 0),
@@ -199,14 +203,16 @@ TEST_F(ComboTest, MoreItemsThanDropDownCountScrollWithKeysWheelAndScrollBar)
     EXPECT_EQ(FCombo->Text(), "May") << "the highlight stayed under the pointer as the items moved";
     FCombo->SetItemIndex(0);
     const int barX = FCombo->Left() + FCombo->Width() - 8;
-    EXPECT_EQ(openAndChoose([&] {
-                  Clock().Advance(1000);
-                  ClickAt(Form(), barX, bottom - 8);   // the down arrow: one row
-                  Clock().Advance(1000);
-                  ClickAt(Form(), barX, bottom - 8);
-              }, 0),
+    EXPECT_EQ(openAndChoose(
+                  [&] {
+                      Clock().Advance(1000);
+                      ClickAt(Form(), barX, bottom - 8);   // the down arrow: one row
+                      Clock().Advance(1000);
+                      ClickAt(Form(), barX, bottom - 8);
+                  },
+                  0),
               "March");
-    FCombo->SetItemIndex(11);            // opens with the chosen item in view
+    FCombo->SetItemIndex(11);   // opens with the chosen item in view
     EXPECT_EQ(openAndChoose([] {}, 4), "December");
     FCombo->SetItemIndex(11);
     EXPECT_EQ(openAndChoose([&] { PressKey(VK_PRIOR); }, 0), "August");
@@ -216,7 +222,7 @@ TEST_F(ComboTest, MoreItemsThanDropDownCountScrollWithKeysWheelAndScrollBar)
 // the form's edge where the screen has room, above the combo where it has none.
 TEST_F(ComboTest, ListStandsAboveOtherControlsAndFlipsUpWithoutRoomOnTheScreen)
 {
-    auto* panel = new TPanel(Form());    // created later, so above the combo
+    auto* panel = new TPanel(Form());   // created later, so above the combo
     panel->SetParent(Form());
     panel->SetBounds(0, FCombo->Top() + FCombo->Height(), 320, 120);
     ClickButton();
@@ -260,7 +266,8 @@ TEST_F(ComboTest, AListTallerThanTheScreenShowsWhatFitsAndScrolls)
     EXPECT_LE(list->Height(), below);
     EXPECT_GT(list->Height(), below - ItemHeight() - 2) << "as many rows as fit";
     PressKey(VK_END);
-    EXPECT_PIXEL(*list, 100, list->Height() - 2 - ItemHeight() / 2, clHighlight) << "the last item, in view at the bottom";
+    EXPECT_PIXEL(*list, 100, list->Height() - 2 - ItemHeight() / 2, clHighlight)
+        << "the last item, in view at the bottom";
     PressKey(VK_RETURN);
     EXPECT_EQ(FCombo->Text(), "Item 199");
 }
@@ -294,7 +301,7 @@ TEST_F(ComboTest, DropDownListTextChoosesTheItemOrNone)
         EXPECT_EQ(FCombo->Text(), c.Shown) << c.Text;
     }
     FCombo->SetItemIndex(5);
-    FCombo->SetItemIndex(12);            // no such item: none
+    FCombo->SetItemIndex(12);   // no such item: none
     EXPECT_EQ(FCombo->Text(), "");
     FCombo->SetItemIndex(5);
     FCombo->Items()->Clear();
@@ -311,7 +318,7 @@ TEST_F(ComboTest, DropDownTextIsTypedAndChosen)
     EXPECT_EQ(FCombo->ItemIndex(), -1);
     TypeText("ne");
     EXPECT_EQ(FCombo->ItemIndex(), 5);
-    PressKey(VK_DOWN);                   // the item after June, its text all selected
+    PressKey(VK_DOWN);   // the item after June, its text all selected
     TypeText("x");
     EXPECT_EQ(FLog, (std::vector<std::string>{"change -1 J", "change -1 Ju", "change -1 Jun", "change 5 June",
                                               "change 6 July", "change -1 x"}));
@@ -323,10 +330,10 @@ TEST_F(ComboTest, StyleMayChangeInsideTheChangeOfTypedText)
 {
     FCombo->SetOnChange([this](TObject*) { FCombo->SetStyle(csDropDownList); });
     ClickAt(FCombo, 20, FCombo->Height() / 2);
-    TypeText("x");                       // the typed text part is hidden while it types
+    TypeText("x");   // the typed text part is hidden while it types
     EXPECT_EQ(FCombo->Style(), csDropDownList);
     EXPECT_EQ(FCombo->Text(), "");
-    TypeText("m");                       // now a letter chooses
+    TypeText("m");   // now a letter chooses
     EXPECT_EQ(FCombo->Text(), "March");
 }
 
@@ -371,10 +378,10 @@ TEST_F(ComboTest, ClosesWhenDisabledHiddenOrFreedWhileOpen)
     }
     FCombo->SetFocus();
     PressKey(VK_F4);
-    delete FCombo;                       // with its list
+    delete FCombo;   // with its list
     FCombo = nullptr;
     Clock().Advance(1000);
-    ClickAt(Form(), 20, 100);            // the mouse is nobody's now
+    ClickAt(Form(), 20, 100);   // the mouse is nobody's now
     ProcessMessages();
 }
 
@@ -438,7 +445,8 @@ TEST_F(ComboTest, ATextTooWideForTheBoxEndsWithAnEllipsis)
         const TPoint origin = FCombo->ClientToScreen({area.Left, area.Top});
         for (int y = 0; y < area.Height(); ++y) {
             for (int x = 0; x < area.Width(); ++x)
-                if ((shown.Surface().At(origin.X + x, origin.Y + y) & 0xFFFFFF) != (alone.Surface().At(x, y) & 0xFFFFFF))
+                if ((shown.Surface().At(origin.X + x, origin.Y + y) & 0xFFFFFF) !=
+                    (alone.Surface().At(x, y) & 0xFFFFFF))
                     return false;
             if (!PixelIs(shown, origin.X + area.Width() - 1, origin.Y + y, clWindow))
                 return false;   // ink next to the button
@@ -469,4 +477,4 @@ TEST_F(ComboTest, ATextTooWideForTheBoxEndsWithAnEllipsis)
     }
 }
 
-} // namespace
+}   // namespace

@@ -91,19 +91,25 @@ TEST_F(DialogTest, AnswersWithTheButtonChosenByKeyOrMouse)
         {"a click on No", [] { Application()->Click(DialogButton("No"), 10, 10); }, mrNo},
         {"Alt+N", [] { Application()->PressKey('N', {ssAlt}); }, mrNo},
         {"N alone", [] { Application()->Type("n"); }, mrNo},
-        {"Tab, then Space", [] {
+        {"Tab, then Space",
+         [] {
              Application()->PressKey(VK_TAB);
              Application()->PressKey(VK_SPACE);
-         }, mrNo},
-        {"Left wraps round to Cancel, then Enter", [] {
+         },
+         mrNo},
+        {"Left wraps round to Cancel, then Enter",
+         [] {
              Application()->PressKey(VK_LEFT);
              Application()->PressKey(VK_RETURN);
-         }, mrCancel},
-        {"Right twice, then Enter", [] {
+         },
+         mrCancel},
+        {"Right twice, then Enter",
+         [] {
              Application()->PressKey(VK_RIGHT);
              Application()->PressKey(VK_DOWN);
              Application()->PressKey(VK_RETURN);
-         }, mrCancel},
+         },
+         mrCancel},
         {"the window closed", [] { Dialog()->Close(); }, mrCancel},
     };
     for (const Case& c : cases) {
@@ -149,17 +155,18 @@ TEST_F(DialogTest, AnErrorNoHandlerTakesIsShownInADialogOnlyWhereAPersonSeesIt)
 
     Application()->SetBackend(std::make_unique<TWatchedBackend>());
     std::string shown, caption;
-    RunModal([&] {
-                 Clock().Advance(1000);
-                 ClickAt(panel, 5, 5);
-                 return mrNone;
-             },
-             {[&] {
-                 ASSERT_NE(Dialog(), nullptr);
-                 caption = Dialog()->Caption();
-                 shown = dynamic_cast<TLabel*>(Dialog()->FindComponent("Message"))->Caption();
-                 Application()->PressKey(VK_RETURN);
-             }});
+    RunModal(
+        [&] {
+            Clock().Advance(1000);
+            ClickAt(panel, 5, 5);
+            return mrNone;
+        },
+        {[&] {
+            ASSERT_NE(Dialog(), nullptr);
+            caption = Dialog()->Caption();
+            shown = dynamic_cast<TLabel*>(Dialog()->FindComponent("Message"))->Caption();
+            Application()->PressKey(VK_RETURN);
+        }});
     EXPECT_EQ(caption, "Error");
     EXPECT_EQ(shown, "'13/1/2024' is not a valid date");
     EXPECT_EQ(Application()->ModalForm(), nullptr);
@@ -173,23 +180,24 @@ TEST_F(DialogTest, AnErrorWhileOneIsShownOrInAPaintNeitherStacksNorHangs)
     panel->SetBounds(10, 10, 100, 40);
     TForm* first = nullptr;
     Form()->SetOnPaint([](TObject*) { throw EInvalidOperation("paint failed"); });
-    RunModal([&] {
-                 Form()->Invalidate();
-                 ProcessMessages();   // the paint's error waits for the pass to end, then shows
-                 return mrNone;
-             },
-             {[&] {
-                  first = Dialog();
-                  Form()->Invalidate();   // fails again while its dialog is open: standard error only
-                  ProcessMessages();
-              },
-              [&] {
-                  EXPECT_EQ(Dialog(), first);
-                  Form()->SetOnPaint(nullptr);
-                  Application()->PressKey(VK_RETURN);
-              }});
+    RunModal(
+        [&] {
+            Form()->Invalidate();
+            ProcessMessages();   // the paint's error waits for the pass to end, then shows
+            return mrNone;
+        },
+        {[&] {
+             first = Dialog();
+             Form()->Invalidate();   // fails again while its dialog is open: standard error only
+             ProcessMessages();
+         },
+         [&] {
+             EXPECT_EQ(Dialog(), first);
+             Form()->SetOnPaint(nullptr);
+             Application()->PressKey(VK_RETURN);
+         }});
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Application()->ModalForm(), nullptr);
 }
 
-} // namespace
+}   // namespace

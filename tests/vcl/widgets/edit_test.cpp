@@ -91,22 +91,21 @@ TEST_F(EditTest, TypingAndEditingFireKeyPressThenChangeInOrder)
     TypeText("abc");
     PressKey(VK_LEFT);
     PressKey(VK_LEFT);
-    TypeText("X");             // aXbc
+    TypeText("X");   // aXbc
     PressKey(VK_HOME);
-    TypeText("0");             // 0aXbc
+    TypeText("0");   // 0aXbc
     PressKey(VK_END);
-    PressKey(VK_BACK);         // 0aXb
+    PressKey(VK_BACK);   // 0aXb
     PressKey(VK_HOME);
-    PressKey(VK_DELETE);       // aXb: Delete types no character
+    PressKey(VK_DELETE);   // aXb: Delete types no character
     PressKey(VK_END, {ssShift});
-    TypeText("z");             // the selection replaced
+    TypeText("z");   // the selection replaced
     PressKey('A', {ssCtrl});
     TypeText("q");
     const std::vector<std::string> expected = {
-        "key a", "change a", "key b", "change ab", "key c", "change abc",
-        "key X", "change aXbc", "key 0", "change 0aXbc",
-        "key Backspace", "change 0aXb", "change aXb",
-        "key z", "change z", "key Ctrl+A", "key q", "change q",
+        "key a",      "change a",    "key b",    "change ab",    "key c",         "change abc",
+        "key X",      "change aXbc", "key 0",    "change 0aXbc", "key Backspace", "change 0aXb",
+        "change aXb", "key z",       "change z", "key Ctrl+A",   "key q",         "change q",
     };
     EXPECT_EQ(FLog, expected);
 }
@@ -121,11 +120,11 @@ TEST_F(EditTest, ShiftMovesExtendAndPlainMovesCollapseTheSelection)
         int SelStart, SelLength;
     };
     const Step steps[] = {
-        {VK_LEFT, {ssShift}, 10, 1},     {VK_LEFT, {ssShift, ssCtrl}, 6, 5},
-        {VK_LEFT, {}, 6, 0},             {VK_HOME, {ssShift}, 0, 6},
-        {VK_RIGHT, {ssShift}, 1, 5},     {VK_RIGHT, {}, 6, 0},
-        {VK_END, {ssShift}, 6, 5},       {VK_RIGHT, {}, 11, 0},
-        {VK_HOME, {}, 0, 0},             {VK_RIGHT, {ssCtrl, ssShift}, 0, 5},
+        {VK_LEFT, {ssShift}, 10, 1}, {VK_LEFT, {ssShift, ssCtrl}, 6, 5},
+        {VK_LEFT, {}, 6, 0},         {VK_HOME, {ssShift}, 0, 6},
+        {VK_RIGHT, {ssShift}, 1, 5}, {VK_RIGHT, {}, 6, 0},
+        {VK_END, {ssShift}, 6, 5},   {VK_RIGHT, {}, 11, 0},
+        {VK_HOME, {}, 0, 0},         {VK_RIGHT, {ssCtrl, ssShift}, 0, 5},
     };
     for (const Step& s : steps) {
         PressKey(s.Key, s.Shift);
@@ -173,11 +172,11 @@ TEST_F(EditTest, MaxLengthStopsTypingInCharacters)
     EXPECT_EQ(FEdit->Text(), "abc");
     FEdit->SetSelStart(1);
     FEdit->SetSelLength(1);
-    TypeText("xy");             // x takes b's place; no room for y
+    TypeText("xy");   // x takes b's place; no room for y
     EXPECT_EQ(FEdit->Text(), "axc");
 
     FEdit->SetText("");
-    TypeText("äöüß");           // two bytes each, one character each
+    TypeText("äöüß");   // two bytes each, one character each
     EXPECT_EQ(FEdit->Text(), "äöü");
 
     FEdit->SetText("longer than three");   // code is not limited
@@ -203,7 +202,7 @@ TEST_F(EditTest, ReadOnlyKeepsTheTextButStillSelects)
 
 TEST_F(EditTest, CaretMovesByCharactersNotBytes)
 {
-    FEdit->SetText("aä€b");    // 1, 2, 3 and 1 bytes
+    FEdit->SetText("aä€b");   // 1, 2, 3 and 1 bytes
     ClickIntoEdit();
     PressKey(VK_HOME);
     PressKey(VK_RIGHT);
@@ -244,7 +243,7 @@ TEST_F(EditTest, ChangeFiresForEveryNewTextAndOnlyThen)
     FEdit->SetSelText("T");
     FEdit->SetSelStart(0);
     FEdit->SetSelLength(1);
-    FEdit->SetSelText("T");             // the same text: no change, the caret after it
+    FEdit->SetSelText("T");   // the same text: no change, the caret after it
     EXPECT_EQ(FEdit->SelStart(), 1);
     EXPECT_EQ(FEdit->SelLength(), 0);
     EXPECT_EQ(FLog, (std::vector<std::string>{"change one", "change two", "change Two"}));
@@ -366,9 +365,9 @@ TEST_F(EditTest, SunkenFrameWhiteBoxAndDisabledLook)
         TColor Color;
     };
     const Probe frame[] = {
-        {0, 0, clBtnShadow},         {w / 2, 0, clBtnShadow},   {0, h / 2, clBtnShadow},
-        {1, 1, cl3DDkShadow},        {w - 1, h - 1, clBtnHighlight}, {w - 1, h / 2, clBtnHighlight},
-        {w - 2, h - 2, cl3DLight},   {w - 4, h / 2, clWindow},
+        {0, 0, clBtnShadow},       {w / 2, 0, clBtnShadow},        {0, h / 2, clBtnShadow},
+        {1, 1, cl3DDkShadow},      {w - 1, h - 1, clBtnHighlight}, {w - 1, h / 2, clBtnHighlight},
+        {w - 2, h - 2, cl3DLight}, {w - 4, h / 2, clWindow},
     };
     for (const Probe& p : frame)
         EXPECT_PIXEL(*Form(), o.X + p.X, o.Y + p.Y, p.Color);
@@ -408,4 +407,4 @@ TEST_F(EditTest, HeightFollowsTheParentsFont)
     EXPECT_EQ(edit->Height(), TextHeightOf(*panel->Font()) + 8);
 }
 
-} // namespace
+}   // namespace

@@ -89,7 +89,9 @@ TEST_F(FreeOnChangeTest, AnOnChangeHandlerMayFreeItsControlOrItsForm)
          [](TCustomControl&) { Application()->PressKey(VK_RIGHT); }},
         {"TCalendar, a click on another day",
          [](TForm& f, TNotifyEvent h) { return Focused(f, new TCalendar(&f), std::move(h)); },
-         [](TCustomControl& c) { Application()->Click(&c, c.Width() / 14, c.Height() * 5 / 14); }},   // a day of the first full week
+         [](TCustomControl& c) {
+             Application()->Click(&c, c.Width() / 14, c.Height() * 5 / 14);
+         }},   // a day of the first full week
     };
     for (const TChangeCase& c : cases) {
         for (const bool freeForm : {false, true}) {
@@ -122,4 +124,4 @@ TEST_F(FreeOnChangeTest, AnOnChangeHandlerMayFreeItsControlOrItsForm)
     }
 }
 
-} // namespace
+}   // namespace

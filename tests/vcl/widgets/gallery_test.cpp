@@ -166,4 +166,4 @@ TEST_F(GalleryTest, EveryControlInEveryState)
     EXPECT_PIXEL(gallery, disabledEdit->Left() + disabledEdit->Width() - 5, disabledEdit->Top() + 5, clBtnFace);
 }
 
-} // namespace
+}   // namespace

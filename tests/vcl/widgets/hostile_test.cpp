@@ -62,8 +62,7 @@ TEST_F(HostileValuesTest, FormValuesAtIntsEndsAreHeldToSaneBounds)
          }},
         {"object P: TPanel\n Font.Size = 2147483647\n end\n",
          [&](TControl* c) { EXPECT_LT(font(c)->Height(), 0) << "an em height stays an em height"; }},
-        {"object P: TPanel\n Font.Size = -2147483648\n end\n",
-         [&](TControl* c) { EXPECT_GT(font(c)->Height(), 0); }},
+        {"object P: TPanel\n Font.Size = -2147483648\n end\n", [&](TControl* c) { EXPECT_GT(font(c)->Height(), 0); }},
         {"object P: TPanel\n BorderWidth = 2147483647\n BevelWidth = 2147483647\n BevelInner = bvLowered\n"
          " Caption = 'x'\n end\n",
          [](TControl* c) { EXPECT_LT(dynamic_cast<TPanel*>(c)->BorderWidth(), 1 << 30); }},
@@ -75,12 +74,14 @@ TEST_F(HostileValuesTest, FormValuesAtIntsEndsAreHeldToSaneBounds)
          }},
         {"object P: TPanel\n Left = 2147483000\n Width = 2147483647\n Height = 2147483647\n Caption = 'x'\n end\n",
          [](TControl* c) { EXPECT_EQ(c->Width(), (1 << 30) - 1); }},
-        {"object P: TPanel\n Left = -2147483648\n Width = 2147483647\n Height = 30\n BorderWidth = 3\n Caption = 'x'\n end\n",
+        {"object P: TPanel\n Left = -2147483648\n Width = 2147483647\n Height = 30\n BorderWidth = 3\n Caption = 'x'\n "
+         "end\n",
          [](TControl* c) { EXPECT_EQ(c->BoundsRect().Right, 0); }},
         {"object C: TCalendar\n GridLineWidth = 2147483647\n end\n",
          [](TControl* c) { EXPECT_LE(dynamic_cast<TCalendar*>(c)->GridLineWidth(), 1 << 24); }},
         {"object C: TCalendar\n Left = 2147483647\n Top = 2147483647\n Width = 2147483647\n end\n", [](TControl*) {}},
-        {"object C: TCalendar\n Left = -2147483648\n Width = 2147483647\n Height = 2147483647\n GridLineWidth = 9\n end\n",
+        {"object C: TCalendar\n Left = -2147483648\n Width = 2147483647\n Height = 2147483647\n GridLineWidth = 9\n "
+         "end\n",
          [](TControl*) {}},
     };
     for (const Case& c : cases) {
@@ -142,4 +143,4 @@ TEST_F(HostileValuesTest, GridGeometryAtItsBoundsStaysInRange)
     Form()->PaintTo(shot);
 }
 
-} // namespace
+}   // namespace

@@ -91,7 +91,7 @@ TEST_F(LabelTest, TheAcceleratorFocusesTheFocusControlAndAFreedOneIsForgotten)
     PressKey('N', {ssAlt});
     EXPECT_TRUE(button->Focused());   // no FocusControl: nothing happens
     label->SetFocusControl(edit);
-    TypeText("n");                    // the key alone, while a button has the focus
+    TypeText("n");   // the key alone, while a button has the focus
     EXPECT_TRUE(edit->Focused());
     button->SetFocus();
     label->SetShowAccelChar(false);
@@ -102,7 +102,7 @@ TEST_F(LabelTest, TheAcceleratorFocusesTheFocusControlAndAFreedOneIsForgotten)
     delete edit;
     EXPECT_EQ(label->FocusControl(), nullptr);
     label->SetShowAccelChar(true);
-    PressKey('N', {ssAlt});           // nothing left to focus, and no crash
+    PressKey('N', {ssAlt});   // nothing left to focus, and no crash
     EXPECT_TRUE(button->Focused());
 }
 
@@ -178,4 +178,4 @@ TEST_F(LabelTest, AGroupBoxGivesAlignedChildrenItsInsideAndItsAcceleratorFocuses
     EXPECT_FALSE(express->Checked());   // focused, not pressed
 }
 
-} // namespace
+}   // namespace

@@ -185,7 +185,7 @@ TEST_F(ListBoxTest, ScrollsByWheelAndScrollBarAndKeepsTheLastPageFull)
     Application()->MouseMove(FList, barX, inner.Top);
     ReleaseMouse(FList, barX, inner.Top);
     EXPECT_EQ(FList->TopIndex(), 0);
-    EXPECT_EQ(FClicks, 0);   // scrolling selects nothing
+    EXPECT_EQ(FClicks, 0);                                         // scrolling selects nothing
     FList->SetHeight(FList->Height() + 5 * FList->ItemHeight());   // all fit: the top comes back
     FList->SetTopIndex(3);
     EXPECT_EQ(FList->TopIndex(), 0);
@@ -227,4 +227,4 @@ TEST_F(ListBoxTest, AFormFileKeepsItemsSelectionModeAndIndex)
     EXPECT_EQ(text.find("ItemHeight"), std::string::npos) << text;   // the font's, not stored
 }
 
-} // namespace
+}   // namespace

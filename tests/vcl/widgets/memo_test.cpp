@@ -65,15 +65,15 @@ TEST_F(MemoTest, LinesAndTextAreOneContent)
     EXPECT_EQ(FLog, (std::vector<std::string>{"one\ntwo\nthree", "one\ntwo\nthree\nfour", "ONE\ntwo\nthree\nfour",
                                               "ONE\nthree\nfour", "zero\nONE\nthree\nfour"}));
     FLog.clear();
-    lines.SetText("a\nb\n");             // one change for the whole update
+    lines.SetText("a\nb\n");   // one change for the whole update
     EXPECT_EQ(FLog, (std::vector<std::string>{"a\nb"}));
-    FMemo->SetText("last\n");            // a closing line break starts no line
+    FMemo->SetText("last\n");   // a closing line break starts no line
     EXPECT_EQ(lines.Count(), 1);
     lines.Clear();
     EXPECT_EQ(FMemo->Text(), "");
     EXPECT_EQ(lines.Count(), 0);
     FLog.clear();
-    lines.Clear();                       // what changes nothing fires nothing
+    lines.Clear();   // what changes nothing fires nothing
     lines.Add("same");
     lines.SetStrings(0, "same");
     EXPECT_EQ(FLog, (std::vector<std::string>{"same"}));
@@ -94,9 +94,9 @@ TEST_F(MemoTest, TypingAndKeysEditAcrossLines)
     };
     const Step steps[] = {
         {VK_UP, {}, "X", "abXcd\nab"},
-        {VK_DOWN, {}, "Y", "abXcd\nabY"},     // the end of the shorter line below
+        {VK_DOWN, {}, "Y", "abXcd\nabY"},   // the end of the shorter line below
         {VK_HOME, {}, "<", "abXcd\n<abY"},
-        {VK_HOME, {}, "\b", "abXcd<abY"},     // Backspace at a line's start joins the lines
+        {VK_HOME, {}, "\b", "abXcd<abY"},   // Backspace at a line's start joins the lines
         {VK_END, {}, "!", "abXcd<abY!"},
         {VK_RETURN, {}, "z", "abXcd<abY!\nz"},
         {VK_HOME, {ssCtrl}, "^", "^abXcd<abY!\nz"},
@@ -118,9 +118,9 @@ TEST_F(MemoTest, UpAndDownKeepTheirPlaceAcrossShortLines)
     ClickLine(0);
     for (int i = 0; i < 5; ++i)
         PressKey(VK_RIGHT);
-    PressKey(VK_DOWN);                   // to the end of "aa"
+    PressKey(VK_DOWN);   // to the end of "aa"
     EXPECT_EQ(FMemo->SelStart(), 9);
-    PressKey(VK_DOWN);                   // back to the fifth place
+    PressKey(VK_DOWN);   // back to the fifth place
     EXPECT_EQ(FMemo->SelStart(), 15);
     PressKey(VK_UP, {ssShift});
     PressKey(VK_UP, {ssShift});
@@ -132,7 +132,7 @@ TEST_F(MemoTest, UpAndDownKeepTheirPlaceAcrossShortLines)
 TEST_F(MemoTest, ClickPlacesTheCaretOnTheLineUnderIt)
 {
     FMemo->SetText("first\nsecond\nthird");
-    ClickLine(1, 140);                   // right of the text: the end of the line
+    ClickLine(1, 140);   // right of the text: the end of the line
     TypeText("!");
     ClickLine(2);
     TypeText(">");
@@ -151,7 +151,7 @@ TEST_F(MemoTest, LinesAreClippedToTheBoxAndScrollToTheCaret)
     for (int y = below; y < below + 40; y += 3)
         EXPECT_PIXEL(*Form(), FMemo->Left() + 5, y, clBtnFace);
     FMemo->SetFocus();
-    PressKey(VK_END, {ssCtrl});          // the last line comes into view at the bottom
+    PressKey(VK_END, {ssCtrl});   // the last line comes into view at the bottom
     ClickLine(0);
     TypeText("#");
     EXPECT_EQ(FMemo->Lines()->Strings(8), "#i");
@@ -199,14 +199,14 @@ TEST_F(MemoTest, LongLinesWrapIntoTheRowsBelow)
 {
     ASSERT_TRUE(FMemo->WordWrap());   // the default
     FMemo->SetText("alpha beta gamma delta epsilon zeta eta theta iota kappa\nnext");
-    ClickLine(1);                        // the second row: still the first line
+    ClickLine(1);   // the second row: still the first line
     TypeText("#");
     const size_t mark = FMemo->Text().find('#');
     EXPECT_EQ(FMemo->Lines()->Count(), 2);
     EXPECT_LT(mark, FMemo->Lines()->Strings(0).size());
     EXPECT_EQ(FMemo->Text()[mark - 1], ' ') << FMemo->Text();   // the row began after a space
     PressKey(VK_HOME, {ssCtrl});
-    PressKey(VK_DOWN);                   // a row down, not a line
+    PressKey(VK_DOWN);   // a row down, not a line
     TypeText("+");
     EXPECT_LT(FMemo->Text().find('+'), FMemo->Lines()->Strings(0).size());
 
@@ -241,12 +241,12 @@ TEST_F(MemoTest, WithoutWordWrapALineScrollsSideways)
     EXPECT_EQ(FMemo->Lines()->Strings(1), "!short");   // the second row is the second line
 
     PressKey(VK_UP);
-    PressKey(VK_END);                    // the end of the long line comes into view
-    ClickLine(0);                        // at the box's left edge: far into the line
+    PressKey(VK_END);   // the end of the long line comes into view
+    ClickLine(0);       // at the box's left edge: far into the line
     TypeText("<");
     EXPECT_GT(FMemo->Text().find('<'), 70u);
 
-    PressKey(VK_HOME, {ssCtrl});         // back to the start, then three steps right
+    PressKey(VK_HOME, {ssCtrl});   // back to the start, then three steps right
     const TPoint rightArrow = {FMemo->Width() - 2 - 8, barTop + 8};
     for (int i = 0; i < 3; ++i) {
         Clock().Advance(1000);
@@ -291,13 +291,43 @@ TEST_F(MemoTest, EditsInALongLineShowAsTheSameTextSetAnew)
         std::function<void()> Make;
     };
     const Edit edits[] = {
-        {"typing at a piece's end", [&] { select(1020, 0); TypeText("wxyz wxyz "); }},
-        {"a deletion across pieces", [&] { select(1000, 1500); PressKey(VK_DELETE); }},
-        {"a line break typed in", [&] { select(2500, 0); PressKey(VK_RETURN); }},
-        {"Backspace joining the lines", [&] { select(static_cast<int>(line.size()) + 1, 0); PressKey(VK_BACK); }},
-        {"lines pasted in", [&] { SetClipboardText("one\ntwo two\n"); select(3000, 7); PressKey('V', {ssCtrl}); }},
-        {"a deletion undone", [&] { select(900, 3000); PressKey(VK_BACK); PressKey('Z', {ssCtrl}); }},
-        {"a line put in code", [&] { FMemo->Lines()->Insert(1, "inserted"); FMemo->Lines()->SetStrings(0, line + "x"); }},
+        {"typing at a piece's end",
+         [&] {
+             select(1020, 0);
+             TypeText("wxyz wxyz ");
+         }},
+        {"a deletion across pieces",
+         [&] {
+             select(1000, 1500);
+             PressKey(VK_DELETE);
+         }},
+        {"a line break typed in",
+         [&] {
+             select(2500, 0);
+             PressKey(VK_RETURN);
+         }},
+        {"Backspace joining the lines",
+         [&] {
+             select(static_cast<int>(line.size()) + 1, 0);
+             PressKey(VK_BACK);
+         }},
+        {"lines pasted in",
+         [&] {
+             SetClipboardText("one\ntwo two\n");
+             select(3000, 7);
+             PressKey('V', {ssCtrl});
+         }},
+        {"a deletion undone",
+         [&] {
+             select(900, 3000);
+             PressKey(VK_BACK);
+             PressKey('Z', {ssCtrl});
+         }},
+        {"a line put in code",
+         [&] {
+             FMemo->Lines()->Insert(1, "inserted");
+             FMemo->Lines()->SetStrings(0, line + "x");
+         }},
     };
     for (const bool wrap : {true, false}) {
         for (const Edit& edit : edits) {
@@ -342,14 +372,14 @@ TEST_F(MemoTest, UndoIsBoundedByTheBytesItKeeps)
     PressKey('V', {ssCtrl});
     TypeText("second");
     SetClipboardText({});
-    PressKey('Z', {ssCtrl});             // "second"
-    PressKey('Z', {ssCtrl});             // the second paste
-    PressKey('Z', {ssCtrl});             // "first"
+    PressKey('Z', {ssCtrl});   // "second"
+    PressKey('Z', {ssCtrl});   // the second paste
+    PressKey('Z', {ssCtrl});   // "first"
     EXPECT_EQ(FMemo->Text(), lines);
-    EXPECT_FALSE(FMemo->CanUndo());      // the first paste was let go
+    EXPECT_FALSE(FMemo->CanUndo());   // the first paste was let go
     PressKey('Y', {ssCtrl});
     PressKey('Y', {ssCtrl});
     EXPECT_EQ(FMemo->Text().size(), 2 * lines.size() + 5);
 }
 
-} // namespace
+}   // namespace

@@ -112,7 +112,7 @@ TEST_F(MenuTest, RightClickOpensTheMenuAndAReleaseOnAnEnabledItemRunsIt)
     FLog.clear();
     RightClick(FPanel);
     Clock().Advance(1000);
-    ClickAt(FPanel, 190, 140);      // outside the menu: it closes, and the press goes no further
+    ClickAt(FPanel, 190, 140);   // outside the menu: it closes, and the press goes no further
     EXPECT_FALSE(FMenu->IsOpen());
     EXPECT_EQ(FLog, (std::vector<std::string>{"press"}));
 }
@@ -229,7 +229,8 @@ TEST_F(MenuTest, HighlightAndCheckMarkArePainted)
     TBitmap picture;
     Form()->PaintTo(picture);
     for (int x = origin.X + 6; x < origin.X + 14; ++x)
-        tick = tick || (picture.Surface().At(x, origin.Y + row.Y) & 0xFFFFFF) == (ColorToPixel(clHighlightText) & 0xFFFFFF);
+        tick = tick ||
+               (picture.Surface().At(x, origin.Y + row.Y) & 0xFFFFFF) == (ColorToPixel(clHighlightText) & 0xFFFFFF);
     EXPECT_TRUE(tick) << "a tick in the check column";
     const int firstRowTop = origin.Y + RowPoint(TopRows(), 0).Y - TextRow() / 2;
     EXPECT_PIXEL(*Form(), origin.X + menu->Width() - 20, firstRowTop + 1, clMenu) << "the shortcut's background";
@@ -277,11 +278,14 @@ TEST(ShortCutText, NamesModifiersAndKeys)
         const char* Text;
     };
     const Case cases[] = {
-        {scCtrl | 'S', "Ctrl+S"}, {scShift | VK_F10, "Shift+F10"}, {VK_DELETE, "Del"},
-        {scShift | scCtrl | scAlt | '1', "Shift+Ctrl+Alt+1"}, {0, ""},
+        {scCtrl | 'S', "Ctrl+S"},
+        {scShift | VK_F10, "Shift+F10"},
+        {VK_DELETE, "Del"},
+        {scShift | scCtrl | scAlt | '1', "Shift+Ctrl+Alt+1"},
+        {0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShortCutToText(c.ShortCut), c.Text);
 }
 
-} // namespace
+}   // namespace

@@ -63,14 +63,34 @@ TEST_F(PanelTest, BevelsAreLightTopLeftAndDarkBottomRightWhenRaised)
     };
     const TColor hi = clBtnHighlight, lo = clBtnShadow, face = clBtnFace;
     const Case cases[] = {
-        {"raised", bvRaised, bvNone, 1, 0,
-         {{0, 0, hi}, {30, 0, hi}, {0, 20, hi}, {59, 39, lo}, {59, 20, lo}, {30, 39, lo}, {1, 1, face}, {58, 38, face}}},
+        {"raised",
+         bvRaised,
+         bvNone,
+         1,
+         0,
+         {{0, 0, hi},
+          {30, 0, hi},
+          {0, 20, hi},
+          {59, 39, lo},
+          {59, 20, lo},
+          {30, 39, lo},
+          {1, 1, face},
+          {58, 38, face}}},
         {"lowered", bvLowered, bvNone, 1, 0, {{0, 0, lo}, {30, 0, lo}, {59, 39, hi}, {30, 39, hi}, {1, 1, face}}},
         {"none", bvNone, bvNone, 1, 0, {{0, 0, face}, {59, 39, face}}},
-        {"raised around lowered", bvRaised, bvLowered, 1, 0,
+        {"raised around lowered",
+         bvRaised,
+         bvLowered,
+         1,
+         0,
          {{0, 0, hi}, {1, 1, lo}, {1, 20, lo}, {58, 38, hi}, {59, 39, lo}, {2, 2, face}}},
         {"two pixels wide", bvRaised, bvNone, 2, 0, {{1, 1, hi}, {58, 38, lo}, {2, 2, face}}},
-        {"border between", bvRaised, bvLowered, 1, 3, {{0, 0, hi}, {1, 1, face}, {3, 3, face}, {4, 4, lo}, {55, 35, hi}}},
+        {"border between",
+         bvRaised,
+         bvLowered,
+         1,
+         3,
+         {{0, 0, hi}, {1, 1, face}, {3, 3, face}, {4, 4, lo}, {55, 35, hi}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -168,8 +188,8 @@ TEST_F(PanelTest, NestedPanelsMakeAPicture)
     status->SetBevelOuter(bvLowered);
     status->SetAlignment(taRightJustify);
 
-    EXPECT_PIXEL(*Form(), 8, 8, clBtnHighlight);           // frame, raised
-    EXPECT_PIXEL(*Form(), 8 + 6 + 1, 8 + 6 + 20, clNavy);  // title bar
+    EXPECT_PIXEL(*Form(), 8, 8, clBtnHighlight);            // frame, raised
+    EXPECT_PIXEL(*Form(), 8 + 6 + 1, 8 + 6 + 20, clNavy);   // title bar
     EXPECT_PIXEL(*Form(), 8 + 6, 8 + 48, clBtnShadow);      // list, sunken
     const std::string path = TestOutputPath("nested_panels.png");
     Form()->SaveToFile(path);
@@ -195,8 +215,8 @@ TEST_F(PanelTest, PanelsTravelThroughAFormFileNestedInTheirParents)
 
     const std::string text = WriteComponentToText(Form());
     EXPECT_NE(text.find("object Inner: TPanel"), std::string::npos) << text;
-    EXPECT_EQ(text.find("BevelInner"), std::string::npos) << text;   // defaults stay out
-    EXPECT_EQ(text.find("ParentFont"), text.rfind("ParentFont")) << text;   // only Inner's
+    EXPECT_EQ(text.find("BevelInner"), std::string::npos) << text;                      // defaults stay out
+    EXPECT_EQ(text.find("ParentFont"), text.rfind("ParentFont")) << text;               // only Inner's
     EXPECT_EQ(text.find("Color = clYellow"), text.rfind("Color = clYellow")) << text;   // Inner follows Outer
 
     TForm copy(nullptr);
@@ -217,4 +237,4 @@ TEST_F(PanelTest, PanelsTravelThroughAFormFileNestedInTheirParents)
     EXPECT_EQ(innerCopy->Color(), clYellow);
 }
 
-} // namespace
+}   // namespace

@@ -32,9 +32,9 @@ struct TLocale {
     const char* Package;    // the Debian package with a face for it
 };
 constexpr TLocale Locales[] = {
-    {"ja_JP", "ja", "fonts-wqy-microhei"},  {"zh_CN", "zh-cn", "fonts-wqy-microhei"},
-    {"ko_KR", "ko", "fonts-wqy-microhei"},  {"ar_EG", "ar", "fonts-dejavu-core"},
-    {"he_IL", "he", "fonts-dejavu-core"},   {"th_TH", "th", "fonts-tlwg-loma-ttf"},
+    {"ja_JP", "ja", "fonts-wqy-microhei"}, {"zh_CN", "zh-cn", "fonts-wqy-microhei"},
+    {"ko_KR", "ko", "fonts-wqy-microhei"}, {"ar_EG", "ar", "fonts-dejavu-core"},
+    {"he_IL", "he", "fonts-dejavu-core"},  {"th_TH", "th", "fonts-tlwg-loma-ttf"},
     {"hi_IN", "hi", "fonts-lohit-deva"},
 };
 
@@ -118,7 +118,8 @@ TEST_F(ScriptGalleryTest, MonthAndDayNamesInSevenScripts)
             for (int day = 1; day <= 7; ++day)
                 EXPECT_FALSE(DrawsABox(settings.ShortDayNames[day])) << settings.ShortDayNames[day];
         } else {
-            std::cout << "no font for " << locale.Name << " (Debian: " << locale.Package << "): its names are not checked\n";
+            std::cout << "no font for " << locale.Name << " (Debian: " << locale.Package
+                      << "): its names are not checked\n";
         }
         ShowLocale(locale.Name, settings);
         for (int y = 0; y < BandHeight; ++y)
@@ -133,4 +134,4 @@ TEST_F(ScriptGalleryTest, MonthAndDayNamesInSevenScripts)
     picture.SaveToFile(TestOutputPath("script_gallery.png"));
 }
 
-} // namespace
+}   // namespace

@@ -74,7 +74,7 @@ TEST_F(SpinEditTest, PointerOffTheHeldButtonPausesTheRepeat)
     Hold(300);
     EXPECT_EQ(FSpin->Value(), 2);
     Application()->MouseMove(FSpin, up.X, up.Y);
-    Hold(200);                                     // 3, 4
+    Hold(200);   // 3, 4
     Application()->MouseUp(FSpin, up.X, up.Y);
     EXPECT_EQ(FLog, (std::vector<std::string>{"1", "2", "3", "4"}));
 }
@@ -103,7 +103,7 @@ TEST_F(SpinEditTest, KeysAndWheelStepWithinTheRange)
     FSpin->SetFocus();
     FLog.clear();
     PressKey(VK_UP);
-    PressKey(VK_UP);     // 5 stays 5: no change
+    PressKey(VK_UP);   // 5 stays 5: no change
     PressKey(VK_DOWN);
     Application()->MouseWheel(FSpin, 10, 5, -120);
     Application()->MouseWheel(FSpin, 10, 5, -120);
@@ -118,8 +118,14 @@ TEST_F(SpinEditTest, ValueIsClampedOnlyWhileMinAndMaxDiffer)
         const char* Text;
     };
     const Case cases[] = {
-        {1, 5, 9, "5"}, {1, 5, -2, "1"}, {1, 5, 4, "4"}, {0, 0, -3, "-3"}, {7, 7, 100, "100"}, {7, 7, -100, "-100"},
-        {2018, 2030, 2031, "2030"}, {-10, -5, 0, "-5"},
+        {1, 5, 9, "5"},
+        {1, 5, -2, "1"},
+        {1, 5, 4, "4"},
+        {0, 0, -3, "-3"},
+        {7, 7, 100, "100"},
+        {7, 7, -100, "-100"},
+        {2018, 2030, 2031, "2030"},
+        {-10, -5, 0, "-5"},
     };
     for (const Case& c : cases) {
         FSpin->SetMinValue(c.Min);
@@ -147,8 +153,8 @@ TEST_F(SpinEditTest, TextThatIsNoNumberReadsAsMinValue)
         int Value;
     };
     const Case cases[] = {
-        {"abc", 10}, {"", 10}, {"-", 10}, {"15x", 10}, {"1 5", 10}, {" 15 ", 15}, {"+12", 12}, {"99", 99},
-        {"99999999999", 10},
+        {"abc", 10},  {"", 10},    {"-", 10},  {"15x", 10},         {"1 5", 10},
+        {" 15 ", 15}, {"+12", 12}, {"99", 99}, {"99999999999", 10},
     };
     for (const Case& c : cases) {
         FSpin->SetText(c.Text);
@@ -242,4 +248,4 @@ TEST_F(SpinEditTest, EditsTravelThroughAFormFile)
     EXPECT_TRUE(date->AutoSize());
 }
 
-} // namespace
+}   // namespace

@@ -124,11 +124,11 @@ TEST_F(TextInputTest, PasteKeepsTheRulesOfTyping)
 TEST_F(TextInputTest, UndoAndRedoStepThroughEdits)
 {
     FEdit->SetText("");
-    TypeText("abc");                 // one step: a run of typing
+    TypeText("abc");   // one step: a run of typing
     PressKey(VK_LEFT);
-    TypeText("X");                   // a new step: the caret moved
+    TypeText("X");   // a new step: the caret moved
     PressKey(VK_BACK);
-    PressKey(VK_BACK);               // each deletion a step
+    PressKey(VK_BACK);   // each deletion a step
     EXPECT_EQ(FEdit->Text(), "ac");
     struct Step {
         WORD Key;
@@ -137,14 +137,10 @@ TEST_F(TextInputTest, UndoAndRedoStepThroughEdits)
         int SelStart;
     };
     const Step steps[] = {
-        {'Z', {ssCtrl}, "abc", 2},          // the second Backspace undone (caret restored)
-        {'Z', {ssCtrl}, "abXc", 3},
-        {'Z', {ssCtrl}, "abc", 2},
-        {'Z', {ssCtrl}, "", 0},
-        {'Z', {ssCtrl}, "", 0},             // nothing more to undo
-        {'Y', {ssCtrl}, "abc", 2},
-        {'Z', {ssCtrl, ssShift}, "abXc", 3},
-        {'Y', {ssCtrl}, "abc", 2},
+        {'Z', {ssCtrl}, "abc", 2},   // the second Backspace undone (caret restored)
+        {'Z', {ssCtrl}, "abXc", 3}, {'Z', {ssCtrl}, "abc", 2},           {'Z', {ssCtrl}, "", 0},
+        {'Z', {ssCtrl}, "", 0},   // nothing more to undo
+        {'Y', {ssCtrl}, "abc", 2},  {'Z', {ssCtrl, ssShift}, "abXc", 3}, {'Y', {ssCtrl}, "abc", 2},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.Text);
@@ -318,21 +314,21 @@ TEST_F(TextInputTest, MemoLinesFollowTheTextHoweverItChanges)
     TStrings& lines = *memo->Lines();
     memo->SetText("a\nb");
     EXPECT_EQ(lines.Count(), 2);
-    memo->SetText("x\ny\nz");            // the kept lines are split again
+    memo->SetText("x\ny\nz");   // the kept lines are split again
     EXPECT_EQ(lines.Strings(2), "z");
     memo->SetFocus();
     PressKey(VK_END, {ssCtrl});
-    TypeText("!");                        // typed text too
+    TypeText("!");   // typed text too
     EXPECT_EQ(lines.Strings(2), "z!");
     lines.BeginUpdate();
     lines.Add("w");
     lines.SetStrings(0, "X");
-    EXPECT_EQ(lines.Count(), 4);          // the update's own lines are read back
-    EXPECT_EQ(memo->Text(), "x\ny\nz!");  // the memo hears of them at the end
+    EXPECT_EQ(lines.Count(), 4);           // the update's own lines are read back
+    EXPECT_EQ(memo->Text(), "x\ny\nz!");   // the memo hears of them at the end
     lines.EndUpdate();
     EXPECT_EQ(memo->Text(), "X\ny\nz!\nw");
     lines.Delete(1);
     EXPECT_EQ(memo->Text(), "X\nz!\nw");
 }
 
-} // namespace
+}   // namespace
