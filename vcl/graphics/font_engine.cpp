@@ -192,7 +192,7 @@ private:
     struct TSlot {
         uint32_t Tag = 0, When = 0;
     };
-    std::array<TSlot, 4 * Reach> FSlots{};
+    std::array<TSlot, size_t{4} * Reach> FSlots{};
     uint32_t FNow = 0;
 };
 
