@@ -41,6 +41,7 @@ struct TGuide {
     int From = 0, To = 0;   // its extent, over both rectangles
     bool operator==(const TGuide&) const = default;
 };
+// Where a dragged rectangle lands on the guides, and the guides drawn for it.
 struct TGuideSnap {
     TRect Bounds;              // the dragged rectangle, moved onto the guides
     std::optional<int> X, Y;   // set when it lines up with a sibling across or down

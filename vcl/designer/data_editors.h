@@ -13,6 +13,7 @@
 
 namespace vcl {
 
+// DatabaseName: the session's aliases and the recent database files to choose from.
 class TDatabaseNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;
@@ -22,6 +23,7 @@ public:
     void SetValue(const std::string& Value) override;
 };
 
+// TableName: the tables of the component's database to choose from.
 class TTableNameProperty : public TStringProperty {
 public:
     using TStringProperty::TStringProperty;

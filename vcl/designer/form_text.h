@@ -22,6 +22,7 @@ class TComponent;
 // a block inside another one named is taken with that one only.
 std::string ObjectBlocksOf(const std::string& FormText, const std::vector<std::string>& Names);
 
+// A form's text with pasted components added, and where each of its lines came from.
 struct TPastedText {
     std::string FormText;             // the form's text with the pasted blocks added at its end
     std::vector<std::string> Names;   // the top-level pasted components, as named in FormText
