@@ -12,12 +12,15 @@
 #include "vcl/classes/form_reader.h"
 #include "vcl/data/data_classes.h"
 #include "vcl/designer/form_text.h"
+#include "vcl/graphics/font_engine.h"
 #include "vcl/sysutils/exceptions.h"
 #include "vcl/widgets/widgets_classes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
-    static const bool registered = (vcl::RegisterWidgetsClasses(), vcl::RegisterDataClasses(), true);
+    // One font file rather than fontconfig, whose caches outlive the run and read as leaks.
+    static const bool registered = (vcl::RegisterWidgetsClasses(), vcl::RegisterDataClasses(),
+                                    vcl::UseFixedFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), true);
     (void)registered;
     static const std::string form = "object Root1: TComponent\n  object Table1: TTable\n  end\nend\n";
     const std::unique_ptr<vcl::TComponent> root = vcl::ReadComponentFromText(form);
